@@ -1,0 +1,28 @@
+# Pinfall: `make run` plays, `make test` runs the whole test suite.
+# Both install what is missing first (scripts/setup) and build.
+JOBS ?= $(shell nproc)
+PRESET ?= default
+
+.PHONY: setup build run test test-asan bench clean
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	./build/pinfall $(ARGS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+test-asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench: build
+	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build build-debug build-asan

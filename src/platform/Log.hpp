@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// The game's diagnostic log. Lines go to the console (spdlog) and, once a file is
+/// opened, to a log file in the data folder. Listeners see every line; tests use them
+/// to check the game's fixed log texts.
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    /// Also write to this file (appending). Safe to call more than once; the last file wins.
+    static void OpenFile(const std::string& path);
+    /// Lines below this level are not printed on the console (they still reach the file
+    /// and the listeners). Tools that print reports raise it to keep stdout clean.
+    static void SetConsoleLevel(LogLevel level);
+    static void SetConsoleEnabled(bool enabled);
+
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+};
+
+}  // namespace engine
