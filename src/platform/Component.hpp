@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Collider2D;
+
+/// Maps objects of a cloned template to their copies, so that a component's references into
+/// its own template subtree point into the copy.
+using CloneMap = std::unordered_map<const GameObject*, GameObject*>;
+
+/// A solid contact that began between two bodies.
+struct Collision2D {
+    GameObject* other = nullptr;
+    Collider2D* otherCollider = nullptr;
+};
+
+/// Base of every scene component. Life cycle, driven by the scene:
+/// Awake (once, when first active), OnEnable/OnDisable (each activation change), Start (once,
+/// before the first Update in which it is active), Update (every frame), FixedUpdate (every
+/// physics step), OnCollisionEnter2D/OnTriggerEnter2D (after the physics step),
+/// OnDestroy (at the end of the frame of Destroy), OnApplicationQuit.
+class Component {
+public:
+    virtual ~Component();
+    Component() = default;
+    Component(const Component&);  // copies are made only by Clone(); they start fresh
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+    /// Shared with weak references: expires when the component is deleted.
+    std::weak_ptr<void> LifeToken() const { return life_; }
+
+    /// Starts a timed routine owned by this component; it runs up to its first wait now.
+    void StartCoroutine(Routine routine);
+    /// Stops this component's routines only.
+    void StopAllCoroutines();
+    int RunningRoutineCount() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnApplicationQuit() {}
+
+    /// Copy of this component for a cloned object (see ComponentBase).
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    /// Re-points references into the cloned subtree; components that hold such references
+    /// override it (use RemapRef).
+    virtual void RemapReferences(const CloneMap&) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void TickRoutines();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    std::vector<Routine> routines_;
+    bool tickingRoutines_ = false;
+    bool stopRequested_ = false;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+/// Gives a component its Clone() by copy construction.
+template <class Derived, class Base = Component>
+class ComponentBase : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+/// Points `ref` at the copy of what it referred to, when that lies in the cloned subtree.
+template <class T>
+void RemapRef(T*& ref, const CloneMap& map);
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#include "platform/Scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/PhysicsSystem.hpp"
+#include "platform/Tween.hpp"
+
+namespace engine {
+namespace {
+thread_local Scene* currentScene = nullptr;
+}
+
+Scene::Scene(LoopSettings settings)
+    : settings_(settings),
+      tweens_(std::make_unique<TweenManager>()),
+      physics_(std::make_unique<PhysicsSystem>(*this)) {
+    previous_ = currentScene;
+    currentScene = this;
+}
+
+Scene::~Scene() {
+    destroying_ = true;
+    tweens_->KillAll();
+    for (Component* c : components_) {
+        if (!c || c->destroyed_ || !c->awoken_) continue;
+        c->StopAllCoroutines();
+        c->OnDestroy();
+    }
+    physics_.reset();
+    objects_.clear();
+    if (currentScene == this) currentScene = previous_;
+}
+
+Scene* Scene::Current() { return currentScene; }
+void Scene::MakeCurrent() { currentScene = this; }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (parent) object.SetParent(parent, false);
+    return object;
+}
+
+void Scene::Register(Component& component) { components_.push_back(&component); }
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    CloneMap map;
+    std::vector<GameObject*> created;
+    // Copy the subtree first, then wire references, then wake it: a component's Awake may
+    // already look at its cloned children.
+    std::function<GameObject&(const GameObject&, GameObject*)> copyTree =
+        [&](const GameObject& from, GameObject* under) -> GameObject& {
+        objects_.push_back(std::make_unique<GameObject>(*this, from.name));
+        GameObject& to = *objects_.back();
+        to.tag = from.tag;
+        to.activeSelf_ = from.activeSelf_;
+        to.localPosition = from.localPosition;
+        to.localScale = from.localScale;
+        to.rotation = from.rotation;
+        to.parent_ = under;
+        if (under) under->children_.push_back(&to);
+        map[&from] = &to;
+        created.push_back(&to);
+        for (const auto& c : from.components_) {
+            if (c->destroyed_) continue;
+            auto copy = c->Clone();
+            copy->owner_ = &to;
+            to.components_.push_back(std::move(copy));
+        }
+        for (const GameObject* child : from.children_)
+            if (!child->destroyPending_) copyTree(*child, &to);
+        return to;
+    };
+    GameObject& root = copyTree(original, parent);
+    root.name = original.name + "(Clone)";
+    for (GameObject* o : created)
+        for (auto& c : o->components_) {
+            c->RemapReferences(map);
+            Register(*c);
+        }
+    if (root.ActiveInHierarchy()) root.PropagateActivation(true);
+    return root;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.destroyPending_ = true;
+        for (GameObject* child : o.children_) mark(*child);
+    };
+    mark(object);
+    pendingDestroy_.push_back(&object);
+}
+
+void Scene::DestroyComponent(Component& component) {
+    if (component.destroyed_) return;
+    component.StopAllCoroutines();
+    if (component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        component.OnDisable();
+    }
+    if (component.awoken_) component.OnDestroy();
+    component.destroyed_ = true;
+    pendingComponentDestroy_.push_back(&component);
+}
+
+GameObject* Scene::FindObject(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->name == name && !o->destroyPending_) return o.get();
+    return nullptr;
+}
+
+void Scene::Frame(float realDelta) {
+    MakeCurrent();
+    realDelta = std::clamp(realDelta, 0.0f, settings_.maxFrameDelta);
+    clock_.unscaledDeltaTime = realDelta;
+    clock_.unscaledTime += realDelta;
+    const float dt = clock_.paused ? 0.0f : realDelta * clock_.timeScale;
+    clock_.deltaTime = dt;
+    clock_.time += dt;
+    ++clock_.frameCount;
+
+    RunStarts();  // Start comes before a component's first physics step too
+    accumulator_ += dt;
+    const double step = settings_.fixedDeltaTime;
+    int steps = 0;
+    // A tiny tolerance keeps 50 frames of 1/50 s from giving 49 steps through rounding.
+    while (accumulator_ + 1e-9 >= step && steps < settings_.maxStepsPerFrame) {
+        accumulator_ -= step;
+        FixedStep();
+        ++steps;
+    }
+    if (steps == settings_.maxStepsPerFrame && accumulator_ >= step)
+        accumulator_ = std::fmod(accumulator_, step);  // drop the backlog: no spiral of death
+
+    RunStarts();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_) c->TickRoutines();
+    }
+    tweens_->Advance(dt, TweenUpdate::Frame);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+    FlushDestroyed();
+}
+
+void Scene::FixedStep() {
+    clock_.inFixedStep = true;
+    clock_.fixedTime += settings_.fixedDeltaTime;
+    ++clock_.fixedStepCount;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+    physics_->Step();
+    tweens_->Advance(settings_.fixedDeltaTime, TweenUpdate::Physics);
+    clock_.inFixedStep = false;
+}
+
+void Scene::RunStarts() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::RunFrames(int frames, float frameDelta) {
+    for (int i = 0; i < frames; ++i) Frame(frameDelta);
+}
+
+void Scene::RunFor(float seconds, float frameDelta) {
+    const int frames = static_cast<int>(std::ceil(seconds / frameDelta - 1e-6));
+    RunFrames(frames, frameDelta);
+}
+
+void Scene::Quit() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && !c->destroyed_) c->OnApplicationQuit();
+}
+
+void Scene::FlushDestroyed() {
+    // Callbacks may destroy more objects; repeat until nothing is pending.
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        auto roots = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        std::vector<GameObject*> doomed;
+        std::function<void(GameObject*)> collect = [&](GameObject* o) {
+            doomed.push_back(o);
+            for (GameObject* child : o->children_) collect(child);
+        };
+        for (GameObject* root : roots) {
+            if (root->parent_ && root->parent_->destroyPending_ &&
+                std::find(roots.begin(), roots.end(), root->parent_) != roots.end())
+                continue;  // goes with its parent
+            collect(root);
+        }
+        for (GameObject* o : doomed) {
+            for (auto& c : o->components_) {
+                if (c->destroyed_) continue;
+                c->StopAllCoroutines();
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
+                if (c->awoken_) c->OnDestroy();
+                c->destroyed_ = true;
+            }
+        }
+        for (GameObject* root : roots)
+            if (root->parent_ && !root->parent_->destroyPending_) std::erase(root->parent_->children_, root);
+        tweens_->KillTargets(doomed);
+        std::vector<Component*> loose = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        std::vector<Component*> dead = loose;
+        for (GameObject* o : doomed)
+            for (auto& c : o->components_) dead.push_back(c.get());
+        std::sort(dead.begin(), dead.end());
+        std::erase_if(components_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+        // Single components destroyed on objects that stay.
+        for (Component* c : loose) {
+            if (c->owner_->destroyPending_) continue;
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::sort(doomed.begin(), doomed.end());
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+            return std::binary_search(doomed.begin(), doomed.end(), o.get());
+        });
+    }
+}
+
+}  // namespace engine

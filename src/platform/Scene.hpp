@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.hpp"
+
+namespace engine {
+
+class TweenManager;
+class PhysicsSystem;
+
+/// Game time of one scene: scaled time that stands still while paused.
+struct GameClock {
+    double time = 0;          // game seconds since the scene started
+    double fixedTime = 0;     // game time of the last physics step
+    double unscaledTime = 0;  // real seconds the loop has been fed
+    float deltaTime = 0;      // game seconds of the current frame
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    bool paused = false;
+    bool inFixedStep = false;
+    long frameCount = 0;
+    long fixedStepCount = 0;
+};
+
+/// Loop settings: physics runs at a fixed step with an accumulator; a slow frame catches up
+/// with at most `maxStepsPerFrame` steps, the rest of the backlog is dropped.
+struct LoopSettings {
+    float fixedDeltaTime = 1.0f / 50.0f;
+    int maxStepsPerFrame = 8;
+    float maxFrameDelta = 0.25f;  // a longer real frame (a hitch, a debugger) counts as this
+};
+
+/// Owns the scene objects and runs the frame loop. The scene that is running (or was created
+/// last on this thread) is the current one: services find each other through it.
+class Scene {
+public:
+    explicit Scene(LoopSettings settings = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current();
+    void MakeCurrent();
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Clones `original` with its whole subtree and components under `parent`.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// Removes the object (with its children) at the end of the current frame step.
+    void Destroy(GameObject& object);
+    /// Removes a single component now: it is disabled and no longer found at once; its memory is
+    /// reclaimed at the end of the frame.
+    void DestroyComponent(Component& component);
+
+    /// First component of type T on an object active in the hierarchy, in creation order.
+    template <class T>
+    T* FindFirstActive() const;
+    GameObject* FindObject(const std::string& name) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    /// One frame of `realDelta` seconds: physics steps, starts, updates, routines, tweens,
+    /// late updates, then the deferred destroys.
+    void Frame(float realDelta);
+    /// Headless: advances `frames` frames of `frameDelta` each, without sleeping.
+    void RunFrames(int frames, float frameDelta = 1.0f / 60.0f);
+    /// Headless: advances frames until `seconds` of real loop time have passed.
+    void RunFor(float seconds, float frameDelta = 1.0f / 60.0f);
+    /// Calls OnApplicationQuit on every component.
+    void Quit();
+
+    GameClock& Clock() { return clock_; }
+    const GameClock& Clock() const { return clock_; }
+    const LoopSettings& Settings() const { return settings_; }
+    void SetPaused(bool paused) { clock_.paused = paused; }
+    /// Game time as components see it (the physics step time inside a physics step).
+    double Time() const { return clock_.inFixedStep ? clock_.fixedTime : clock_.time; }
+
+    TweenManager& Tweens() { return *tweens_; }
+    PhysicsSystem& Physics() { return *physics_; }
+
+    /// Runs `fn` after every physics step, before the collision callbacks (physics system hook).
+    void SetPhysicsStepper(std::function<void()> step) { physicsStep_ = std::move(step); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component& component);
+    void FixedStep();
+    void RunStarts();
+    void FlushDestroyed();
+    void Awaken(GameObject& object);
+
+    LoopSettings settings_;
+    GameClock clock_;
+    double accumulator_ = 0;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // registration order: update order
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::function<void()> physicsStep_;
+    Scene* previous_ = nullptr;
+    bool destroying_ = false;
+};
+
+template <class T>
+T* Scene::FindFirstActive() const {
+    for (const auto& object : objects_) {
+        if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+        if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace engine
