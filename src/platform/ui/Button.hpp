@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/GameObject.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace engine {
+
+/// A pressable widget. Press handlers run in the order they were added, only while the
+/// button is interactable and its object active.
+class Button : public ComponentBase<Button> {
+public:
+    bool interactable = true;
+    Image* targetGraphic = nullptr;  // dimmed while not interactable
+    std::vector<std::function<void()>> onClick;
+
+    void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
+    /// A press (click, touch or key); returns whether it was taken.
+    bool Press();
+    void RemapReferences(const CloneMap& map) override { RemapRef(targetGraphic, map); }
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/GameObject.hpp"
+
+namespace engine {
+
+/// Orthographic game camera: `orthographicSize` is half the visible height in world units;
+/// the camera's object position is the centre of the view.
+class Camera : public ComponentBase<Camera> {
+public:
+    float orthographicSize = 5;
+    Color background{0.06f, 0.07f, 0.12f, 1};
+    static inline Camera* main = nullptr;
+
+    void OnEnable() override {
+        if (!main) main = this;
+    }
+    void OnDisable() override {
+        if (main == this) main = nullptr;
+    }
+    /// Screen pixels (origin bottom left, Screen::width x Screen::height) to world units.
+    Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+    /// World units to canvas units (1080x1920, origin bottom left).
+    Vec2 WorldToCanvas(const Vec3& world) const;
+    /// World units per canvas unit.
+    float WorldPerCanvasUnit() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Math.hpp"
+
+namespace engine {
+
+/// How a sprite is drawn: the game's art is made of primitives, so a sprite is a style.
+enum class SpriteShape { RoundedRect, Circle, Ring, Pill, Diamond };
+
+/// A named look (button face, slot body, icon plate). Defined in assets/ui, never in code.
+struct Sprite {
+    std::string name;
+    SpriteShape shape = SpriteShape::RoundedRect;
+    Color fill{1, 1, 1, 1};
+    Color border{0, 0, 0, 0};
+    float borderWidth = 0;   // canvas units
+    float cornerRadius = 0;  // fraction of the shorter side (0..0.5)
+    std::string icon;        // optional glyph drawn on top ("lock", ...)
+    Color iconColor{1, 1, 1, 1};
+};
+
+}  // namespace engine
