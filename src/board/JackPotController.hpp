@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/XButton.hpp"
+
+/// The jackpot boost: one random slot takes the row's top multiplier until the boost ends or
+/// the slot count changes.
+class JackPotController : public engine::ComponentBase<JackPotController> {
+public:
+    engine::Color jpColor{1, 0.84f, 0.1f, 1};
+    XButton* jackPodButton = nullptr;
+
+    XButton* GetJackPod() const { return jackPodButton; }
+    void JackPodEnable();
+    void JackPotFinish();
+};

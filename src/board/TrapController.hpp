@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "board/TrapObject.hpp"
+
+/// Board sections (one more pin row per slot above 9) and the board's traps.
+class TrapController : public engine::ComponentBase<TrapController> {
+public:
+    std::vector<TrapObject*> traps;
+    std::vector<engine::GameObject*> xSets;          // section 0 is added for 10 slots
+    engine::GameObject* defaultTransform = nullptr;  // slot-row reference with no section shown
+
+    /// Shows the first `xValues` sections and moves the slot row under the last one.
+    void ValueXChanged(int xValues);
+};

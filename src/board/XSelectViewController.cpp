@@ -1,0 +1,54 @@
+#include "board/XSelectViewController.hpp"
+
+#include "board/GameManager.hpp"
+#include "foundation/Constants.hpp"
+#include "foundation/Extension.hpp"
+
+void XSelectViewController::Start() {
+    for (int i = 0; i < static_cast<int>(xButtons.size()); ++i)
+        if (xButtons[i]) xButtons[i]->AddListener([this, i] { SelectedX(i); });
+    SelectedX(0);
+}
+
+void XSelectViewController::SetLook(int index, const engine::Sprite* sprite) {
+    engine::Button* b = xButtons[index];
+    if (b && b->targetGraphic) b->targetGraphic->sprite = sprite;
+}
+
+void XSelectViewController::SelectedX(int selectId) {
+    const int unlocked = Misc::Constants::GetUnlockRowId();
+    for (int a = 0; a < static_cast<int>(xButtons.size()); ++a) {
+        if (!xButtons[a]) continue;
+        if (a == selectId) {
+            if (selectId < unlocked) {
+                if (selectId != saveID)
+                    if (auto* gm = GameManager::Instance()) gm->SelectX(selectId);
+                saveID = selectId;
+                SetLook(a, selectButton);
+                xButtons[a]->interactable = true;
+            } else if (rowAdsPupUp) {
+                Misc::Extension::Show(*rowAdsPupUp);  // the next count to unlock: offer it
+            }
+        } else if (a > unlocked) {
+            SetLook(a, lockButton);
+            xButtons[a]->interactable = false;
+        } else {
+            SetLook(a, a == unlocked ? lockButton : defaultButton);
+            xButtons[a]->interactable = true;
+        }
+    }
+}
+
+void XSelectViewController::RowAdsFinish() {
+    Misc::Constants::SetUnlockRowID();
+    SelectedX(saveID);
+}
+
+void XSelectViewController::BallControlTrigger(bool isZero) {
+    if (isZero) {
+        SelectedX(saveID);
+        return;
+    }
+    for (engine::Button* b : xButtons)
+        if (b) b->interactable = false;
+}

@@ -1,0 +1,66 @@
+#include "core/Ball.hpp"
+
+#include "board/GameManager.hpp"
+#include "board/TrapFxAnimated.hpp"
+#include "board/TrapObject.hpp"
+#include "core/Spawner.hpp"
+#include "core/XButton.hpp"
+#include "foundation/PoolManager.hpp"
+#include "platform/Scene.hpp"
+#include "presentation/SoundManager.hpp"
+
+void Ball::ResetRb() {
+    if (physicsBody) physicsBody->ResetMotion();
+}
+
+void Ball::SetColor(BallColor color) {
+    Spawner* spawner = Spawner::Instance();
+    if (!spawner || !spriteRenderer) return;
+    switch (color) {
+        case BallColor::green: spriteRenderer->color = spawner->GreenColor(); break;
+        case BallColor::yellow: spriteRenderer->color = spawner->YellowColor(); break;
+        case BallColor::red: spriteRenderer->color = spawner->RedColor(); break;
+        case BallColor::gold: spriteRenderer->color = spawner->GoldColor(); break;
+        default: break;
+    }
+}
+
+void Ball::SetBallMoney(const BigInt& value) {
+    if (goldenObject) goldenObject->SetActive(isGolden);
+    ballMoney = value;
+}
+
+void Ball::GoldenCollect() {
+    if (isGolden) return;  // multiplied at most once
+    isGolden = true;
+    ballMoney = ballMoney * BigInt(5);
+    if (goldenObject) goldenObject->SetActive(true);
+    SetColor(BallColor::gold);
+}
+
+void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (landed_ || !collision.other) return;
+    engine::GameObject& other = *collision.other;
+    if (other.tag == "Trap") {
+        if (auto* trap = other.GetComponent<TrapObject>(); trap && trap->isGolden) GoldenCollect();
+        GameManager* gm = GameManager::Instance();
+        if (gm && gm->trapFx)
+            if (auto* pools = Managers_Controllers::PoolManager::Instance())
+                if (engine::GameObject* fx = pools->SpawnFromPool(gm->trapFx->name))
+                    if (auto* pop = fx->GetComponent<TrapFxAnimated>()) pop->ActiveFx(other.Position());
+    }
+    if (auto* slot = other.GetComponent<XButton>()) {
+        const bool golden = isGolden;
+        landed_ = true;
+        if (goldenObject) goldenObject->SetActive(false);
+        if (auto* sound = Manager::SoundManager::Instance()) sound->BoxTrigger(slot->pitchValues);
+        slot->Animation(ballMoney, golden);
+        scene().Destroy(gameObject());
+    }
+}
+
+void Ball::RemapReferences(const engine::CloneMap& map) {
+    engine::RemapRef(spriteRenderer, map);
+    engine::RemapRef(goldenObject, map);
+    engine::RemapRef(physicsBody, map);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/BigInt.hpp"
+#include "core/XType.hpp"
+#include "platform/Rigidbody2D.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
+
+/// One falling ball. A golden trap makes it golden (worth five times as much, once); the first
+/// slot it touches pays its value times the slot's multiplier and the ball is gone.
+class Ball : public engine::ComponentBase<Ball> {
+public:
+    BigInt ballMoney;
+    bool isGolden = false;
+    engine::SpriteRenderer* spriteRenderer = nullptr;
+    engine::GameObject* goldenObject = nullptr;
+    engine::Rigidbody2D* physicsBody = nullptr;
+
+    bool IsGolden() const { return isGolden; }
+    const BigInt& GetBallValue() const { return ballMoney; }
+    bool HasLanded() const { return landed_; }
+
+    void ResetRb();
+    void SetColor(BallColor color);
+    void SetBallMoney(const BigInt& value);
+    void GoldenCollect();
+
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    bool landed_ = false;  // a ball pays once, even if it touches two slots in one step
+};

@@ -1,0 +1,111 @@
+#include "core/Spawner.hpp"
+
+#include "board/GameManager.hpp"
+#include "core/Ball.hpp"
+#include "core/XButtonController.hpp"
+#include "platform/Random.hpp"
+#include "platform/RemoteTuning.hpp"
+
+void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficulty, int32_t& lowP, int32_t& midP,
+                         int32_t& highP) {
+    const auto text = engine::RemoteTuning::GetString("game_difficulty_in_coming_up_with_high_value");
+    difficulty = fallback;
+    if (text && !text->empty())
+        if (auto parsed = GameDifficulty::FromJson(*text)) difficulty = *parsed;
+    lowP = engine::RemoteTuning::GetInt(lowString, lowP);
+    midP = engine::RemoteTuning::GetInt(midString, midP);
+    highP = engine::RemoteTuning::GetInt(highString, highP);
+}
+
+void Spawner::Start() { ReadTuning(defaultGameDifficulty, gameDifficulty, lowPercentage, midPercentage, highPercentage); }
+
+void Spawner::LoadTable(XType type, int boxCount) {
+    saveType = static_cast<int32_t>(type);
+    saveXCount = boxCount;
+    const std::vector<std::string>& texts = type == XType::low ? low : type == XType::mid ? mid : high;
+    percentage = type == XType::low ? lowPercentage : type == XType::mid ? midPercentage : highPercentage;
+    const int index = boxCount - 8;
+    saveBallSpawnAndBox = {};
+    if (index < 0 || index >= static_cast<int>(texts.size())) {
+        engine::Log::Error("Spawner: no recorded-drop table for risk " + std::to_string(saveType) + " and " +
+                           std::to_string(boxCount + 1) + " slots");
+        return;
+    }
+    if (auto table = SaveBallSpawnAndBox::FromJson(texts[index])) {
+        saveBallSpawnAndBox = std::move(*table);
+    } else {
+        engine::Log::Error("Spawner: the recorded-drop table for risk " + std::to_string(saveType) + " and " +
+                           std::to_string(boxCount + 1) + " slots does not parse; no drops from it");
+    }
+    saveBallSpawnAndBox.ListClear();
+}
+
+int Spawner::SelectRecord(const SaveBallSpawnAndBox& table, float r1, float r2, int percentage,
+                          const GameDifficulty& difficulty) {
+    const auto& saves = table.BallSaves;
+    auto first = [&](auto accept) {
+        for (int i = 0; i < static_cast<int>(saves.size()); ++i)
+            if (accept(saves[i].targetXBox)) return i;
+        return -1;
+    };
+    if (r1 <= static_cast<float>(percentage)) {
+        if (r2 <= static_cast<float>(difficulty.DropPercentage))
+            return first([&](float m) { return m >= difficulty.XValue; });
+        return first([&](float m) { return m >= 1 && m < difficulty.XValue; });
+    }
+    return first([](float m) { return m < 1; });
+}
+
+void Spawner::Spawn(const BigInt& buyValue) {
+    XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
+    if (!row) return;
+    if (static_cast<int32_t>(row->GetXType()) != saveType || row->boxCount != saveXCount)
+        LoadTable(row->GetXType(), row->boxCount);
+
+    // Both draws happen on every drop, in this order.
+    const float r1 = engine::Random::Range(0.0f, 100.0f);
+    const float r2 = engine::Random::Range(0.0f, 100.0f);
+    const int chosen = SelectRecord(saveBallSpawnAndBox, r1, r2, percentage, gameDifficulty);
+    if (chosen < 0) return;
+
+    auto& saves = saveBallSpawnAndBox.BallSaves;
+    const BallSave record = saves[chosen];
+    const engine::Vec3 here = gameObject().Position();
+    if (Ball* ball = CreateBall(record.spawnXPosition, here.y, here.z, static_cast<XType>(saveType))) {
+        ball->SetBallMoney(buyValue);
+        ball->gameObject().SetActive(true);
+    }
+    // The used record goes just before the last place, so the next drop of its kind takes the next.
+    saves.erase(saves.begin() + chosen);
+    const auto place = saves.empty() ? saves.begin() : saves.end() - 1;
+    saves.insert(place, record);
+}
+
+Ball* Spawner::CreateBall(float x, float y, float z, XType type) {
+    if (!spawnObj) return nullptr;
+    engine::GameObject& object = scene().Instantiate(*spawnObj, ballParent);
+    Ball* ball = object.GetComponent<Ball>();
+    if (!ball) return nullptr;
+    ball->ResetRb();
+    object.SetParent(ballParent);
+    object.SetPosition({x, y, z});
+    ball->SetColor(static_cast<BallColor>(type));
+    return ball;
+}
+
+void Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref) {
+    XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
+    const XType type = row ? row->GetXType() : XType::low;
+    for (int i = 0; i < xValue; ++i) {
+        const float x = engine::Random::Range(x1Ref.Position().x, x2Ref.Position().x);
+        if (!spawnObj) return;
+        engine::GameObject& object = scene().Instantiate(*spawnObj, ballParent);
+        Ball* ball = object.GetComponent<Ball>();
+        if (!ball) continue;
+        object.SetPosition({x, x1Ref.Position().y, x1Ref.Position().z});
+        ball->SetColor(static_cast<BallColor>(type));
+        if (getBall.IsGolden()) ball->SetColor(BallColor::gold);
+        ball->SetBallMoney(getBall.GetBallValue());
+        object.SetActive(true);
+    }
+}

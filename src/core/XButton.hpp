@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/BigInt.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
+#include "platform/ui/Text.hpp"
+
+/// One multiplier slot of the row: shows its multiplier, pays landing balls into the wallet
+/// and dips when one lands.
+class XButton : public engine::ComponentBase<XButton> {
+public:
+    float pitchValues = 1;  // pitch of this slot's landing sound
+    float xValue = 1;       // multiplier in force
+    engine::SpriteRenderer* renderer = nullptr;
+    engine::Text* text = nullptr;
+    bool isJackPot = false;
+    float saveXValue = 0;
+    engine::Color saveColor;
+    engine::GameObject* animationTransform = nullptr;
+    bool isAnimate = false;
+
+    bool IsJackPot() const { return isJackPot; }
+
+    void SetXValue(float value, float pitch);
+    /// The body takes the colour's red, green and blue with alpha 100.
+    void SetColor(engine::Color color);
+    /// A ball worth `value` landed here: pays value x multiplier, dips unless already dipping.
+    void Animation(const BigInt& value, bool isGolden);
+
+    void JackPotTrigger(float xValues, engine::Color color);
+    void JackPotFinish();
+
+    void RemapReferences(const engine::CloneMap& map) override;
+};
+
+/// The multiplier label: general decimal notation followed by a lowercase x ("0.5x", "1000x").
+std::string MultiplierLabel(float value);

@@ -1,0 +1,126 @@
+#include "core/XButtonController.hpp"
+
+#include "board/GameManager.hpp"
+#include "board/JackPotController.hpp"
+#include "platform/Log.hpp"
+#include "platform/Random.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Tween.hpp"
+#include "presentation/UIManager.hpp"
+
+void XButtonController::Start() {
+    allColors = {colors9, colors10, colors11, colors12, colors13, colors14, colors15};
+    allPitch = {pitchValues9, pitchValues10, pitchValues11, pitchValues12, pitchValues13, pitchValues14, pitchValues15};
+    allLowValues = {lowValues9, lowValues10, lowValues11, lowValues12, lowValues13, lowValues14, lowValues15};
+    allMidValues = {midValues9, midValues10, midValues11, midValues12, midValues13, midValues14, midValues15};
+    allHighValues = {highValues9, highValues10, highValues11, highValues12, highValues13, highValues14, highValues15};
+    SetPositionAndColor(boxCount + 1);
+    SelectLowValues();
+}
+
+void XButtonController::SetPositionAndColor(int count) {
+    TrapEnable(count);
+    if (count != boxCount + 1) {
+        NoRiskDisable();
+        if (auto* ui = UIManager::Instance(); ui && ui->jackPotView) ui->jackPotView->ButtonActive();
+        if (auto* gm = GameManager::Instance(); gm && gm->GetJackPotController()) gm->GetJackPotController()->JackPotFinish();
+    }
+    boxCount = count - 1;
+
+    const Colors* colors = nullptr;
+    for (const Colors& list : allColors)
+        if (static_cast<int>(list.size()) == count) colors = &list;
+    if (!colors) {
+        engine::Log::Error("ColorERROR");
+    } else {
+        for (int i = 0; i < static_cast<int>(xButtons.size()); ++i) {
+            XButton* slot = xButtons[i];
+            if (i < count) {
+                slot->gameObject().SetActive(true);
+                const float x = xSpace * count * 0.5f - xSpace * 0.5f - xSpace * i;
+                const engine::Vec3 p = slot->gameObject().Position();
+                slot->gameObject().SetPosition({x, p.y, 0});
+                if (!slot->IsJackPot()) slot->SetColor((*colors)[i]);
+            } else {
+                slot->gameObject().SetActive(false);
+            }
+        }
+    }
+    switch (xType) {
+        case XType::high: SelectHighValues(); break;
+        case XType::mid: SelectMidValues(); break;
+        case XType::low: SelectLowValues(); break;
+    }
+}
+
+void XButtonController::SelectValues(XType level, const std::vector<Values>& lists) {
+    if (xType != level) NoRiskDisable();  // a change of risk ends the no-risk zone
+    xType = level;
+    for (const Values& list : lists)
+        if (static_cast<int>(list.size()) == boxCount + 1) SetXValues(list);
+}
+
+void XButtonController::SelectLowValues() { SelectValues(XType::low, allLowValues); }
+void XButtonController::SelectMidValues() { SelectValues(XType::mid, allMidValues); }
+void XButtonController::SelectHighValues() { SelectValues(XType::high, allHighValues); }
+
+void XButtonController::SetXValues(const Values& values) {
+    const Values* pitch = nullptr;
+    for (const Values& list : allPitch)
+        if (list.size() == values.size()) pitch = &list;
+    if (!pitch) {
+        engine::Log::Error("PitchERROR");  // every value list needs a pitch list of its length
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(xButtons.size()) && i <= boxCount && i < static_cast<int>(values.size()); ++i) {
+        XButton* slot = xButtons[i];
+        if (slot->IsJackPot()) continue;
+        float v = values[i];
+        if (noRiskZone && v < 1) v = 1;
+        slot->SetXValue(v, (*pitch)[i]);
+    }
+}
+
+void XButtonController::NoRiskZone() {
+    noRiskZone = true;
+    SetPositionAndColor(boxCount + 1);
+}
+
+void XButtonController::NoRiskFinish() {
+    noRiskZone = false;
+    SetPositionAndColor(boxCount + 1);
+}
+
+void XButtonController::NoRiskDisable() {
+    noRiskZone = false;
+    if (auto* ui = UIManager::Instance(); ui && ui->noRiskZoneView) ui->noRiskZoneView->ButtonActive();
+}
+
+void XButtonController::TrapEnable(int value) {
+    const int index = value - 9;
+    if (traps.empty() || index < 0 || index >= static_cast<int>(traps.size())) return;
+    for (int i = 0; i < static_cast<int>(traps.size()); ++i)
+        if (traps[i]) traps[i]->SetActive(i == index);
+}
+
+void XButtonController::PositionCalculate(float refYPos) {
+    const engine::Vec3 p = gameObject().Position();
+    scene().Tweens().Move(gameObject(), {p.x, refYPos - positionSetValues, p.z}, 0.01f);
+}
+
+float XButtonController::GetXValueMax() const {
+    float best = 0;
+    for (const XButton* slot : xButtons)
+        if (slot->gameObject().ActiveInHierarchy() && slot->xValue > best) best = slot->xValue;
+    return best;
+}
+
+XButton* XButtonController::ActiveRandomButton() {
+    activeButtons.clear();
+    for (XButton* slot : xButtons)
+        if (slot->gameObject().ActiveInHierarchy()) activeButtons.push_back(slot);
+    if (activeButtons.empty()) return nullptr;
+    // The upper end is excluded, so the leftmost active slot is never the jackpot.
+    const int index = engine::Random::Range(0, static_cast<int>(activeButtons.size()) - 1);
+    return activeButtons[index];
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "core/XButton.hpp"
+#include "core/XType.hpp"
+
+/// The row of multiplier slots: lays out 9 to 15 slots, writes each slot's multiplier and
+/// landing pitch for the risk level, applies the no-risk zone and switches the trap layout of
+/// the slot count. The slots are fixed scene objects, activated and deactivated, never made.
+class XButtonController : public engine::ComponentBase<XButtonController> {
+public:
+    using Colors = std::vector<engine::Color>;
+    using Values = std::vector<float>;
+
+    int32_t boxCount = 8;  // active slots - 1
+    std::vector<XButton*> xButtons;  // index 0 is the rightmost slot
+    std::vector<engine::GameObject*> traps;  // one layout per slot count, 9 first
+    float xSpace = 0.4665f;
+    XType xType = XType::low;
+    bool noRiskZone = false;
+    float positionSetValues = 0;
+    Colors colors9, colors10, colors11, colors12, colors13, colors14, colors15;
+    Values lowValues9, lowValues10, lowValues11, lowValues12, lowValues13, lowValues14, lowValues15;
+    Values midValues9, midValues10, midValues11, midValues12, midValues13, midValues14, midValues15;
+    Values highValues9, highValues10, highValues11, highValues12, highValues13, highValues14, highValues15;
+    Values pitchValues9, pitchValues10, pitchValues11, pitchValues12, pitchValues13, pitchValues14, pitchValues15;
+    std::vector<Colors> allColors;
+    std::vector<Values> allLowValues, allMidValues, allHighValues, allPitch;
+    std::vector<XButton*> activeButtons;
+
+    void Start() override;
+
+    XType GetXType() const { return xType; }
+    void SetPositionAndColor(int count);
+    void SelectLowValues();
+    void SelectMidValues();
+    void SelectHighValues();
+    void NoRiskZone();
+    void NoRiskFinish();
+    void NoRiskDisable();
+    void TrapEnable(int value);
+    void PositionCalculate(float refYPos);
+    float GetXValueMax() const;
+    XButton* ActiveRandomButton();
+    void SetXValues(const Values& values);
+
+private:
+    void SelectValues(XType level, const std::vector<Values>& lists);
+};

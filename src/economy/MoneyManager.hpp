@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "core/BigInt.hpp"
+#include "foundation/Singleton.hpp"
+#include "platform/ui/Text.hpp"
+
+class ShopManager;
+
+/// The wallet: the one owner of the player's balance. Every change is saved and flushed at
+/// once; every payment shows a flying payout text and refreshes the bet selector.
+class MoneyManager : public Misc::Singleton<MoneyManager> {
+public:
+    BigInt money;
+    BigInt lastNonZeroAmount;
+    ShopManager* shopManager = nullptr;
+    engine::Text* animate = nullptr;      // payout-text template; its object's name is the pool key
+    engine::GameObject* start = nullptr;  // where payout texts appear
+    engine::GameObject* end = nullptr;    // where they fly to
+    engine::GameObject* warning = nullptr;  // low-balance warning
+    int32_t defaultMoney = 0;
+
+    void Start() override;
+
+    BigInt GetDefaultMoney() const { return BigInt(defaultMoney); }
+    void LoadMoney();
+    void SaveMoney();
+    void AddMoney(const BigInt& amount, float xValue, bool isGolden);
+    void SubtractMoney(const BigInt& amount);
+    const BigInt& GetMoney() const { return money; }
+    const BigInt& GetLastNonZeroAmount() const { return lastNonZeroAmount; }
+    std::string GetFormattedMoney() const;
+    std::string GetFormattedLastNonZeroAmount() const;
+    static std::string FormatMoney(const BigInt& value);
+};

@@ -1,0 +1,69 @@
+#include "economy/ShopManager.hpp"
+
+#include "core/Money.hpp"
+#include "core/Spawner.hpp"
+#include "economy/ButtonDisableController.hpp"
+#include "economy/MoneyManager.hpp"
+#include "presentation/SoundManager.hpp"
+#include "presentation/UIManager.hpp"
+
+namespace {
+const BigInt kMinimumBet(50);
+
+void PlaySound(Manager::Sound Manager::SoundData::*which) {
+    if (auto* sound = Manager::SoundManager::Instance(); sound && sound->soundData)
+        sound->PlayOneShot(sound->soundData->*which);
+}
+}  // namespace
+
+void ShopManager::Start() {
+    moneyManager = MoneyManager::Instance();
+    selectedAmount = BigInt::Parse("50");
+    if (halveButton) halveButton->AddListener([this] { HalveAmount(); });
+    if (doubleButton) doubleButton->AddListener([this] { DoubleAmount(); });
+    if (buyButton) buyButton->AddListener([this] { BuyItem(); });
+    UpdateUI();
+}
+
+void ShopManager::HalveAmount() {
+    selectedAmount = MultiplyWithFixedPoint(selectedAmount, 0.5f);
+    if (selectedAmount < kMinimumBet) selectedAmount = kMinimumBet;
+    PlaySound(&Manager::SoundData::currencyChanged);
+    UpdateUI();
+}
+
+void ShopManager::DoubleAmount() {
+    selectedAmount = MultiplyWithFixedPoint(selectedAmount, 2.0f);
+    if (moneyManager && selectedAmount > moneyManager->GetMoney()) selectedAmount = moneyManager->GetMoney();
+    PlaySound(&Manager::SoundData::currencyChanged);
+    UpdateUI();
+}
+
+void ShopManager::BuyItem() {
+    if (!moneyManager) return;
+    if (moneyManager->GetMoney() > 0) {
+        // The bet is taken after the ball is asked for, whether or not a ball was made.
+        if (auto* spawner = Spawner::Instance()) spawner->Spawn(selectedAmount);
+        moneyManager->SubtractMoney(selectedAmount);
+        PlaySound(&Manager::SoundData::clickSound);
+    } else {
+        auto* balls = ButtonDisableController::Instance();
+        const bool ballInPlay = balls && balls->gameObject().ChildCount() > 0;
+        auto* ui = UIManager::Instance();
+        if (!ballInPlay && ui && ui->gemsOffered) ui->gemsOffered->OpenAuto();
+    }
+    UpdateUI();
+}
+
+void ShopManager::UpdateUI() {
+    if (!moneyManager) return;
+    moneyManager->LoadMoney();
+    const BigInt& balance = moneyManager->GetMoney();
+    if (moneyText) moneyText->text = MoneyManager::FormatMoney(balance);
+    if (selectedAmount > balance) {
+        if (balance == 0) save = selectedAmount;
+        selectedAmount = balance;
+    }
+    if (selectedAmount == 0) selectedAmount = save > balance ? balance : save;
+    if (selectedAmountText) selectedAmountText->text = MoneyManager::FormatMoney(selectedAmount);
+}

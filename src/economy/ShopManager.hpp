@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/BigInt.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
+
+class MoneyManager;
+
+/// The bet and drop controls: halve and double the bet, drop a ball worth it, show balance
+/// and bet. The bet stays within the balance and is remembered while the wallet is empty.
+class ShopManager : public engine::ComponentBase<ShopManager> {
+public:
+    engine::Button* halveButton = nullptr;
+    engine::Button* doubleButton = nullptr;
+    engine::Button* buyButton = nullptr;
+    engine::Text* moneyText = nullptr;
+    engine::Text* selectedAmountText = nullptr;
+    MoneyManager* moneyManager = nullptr;
+    BigInt selectedAmount;
+    BigInt save;
+
+    void Start() override;
+    void HalveAmount();
+    void DoubleAmount();
+    void BuyItem();
+    void UpdateUI();
+};
