@@ -1,0 +1,58 @@
+#include "foundation/Constants.hpp"
+
+#include <cstdint>
+
+#include "platform/Random.hpp"
+#include "platform/SettingsStore.hpp"
+
+namespace Misc {
+namespace {
+
+engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
+
+/// Counters wrap instead of overflowing: an int overflow would be undefined behaviour.
+int Plus(int value, int add) {
+    return static_cast<int>(static_cast<uint32_t>(value) + static_cast<uint32_t>(add));
+}
+
+}  // namespace
+
+const std::string Constants::LevelKey = "level";
+const std::string Constants::LevelTextKey = "levelText";
+const std::string Constants::CurrencyKey = "currency";
+const std::string Constants::SoundKey = "sound";
+const std::string Constants::MusicKey = "MusicKey";
+const std::string Constants::VibrationKey = "vibration";
+const std::string Constants::SkipIt = "SkipIt";
+const std::string Constants::RowUnlockID = "RowUnlockID";
+const std::string Constants::PlayerIDConst = "Player";
+
+int Constants::GetSound() { return Store().GetInt(SoundKey, 0); }
+int Constants::GetMusic() { return Store().GetInt(MusicKey, 0); }
+int Constants::GetVibration() { return Store().GetInt(VibrationKey, 0); }
+
+int Constants::GetSkipIt() { return Store().GetInt(SkipIt, 0); }
+void Constants::SetSkipIt(int add) { Store().SetInt(SkipIt, Plus(GetSkipIt(), add)); }
+
+int Constants::GetUnlockRowId() { return Store().GetInt(RowUnlockID, 3); }
+void Constants::SetUnlockRowID() { Store().SetInt(RowUnlockID, Plus(GetUnlockRowId(), 1)); }
+
+bool Constants::GetRankPopOp(const std::string& rankName) {
+    return Store().GetInt(rankName, 0) == 0;
+}
+void Constants::SetRankPopOp(const std::string& rankName) { Store().SetInt(rankName, 1); }
+
+std::string Constants::GetPlayerID() {
+    // The draw comes first and always happens, so that a seeded run draws the same
+    // sequence whether or not this player already has a stored name.
+    int number = engine::Random::Range(1125, 9999);
+    std::string fresh = "Player #" + std::to_string(number);
+    return Store().GetString(PlayerIDConst, fresh);
+}
+
+int Constants::GetCurrency() { return Store().GetInt(CurrencyKey, 10000); }
+
+int Constants::GetLevelText() { return Store().GetInt(LevelTextKey, 1); }
+void Constants::SetLevelText() { Store().SetInt(LevelTextKey, Plus(GetLevelText(), 1)); }
+
+}  // namespace Misc

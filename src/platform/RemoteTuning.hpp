@@ -1,0 +1,38 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Designer tuning values by key, read from one JSON object file (`--tuning FILE` or
+/// env PINFALL_TUNING). Every lookup carries the game's default, so an absent file or key
+/// simply plays with the defaults. A value of the wrong type also falls back to the
+/// default, with one warning naming the key. JSON null counts as an absent key.
+class RemoteTuning {
+public:
+    /// Replaces the values with the object in this file. A missing file gives the defaults
+    /// silently; a malformed or non-object file logs one error and gives the defaults.
+    /// Returns true when values were loaded.
+    static bool Load(const std::string& path);
+    /// Loads the file named by env PINFALL_TUNING, if set. Returns true when values were loaded.
+    static bool LoadFromEnvironment();
+    /// Replaces the values (tests). A non-object logs one error and clears.
+    static void SetValuesForTest(const nlohmann::json& values);
+    /// Forgets all values: every lookup gives its default.
+    static void Clear();
+
+    /// Integer value; a number outside int32 or with a fraction gives the default.
+    static int GetInt(std::string_view key, int defaultValue);
+    static float GetFloat(std::string_view key, float defaultValue);
+    static bool GetBool(std::string_view key, bool defaultValue);
+    /// Text value, or nothing when the key is absent. An object or array value is
+    /// returned as its JSON text (designers may write a record inline or as a string).
+    static std::optional<std::string> GetString(std::string_view key);
+    static std::string GetString(std::string_view key, const std::string& defaultValue);
+};
+
+}  // namespace engine

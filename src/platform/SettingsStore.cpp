@@ -1,0 +1,331 @@
+#include "platform/SettingsStore.hpp"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+#include <vector>
+
+#include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only another copy of the game holding the file would make us wait; do not freeze long.
+constexpr int kBusyTimeoutMs = 250;
+constexpr int kSchemaVersion = 1;
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+/// How far opening got: a damaged file is moved aside, any other failure (locked, no
+/// permission) leaves the file alone and plays without persistence.
+enum class Outcome { Ready, Damaged, Failed };
+struct Attempt {
+    Outcome outcome = Outcome::Ready;
+    std::string reason;
+};
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+Attempt FromCode(sqlite3* db, int code) {
+    return {IsDamage(code) ? Outcome::Damaged : Outcome::Failed,
+            db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+int Prepare(sqlite3* db, const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    statement.reset(raw);
+    return code;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    if (text == nullptr) return {};
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+Attempt CheckIntegrity(sqlite3* db) {
+    Statement statement;
+    int code = Prepare(db, "PRAGMA quick_check", statement);
+    if (code != SQLITE_OK) return FromCode(db, code);
+    code = sqlite3_step(statement.get());
+    if (code != SQLITE_ROW) return FromCode(db, code);
+    std::string verdict = ColumnText(statement.get(), 0);
+    if (verdict != "ok") return {Outcome::Damaged, verdict};
+    return {};
+}
+
+/// An empty file gets the settings table; anything else must already have it.
+Attempt CheckSchema(sqlite3* db) {
+    Statement count;
+    int code = Prepare(db, "SELECT count(*) FROM sqlite_master", count);
+    if (code != SQLITE_OK) return FromCode(db, code);
+    code = sqlite3_step(count.get());
+    if (code != SQLITE_ROW) return FromCode(db, code);
+    if (sqlite3_column_int(count.get(), 0) == 0) {
+        // An untyped value column keeps ints as INTEGER and texts as TEXT, as written.
+        std::string create = fmt::format(
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+            "PRAGMA user_version = {};",
+            kSchemaVersion);
+        code = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return FromCode(db, code);
+        return {};
+    }
+    Statement columns;
+    code = Prepare(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", columns);
+    if (code != SQLITE_OK) return FromCode(db, code);
+    std::vector<std::string> names;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        names.push_back(ColumnText(columns.get(), 0));
+    }
+    if (code != SQLITE_DONE) return FromCode(db, code);
+    if (names.empty()) return {Outcome::Damaged, "it has no settings table"};
+    if (names != std::vector<std::string>{"key", "value"}) {
+        return {Outcome::Damaged, "its settings table has other columns"};
+    }
+    return {};
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+/// Renames the damaged file to settings.db.corrupt-YYYYMMDD-HHMMSS[-N] so that nothing the
+/// player had is lost. Its journal files travel with it: left behind, a hot journal would
+/// be played back into the fresh database.
+fs::path MoveAside(const fs::path& path, std::error_code& error) {
+    fs::path base = WithSuffix(path, ".corrupt-" + Timestamp());
+    fs::path target = base;
+    for (int counter = 1; fs::exists(target, error); ++counter) {
+        target = WithSuffix(base, fmt::format("-{}", counter));
+    }
+    if (error) return {};
+    fs::rename(path, target, error);
+    if (error) return {};
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        std::error_code ignored;
+        fs::path from = WithSuffix(path, companion);
+        if (!fs::exists(from, ignored)) continue;
+        fs::rename(from, WithSuffix(target, companion), ignored);
+        if (ignored) fs::remove(from, ignored);
+    }
+    return target;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePath)) { Open(); }
+
+SettingsStore::~SettingsStore() { Close(); }
+
+void SettingsStore::Close() {
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SettingsStore::Open() {
+    if (path_.has_parent_path()) {
+        std::error_code ignored;  // a missing folder shows up as an open failure below
+        fs::create_directories(path_.parent_path(), ignored);
+    }
+    // Opens, checks and reads the whole file into memory: settings are a handful of rows,
+    // and reading everything now finds damage before the game relies on any value.
+    auto attempt = [this]() -> Attempt {
+        Close();
+        values_.clear();
+        int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+        if (code != SQLITE_OK) return FromCode(db_, code);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        Attempt result = CheckIntegrity(db_);
+        if (result.outcome == Outcome::Ready) result = CheckSchema(db_);
+        if (result.outcome != Outcome::Ready) return result;
+
+        Statement rows;
+        code = Prepare(db_, "SELECT key, value FROM settings", rows);
+        if (code != SQLITE_OK) return FromCode(db_, code);
+        while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            std::string key = ColumnText(rows.get(), 0);
+            Value value = Foreign{};
+            int type = sqlite3_column_type(rows.get(), 1);
+            if (type == SQLITE_TEXT) {
+                value = ColumnText(rows.get(), 1);
+            } else if (type == SQLITE_INTEGER) {
+                sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
+                if (number >= INT32_MIN && number <= INT32_MAX) value = static_cast<int>(number);
+            }
+            values_.insert_or_assign(std::move(key), std::move(value));
+        }
+        if (code != SQLITE_DONE) return FromCode(db_, code);
+        return {};
+    };
+
+    Attempt first = attempt();
+    if (first.outcome == Outcome::Ready) return;
+    Close();
+    values_.clear();
+    if (first.outcome == Outcome::Failed) {
+        Log::Error(fmt::format(
+            "Could not open the settings database {} ({}); settings will not be kept this session",
+            path_.string(), first.reason));
+        return;
+    }
+    std::error_code moveError;
+    fs::path movedTo = MoveAside(path_, moveError);
+    if (movedTo.empty()) {
+        Log::Error(fmt::format(
+            "Settings database {} is damaged ({}) and could not be moved aside ({}); settings "
+            "will not be kept this session",
+            path_.string(), first.reason, moveError.message()));
+        return;
+    }
+    Log::Error(fmt::format(
+        "Settings database {} is damaged ({}); moved it to {} and started a fresh one",
+        path_.string(), first.reason, movedTo.string()));
+    Attempt fresh = attempt();
+    if (fresh.outcome == Outcome::Ready) return;
+    Close();
+    values_.clear();
+    Log::Error(fmt::format(
+        "Could not create a fresh settings database {} ({}); settings will not be kept this "
+        "session",
+        path_.string(), fresh.reason));
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* number = std::get_if<int>(&it->second);
+    return number != nullptr ? *number : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const auto* text = std::get_if<std::string>(&it->second)) return *text;
+    }
+    return std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return values_.find(key) != values_.end();
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+void SettingsStore::Set(std::string_view key, Value value) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+}
+
+int SettingsStore::PendingCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(pending_.size());
+}
+
+bool SettingsStore::Save() {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty()) return true;
+    auto fail = [this](const std::string& reason) {
+        if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        Log::Error(fmt::format(
+            "Could not save settings to {} ({}); {} unsaved changes are kept for the next save",
+            path_.string(), reason, pending_.size()));
+        return false;
+    };
+    if (db_ == nullptr) return fail("no database is open");
+
+    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
+    Statement upsert;
+    code = Prepare(db_,
+                   "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                   upsert);
+    if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
+    for (const std::string& key : pending_) {
+        const Value& value = values_.find(key)->second;
+        sqlite3_reset(upsert.get());
+        sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()),
+                          SQLITE_STATIC);
+        if (const int* number = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert.get(), 2, *number);
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_text(upsert.get(), 2, text.data(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
+        }
+        code = sqlite3_step(upsert.get());
+        if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    }
+    upsert.reset();
+    code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
+    pending_.clear();
+    return true;
+}
+
+namespace {
+
+std::mutex sharedMutex;
+std::unique_ptr<SettingsStore> sharedStore;
+
+}  // namespace
+
+SettingsStore& SettingsStore::Shared() {
+    std::lock_guard lock(sharedMutex);
+    if (!sharedStore) sharedStore = std::make_unique<SettingsStore>(Paths::DataDir() / "settings.db");
+    return *sharedStore;
+}
+
+void SettingsStore::OpenAt(const fs::path& databasePath) {
+    std::lock_guard lock(sharedMutex);
+    sharedStore.reset();  // close the old connection before opening, even on the same file
+    sharedStore = std::make_unique<SettingsStore>(databasePath);
+}
+
+void SettingsStore::CloseShared() {
+    std::lock_guard lock(sharedMutex);
+    sharedStore.reset();
+}
+
+}  // namespace engine
