@@ -8,6 +8,24 @@
 #include "platform/Tween.hpp"
 #include "presentation/UIManager.hpp"
 
+namespace {
+// Moves a slot to world x (and z = 0) without touching its y: re-deriving y from the world
+// position would round it a little differently each time, and the board's physics must come
+// out identical every time the same slot count is laid out.
+void PlaceAtWorldX(engine::GameObject& slot, float x) {
+    const engine::GameObject* parent = slot.Parent();
+    if (!parent) {
+        slot.localPosition.x = x;
+        slot.localPosition.z = 0;
+        return;
+    }
+    const engine::Vec3 origin = parent->Position();
+    const engine::Vec3 scale = parent->LossyScale();
+    slot.localPosition.x = (x - origin.x) / scale.x;
+    slot.localPosition.z = scale.z == 0 ? 0 : (0 - origin.z) / scale.z;
+}
+}  // namespace
+
 void XButtonController::Start() {
     allColors = {colors9, colors10, colors11, colors12, colors13, colors14, colors15};
     allPitch = {pitchValues9, pitchValues10, pitchValues11, pitchValues12, pitchValues13, pitchValues14, pitchValues15};
@@ -38,8 +56,7 @@ void XButtonController::SetPositionAndColor(int count) {
             if (i < count) {
                 slot->gameObject().SetActive(true);
                 const float x = xSpace * count * 0.5f - xSpace * 0.5f - xSpace * i;
-                const engine::Vec3 p = slot->gameObject().Position();
-                slot->gameObject().SetPosition({x, p.y, 0});
+                PlaceAtWorldX(slot->gameObject(), x);
                 if (!slot->IsJackPot()) slot->SetColor((*colors)[i]);
             } else {
                 slot->gameObject().SetActive(false);

@@ -1,9 +1,230 @@
 #include "platform/PhysicsSystem.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Collider2D.hpp"
+#include "platform/Rigidbody2D.hpp"
+#include "platform/Scene.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
 namespace engine {
 
-PhysicsSystem::PhysicsSystem(Scene& scene) : scene_(scene) { (void)scene_; }
+struct PhysicsSystem::World {
+    int serial = 0;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::vector<StaticShape> board;
+    std::vector<Collider2D*> colliders;  // by shape user id
+    int balls = 0;
+};
+
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameShape(const StaticShape& a, const StaticShape& b) {
+    if (a.kind != b.kind || a.sensor != b.sensor || !SameBits(a.friction, b.friction) ||
+        !SameBits(a.restitution, b.restitution) || a.vertices.size() != b.vertices.size())
+        return false;
+    if (!SameBits(a.center.x, b.center.x) || !SameBits(a.center.y, b.center.y) || !SameBits(a.radius, b.radius))
+        return false;
+    for (size_t i = 0; i < a.vertices.size(); ++i)
+        if (!SameBits(a.vertices[i].x, b.vertices[i].x) || !SameBits(a.vertices[i].y, b.vertices[i].y)) return false;
+    return true;
+}
+}  // namespace
+
+bool SameBoard(const std::vector<StaticShape>& a, const std::vector<StaticShape>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameShape(a[i], b[i])) return false;
+    return true;
+}
+
+StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
+    const GameObject& object = collider.gameObject();
+    const Vec3 origin = object.Position();
+    const Vec3 scale = object.LossyScale();
+    const float angle = object.rotation * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(angle), s = std::sin(angle);
+    auto toWorld = [&](Vec2 p) {
+        const float x = p.x * scale.x, y = p.y * scale.y;
+        if (angle == 0.0f) return Vec2f{origin.x + x, origin.y + y};
+        return Vec2f{origin.x + (x * c - y * s), origin.y + (x * s + y * c)};
+    };
+    StaticShape shape;
+    shape.sensor = collider.isTrigger;
+    shape.friction = collider.friction;
+    shape.restitution = collider.restitution;
+    shape.userId = userId;
+    if (collider.shape == Collider2D::Shape::Circle) {
+        shape.kind = StaticShape::Kind::Circle;
+        shape.center = toWorld(collider.offset);
+        shape.radius = collider.radius * std::max(std::abs(scale.x), std::abs(scale.y));
+    } else {
+        shape.kind = StaticShape::Kind::Polygon;
+        for (const Vec2& v : collider.vertices) shape.vertices.push_back(toWorld(v));
+    }
+    return shape;
+}
+
+PhysicsSystem::PhysicsSystem(Scene& scene) : scene_(scene) {}
 PhysicsSystem::~PhysicsSystem() = default;
-void PhysicsSystem::Step() {}
+
+std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* colliders) const {
+    std::vector<StaticShape> board;
+    for (const auto& object : scene_.Objects()) {
+        if (object->IsDestroyed()) continue;
+        if (object->GetComponent<Rigidbody2D>()) continue;  // balls are not board
+        for (const auto& component : object->Components()) {
+            auto* collider = dynamic_cast<Collider2D*>(component.get());
+            if (!collider || collider->IsDestroyed()) continue;
+            if (!collider->alwaysInWorld && !collider->IsActiveAndEnabled()) continue;
+            board.push_back(ToWorldShape(*collider, static_cast<uint32_t>(board.size())));
+            if (colliders) colliders->push_back(collider);
+        }
+    }
+    return board;
+}
+
+BallSpec PhysicsSystem::SpecOf(const Rigidbody2D& body) {
+    BallSpec spec;
+    spec.radius = body.radius;
+    spec.density = body.density;
+    spec.friction = body.friction;
+    spec.restitution = body.restitution;
+    spec.linearDamping = body.linearDamping;
+    spec.angularDamping = body.angularDamping;
+    return spec;
+}
+
+int PhysicsSystem::BallCount() const {
+    int n = 0;
+    for (const auto& w : worlds_) n += w->balls;
+    return n;
+}
+
+void PhysicsSystem::Register(Rigidbody2D& body) {
+    if (body.worldSerial != 0) return;
+    if (std::find(pending_.begin(), pending_.end(), &body) == pending_.end()) pending_.push_back(&body);
+}
+
+void PhysicsSystem::Unregister(Rigidbody2D& body) {
+    std::erase(pending_, &body);
+    if (body.worldSerial == 0) return;
+    if (World* world = FindWorld(body.worldSerial)) {
+        world->physics->RemoveBall(body.handle);
+        --world->balls;
+    }
+    bodies_.erase(body.id);
+    body.worldSerial = 0;
+}
+
+void PhysicsSystem::ResetMotion(Rigidbody2D& body) {
+    if (body.worldSerial == 0) return;
+    if (World* world = FindWorld(body.worldSerial)) world->physics->ResetMotion(body.handle);
+}
+
+PhysicsSystem::World* PhysicsSystem::FindWorld(int serial) {
+    for (auto& w : worlds_)
+        if (w->serial == serial) return w.get();
+    return nullptr;
+}
+
+PhysicsSystem::World& PhysicsSystem::WorldFor(const std::vector<StaticShape>& board,
+                                              std::vector<Collider2D*>&& colliders) {
+    // Newest matching world with room; a board change or a full world starts a new one.
+    for (auto it = worlds_.rbegin(); it != worlds_.rend(); ++it) {
+        World& w = **it;
+        if (w.balls < maxBallsPerWorld_ && SameBoard(w.board, board)) {
+            w.colliders = std::move(colliders);  // same shapes; keep the live colliders
+            return w;
+        }
+    }
+    auto world = std::make_unique<World>();
+    world->serial = nextWorldSerial_++;
+    world->physics = std::make_unique<PhysicsWorld>(settings_, board);
+    world->board = board;
+    world->colliders = std::move(colliders);
+    worlds_.push_back(std::move(world));
+    return *worlds_.back();
+}
+
+void PhysicsSystem::PlacePending() {
+    if (pending_.empty()) return;
+    std::vector<Collider2D*> colliders;
+    const std::vector<StaticShape> board = CollectBoard(&colliders);
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (Rigidbody2D* body : pending) {
+        GameObject& object = body->gameObject();
+        if (object.IsDestroyed() || !body->IsActiveAndEnabled()) continue;
+        World& world = WorldFor(board, std::vector<Collider2D*>(colliders));
+        const Vec3 p = object.Position();
+        body->id = nextBallId_++;
+        body->handle = world.physics->AddBall(SpecOf(*body), {p.x, p.y}, body->id);
+        body->worldSerial = world.serial;
+        ++world.balls;
+        bodies_[body->id] = body;
+    }
+}
+
+void PhysicsSystem::Step() {
+    PlacePending();
+    for (auto& w : worlds_)
+        if (w->balls > 0) w->physics->Step();
+    for (auto& [id, body] : bodies_) {
+        World* world = FindWorld(body->worldSerial);
+        if (!world) continue;
+        const Vec2f p = world->physics->Position(body->handle);
+        GameObject& object = body->gameObject();
+        object.SetPosition({p.x, p.y, object.Position().z});
+        object.rotation = world->physics->Angle(body->handle) * 180.0f / std::numbers::pi_v<float>;
+        const Vec2f v = world->physics->Velocity(body->handle);
+        body->velocity = {v.x, v.y};
+    }
+    // Callbacks may remove balls and worlds' ball counts; walk the worlds by serial.
+    std::vector<int> serials;
+    for (auto& w : worlds_) serials.push_back(w->serial);
+    for (int serial : serials)
+        if (World* w = FindWorld(serial)) Deliver(*w);
+    // Drop emptied worlds, keeping the newest for the next ball.
+    for (size_t i = 0; i + 1 < worlds_.size();) {
+        if (worlds_[i]->balls == 0)
+            worlds_.erase(worlds_.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
+}
+
+void PhysicsSystem::Deliver(World& world) {
+    const std::vector<ContactEvent> events = world.physics->Events();
+    for (const ContactEvent& e : events) {
+        auto it = bodies_.find(e.ballId);
+        if (it == bodies_.end() || e.otherId >= world.colliders.size()) continue;
+        Rigidbody2D* body = it->second;
+        GameObject& ball = body->gameObject();
+        Collider2D* other = world.colliders[e.otherId];
+        if (ball.IsDestroyed() || !ball.ActiveInHierarchy()) continue;
+        if (!other || other->IsDestroyed() || !other->gameObject().ActiveInHierarchy()) continue;
+        GameObject& otherObject = other->gameObject();
+        Collider2D* ballCollider = ball.GetComponent<Collider2D>();
+        auto each = [](GameObject& o, auto&& call) {
+            std::vector<Component*> list;
+            for (auto& c : o.Components()) list.push_back(c.get());
+            for (Component* c : list)
+                if (!c->IsDestroyed() && c->Enabled()) call(*c);
+        };
+        if (e.sensor) {
+            each(otherObject, [&](Component& c) {
+                if (ballCollider) c.OnTriggerEnter2D(*ballCollider);
+            });
+            each(ball, [&](Component& c) { c.OnTriggerEnter2D(*other); });
+        } else {
+            each(ball, [&](Component& c) { c.OnCollisionEnter2D({&otherObject, other}); });
+            each(otherObject, [&](Component& c) { c.OnCollisionEnter2D({&ball, ballCollider}); });
+        }
+    }
+}
 
 }  // namespace engine

@@ -1,19 +1,73 @@
 #pragma once
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.hpp"
+
 namespace engine {
 
 class Scene;
+class Collider2D;
+class Rigidbody2D;
+class PhysicsWorld;
 
-/// The scene's 2D physics: Box2D worlds built from the scene's colliders.
+/// The scene's 2D physics. Balls live in Box2D worlds built from the board's static colliders
+/// as they are when the ball is placed. A ball stays in the world it was placed in; a world holds
+/// at most `maxBallsPerWorld` balls (a world's cost grows with the square of its balls), and a
+/// changed board (another slot count) gets a fresh world, so no world that ever held a ball is
+/// changed. That keeps every recorded drop landing where it was recorded.
 class PhysicsSystem {
 public:
     explicit PhysicsSystem(Scene& scene);
     ~PhysicsSystem();
-    /// One fixed step of every world, then the contact callbacks.
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    void SetSettings(const PhysicsSettings& settings) { settings_ = settings; }
+    const PhysicsSettings& Settings() const { return settings_; }
+    void SetMaxBallsPerWorld(int count) { maxBallsPerWorld_ = count; }
+
+    /// One fixed step: place new balls, step the worlds, move the ball objects, then the
+    /// contact and trigger callbacks.
     void Step();
 
+    /// The board as the worlds see it: the static colliders active in the scene (and those
+    /// that are always in the world), in scene order, in world coordinates. `colliders`, if
+    /// given, receives the collider of each shape (the shape's user id is its index).
+    std::vector<StaticShape> CollectBoard(std::vector<Collider2D*>* colliders = nullptr) const;
+    /// The ball body a rigidbody gets (material from its collider and body).
+    static BallSpec SpecOf(const Rigidbody2D& body);
+
+    int WorldCount() const { return static_cast<int>(worlds_.size()); }
+    int BallCount() const;
+
+    // Called by Rigidbody2D.
+    void Register(Rigidbody2D& body);
+    void Unregister(Rigidbody2D& body);
+    void ResetMotion(Rigidbody2D& body);
+
 private:
+    struct World;
+    World& WorldFor(const std::vector<StaticShape>& board, std::vector<Collider2D*>&& colliders);
+    World* FindWorld(int serial);
+    void PlacePending();
+    void Deliver(World& world);
+
     Scene& scene_;
+    PhysicsSettings settings_;
+    int maxBallsPerWorld_ = 100;
+    std::vector<std::unique_ptr<World>> worlds_;
+    std::vector<Rigidbody2D*> pending_;
+    std::unordered_map<uint32_t, Rigidbody2D*> bodies_;
+    uint32_t nextBallId_ = 1;
+    int nextWorldSerial_ = 1;
+    bool stepping_ = false;
 };
+
+/// World-space shape of a static collider.
+StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId);
+bool SameBoard(const std::vector<StaticShape>& a, const std::vector<StaticShape>& b);
 
 }  // namespace engine

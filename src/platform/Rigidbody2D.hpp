@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/GameObject.hpp"
+#include "platform/physics/PhysicsTypes.hpp"
 
 namespace engine {
 
@@ -31,8 +32,8 @@ public:
     void OnDisable() override;
 
     // Owned by the physics system.
-    int worldIndex = -1;
-    int32_t handle = -1;
+    int worldSerial = 0;  // 0: no body yet
+    BallHandle handle;
     uint32_t id = 0;
 };
 

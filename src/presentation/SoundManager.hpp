@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/Singleton.hpp"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+namespace Manager {
+
+/// One named effect of the sound data.
+struct Sound {
+    const engine::AudioClip* soundClip = nullptr;
+    float volume = 0.1f;  // volume scale of the one-shot, 0..1
+    float pitch = 0.1f;   // kept with the entry; nothing applies it
+};
+
+/// The game's named effects.
+struct SoundData {
+    Sound testSound;
+    Sound clickSound;       // the drop button
+    Sound boxCollect;
+    Sound currencyChanged;  // bet halved or doubled
+};
+
+/// Plays the music, the one-shot effects and the slot-landing sound (at each slot's pitch).
+/// Effects obey the stored "sound" switch at the moment they are asked for; the music obeys
+/// "MusicKey" when the service starts.
+class SoundManager : public Misc::Singleton<SoundManager> {
+public:
+    SoundData* soundData = nullptr;
+    engine::AudioSource* loopAudioClip = nullptr;
+    float loopAudioVolume = 0.5f;
+    engine::AudioSource* sfxAudioSource = nullptr;
+    engine::AudioSource* boxSource = nullptr;
+
+    void Start() override;
+    void MusicOfOn();
+    void PlayLoopClip(float volume);
+    void PlayOneShot(const Sound& sound);
+    void BoxTrigger(float pitch);
+};
+
+}  // namespace Manager

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.hpp"
+#include "support/MiniGame.hpp"
+
+using engine::LogLevel;
+using testing_support::MiniGame;
+
+namespace {
+int PayoutTextsInFlight(MiniGame& game) {
+    int n = 0;
+    for (auto* child : game.wallet->start->Parent()->Children())
+        if (child->name == "PayoutText" && child->ActiveSelf()) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(Wallet, FreshInstallStartsWithTheStartingBalanceAndWritesNothing) {
+    MiniGame game;
+    EXPECT_EQ(game.wallet->GetMoney(), BigInt(10000));
+    EXPECT_EQ(game.wallet->GetLastNonZeroAmount(), BigInt(0));
+    EXPECT_EQ(game.wallet->GetFormattedLastNonZeroAmount(), "0");
+    EXPECT_FALSE(engine::SettingsStore::Shared().HasKey("Money"));
+}
+
+TEST(Wallet, StartingBalanceComesFromTuningOnlyWithoutAStoredBalance) {
+    MiniGame game(false);
+    engine::RemoteTuning::SetValuesForTest({{"game_start_currency", 777}});
+    game.scene.RunFrames(1);
+    EXPECT_EQ(game.wallet->GetMoney(), BigInt(777));
+    engine::RemoteTuning::Clear();
+}
+
+TEST(Wallet, EveryChangeIsSavedAndSurvivesARestart) {
+    MiniGame game;
+    game.wallet->SubtractMoney(BigInt(1));
+    game.wallet->SubtractMoney(BigInt(9999));
+    EXPECT_EQ(game.wallet->GetMoney(), BigInt(0));
+    EXPECT_EQ(game.wallet->GetLastNonZeroAmount(), BigInt(9999));  // the last positive balance
+    game.wallet->AddMoney(BigInt(250), 2.0f, false);
+    game.data.ReopenStore();
+    game.wallet->LoadMoney();
+    EXPECT_EQ(game.wallet->GetMoney(), BigInt(250));
+    EXPECT_EQ(game.wallet->GetLastNonZeroAmount(), BigInt(250));
+}
+
+TEST(Wallet, SubtractingMoreThanTheBalanceChangesNothing) {
+    MiniGame game;
+    testing_support::LogCapture log;
+    game.wallet->SubtractMoney(BigInt(10001));
+    EXPECT_EQ(game.wallet->GetMoney(), BigInt(10000));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Yeterli paranız yok!"), 1);
+    EXPECT_FALSE(engine::SettingsStore::Shared().HasKey("Money"));
+}
+
+TEST(Wallet, ZeroPayoutIntoAnEmptyWalletShowsNoTextButStillSaves) {
+    MiniGame game;
+    game.wallet->SubtractMoney(BigInt(10000));
+    game.wallet->AddMoney(BigInt(0), 0.2f, false);
+    EXPECT_EQ(PayoutTextsInFlight(game), 0);
+    EXPECT_EQ(game.wallet->GetLastNonZeroAmount(), BigInt(0));  // unchanged
+    EXPECT_EQ(engine::SettingsStore::Shared().GetString("Money", "?"), "0");
+}
+
+TEST(Wallet, NegativeAmountShowsWithoutItsSignAndPayoutTextsFlyTogether) {
+    MiniGame game;
+    game.wallet->AddMoney(BigInt(-1500), 1.0f, false);
+    EXPECT_EQ(game.wallet->GetMoney(), BigInt(8500));
+    game.wallet->AddMoney(BigInt(2000000), 1.0f, false);
+    EXPECT_EQ(PayoutTextsInFlight(game), 2);  // two pool objects in flight at once
+    std::set<std::string> texts;
+    for (auto* child : game.wallet->start->Parent()->Children())
+        if (child->name == "PayoutText" && child->ActiveSelf()) texts.insert(child->GetComponent<engine::Text>()->text);
+    EXPECT_EQ(texts, (std::set<std::string>{"1,500", "2M"}));
+    game.scene.RunFor(0.8f);
+    EXPECT_EQ(PayoutTextsInFlight(game), 0);
+}
+
+TEST(Wallet, WarningShowsAtOrBelowFourThousandAfterAnAdd) {
+    MiniGame game;
+    auto& warning = game.scene.CreateObject("Warning");
+    game.wallet->warning = &warning;
+    game.wallet->SubtractMoney(BigInt(6000));
+    game.wallet->AddMoney(BigInt(0), 1, false);
+    EXPECT_TRUE(warning.ActiveSelf());  // exactly 4000
+    game.wallet->AddMoney(BigInt(1), 1, false);
+    EXPECT_FALSE(warning.ActiveSelf());  // 4001
+}
+
+TEST(Wallet, AStoredBalanceThatDoesNotParseIsKeptAndNotLoaded) {
+    MiniGame game;
+    engine::SettingsStore::Shared().SetString("Money", "12abc");
+    testing_support::LogCapture log;
+    game.wallet->LoadMoney();
+    EXPECT_EQ(game.wallet->GetMoney(), BigInt(10000));
+    EXPECT_TRUE(log.Contains("does not parse"));
+}
+
+TEST(PayoutText, PopsFromTheStartScaleAndFliesToTheEndInSevenTenths) {
+    MiniGame game;
+    game.wallet->start->localScale = {0.8f, 0.8f, 1};
+    game.wallet->AddMoney(BigInt(10), 1.0f, false);
+    engine::GameObject* text = nullptr;
+    for (auto* child : game.wallet->start->Parent()->Children())
+        if (child->name == "PayoutText" && child->ActiveSelf()) text = child;
+    ASSERT_NE(text, nullptr);
+    text->localScale = {3, 3, 3};  // whatever it came back with
+    game.scene.RunFrames(1);
+    EXPECT_LT(text->localScale.x, 1.0f);
+    game.scene.RunFor(0.34f);
+    EXPECT_NEAR(text->localScale.x, 1.5f, 0.05f);
+    game.scene.RunFor(0.3f);
+    EXPECT_NEAR(text->localScale.x, 0.8f, 0.05f);
+    EXPECT_TRUE(text->ActiveSelf());
+    game.scene.RunFor(0.1f);
+    EXPECT_FALSE(text->ActiveSelf());
+    EXPECT_EQ(text->Position(), game.wallet->end->Position());
+}
