@@ -188,11 +188,14 @@ TEST(BigIntText, UnknownFormatsArePlain) {
     }
 }
 
+TEST_F(NumericLocale, LocalesWithoutSeparatorUseComma) {
+    for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
+        ASSERT_TRUE(Use(name)) << name;
+        EXPECT_EQ(BigInt(-1234567).ToString("N0"), "-1,234,567") << name;
+    }
+}
+
 TEST_F(NumericLocale, GroupsWithTheLocaleSeparator) {
-    ASSERT_TRUE(Use("C"));
-    EXPECT_EQ(BigInt(1234567).ToString("N0"), "1,234,567");
-    ASSERT_TRUE(Use("C.UTF-8"));
-    EXPECT_EQ(BigInt(1234567).ToString("N0"), "1,234,567");
     if (!Use("de_DE.UTF-8") && !Use("de_DE")) GTEST_SKIP() << "de_DE locale not installed";
     EXPECT_EQ(BigInt(1234567).ToString("N0"), "1.234.567");
     EXPECT_EQ(BigInt(-1234567).ToString("N0"), "-1.234.567");
