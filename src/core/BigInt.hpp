@@ -64,11 +64,27 @@ class BigInt {
     /// Remainder with the sign of the dividend (-7 % 2 == -1). Throws std::domain_error on zero.
     BigInt& operator%=(const BigInt& other);
 
-    friend BigInt operator+(BigInt a, const BigInt& b) { return a += b; }
-    friend BigInt operator-(BigInt a, const BigInt& b) { return a -= b; }
-    friend BigInt operator*(BigInt a, const BigInt& b) { return a *= b; }
-    friend BigInt operator/(BigInt a, const BigInt& b) { return a /= b; }
-    friend BigInt operator%(BigInt a, const BigInt& b) { return a %= b; }
+    // Each takes the left side by value and returns it, so chains reuse one buffer.
+    friend BigInt operator+(BigInt a, const BigInt& b) {
+        a += b;
+        return a;
+    }
+    friend BigInt operator-(BigInt a, const BigInt& b) {
+        a -= b;
+        return a;
+    }
+    friend BigInt operator*(BigInt a, const BigInt& b) {
+        a *= b;
+        return a;
+    }
+    friend BigInt operator/(BigInt a, const BigInt& b) {
+        a /= b;
+        return a;
+    }
+    friend BigInt operator%(BigInt a, const BigInt& b) {
+        a %= b;
+        return a;
+    }
 
     friend bool operator==(const BigInt& a, const BigInt& b);
     friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b);
