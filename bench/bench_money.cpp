@@ -8,10 +8,13 @@
 
 namespace {
 
-BigInt PowerOfTen(int exponent) { return BigInt::Parse("1" + std::string(exponent, '0')); }
+/// 1.234 x 10^exponent: some decimals to show, yet the size the argument names.
+BigInt Amount(int exponent) {
+    return BigInt::Parse("1234" + std::string(exponent - 3, '0'));
+}
 
 void BM_FormatMoney(benchmark::State& state) {
-    const BigInt amount = PowerOfTen(static_cast<int>(state.range(0))) + 123456789;
+    const BigInt amount = Amount(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::string text = FormatMoney(amount);
         benchmark::DoNotOptimize(text);
@@ -19,7 +22,7 @@ void BM_FormatMoney(benchmark::State& state) {
 }
 
 void BM_MultiplyWithFixedPoint(benchmark::State& state) {
-    const BigInt amount = PowerOfTen(static_cast<int>(state.range(0))) + 123456789;
+    const BigInt amount = Amount(static_cast<int>(state.range(0)));
     float multiplier = 1.5f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(multiplier);

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -11,7 +12,9 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// Checks the text's shape and returns its sign and digits, so that GMP (which would also
 /// accept inner blanks and other oddities) only ever sees plain digits.
@@ -40,6 +43,15 @@ std::string GroupSeparator() {
         return ",";
     }
     return conventions->thousands_sep;
+}
+
+/// Decimal digits with a leading minus, written straight into the string: the counters call
+/// this every frame, and gmpxx's get_str would allocate twice.
+std::string DecimalText(const mpz_class& value) {
+    std::string text(mpz_sizeinbase(value.get_mpz_t(), 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, value.get_mpz_t());
+    text.resize(std::strlen(text.c_str()));  // sizeinbase may count one digit too many
+    return text;
 }
 
 }  // namespace
@@ -78,20 +90,23 @@ bool BigInt::TryParse(std::string_view text, BigInt& out) {
     return true;
 }
 
-std::string BigInt::ToString() const { return value_.get_str(10); }
+std::string BigInt::ToString() const {
+    return DecimalText(value_);
+}
 
 std::string BigInt::ToString(std::string_view format) const {
     const bool grouped = format == "N0";
     const bool padded = format == "D3";
     if (!grouped && !padded) return ToString();
 
-    const bool negative = sgn(value_) < 0;
-    mpz_class magnitude = abs(value_);
-    std::string digits = magnitude.get_str(10);
+    const std::string plain = DecimalText(value_);
+    const bool negative = plain.front() == '-';
+    const std::string_view digits = std::string_view(plain).substr(negative ? 1 : 0);
     std::string text = negative ? "-" : "";
     if (padded) {
         if (digits.size() < 3) text.append(3 - digits.size(), '0');
-        return text + digits;
+        text += digits;
+        return text;
     }
     const std::string separator = GroupSeparator();
     text.reserve(text.size() + digits.size() + (digits.size() / 3) * separator.size());
@@ -104,9 +119,13 @@ std::string BigInt::ToString(std::string_view format) const {
     return text;
 }
 
-BigInt BigInt::Abs() const { return BigInt(mpz_class(abs(value_))); }
+BigInt BigInt::Abs() const {
+    return BigInt(mpz_class(abs(value_)));
+}
 
-BigInt BigInt::operator-() const { return BigInt(mpz_class(-value_)); }
+BigInt BigInt::operator-() const {
+    return BigInt(mpz_class(-value_));
+}
 
 BigInt& BigInt::operator+=(const BigInt& other) {
     value_ += other.value_;
@@ -143,9 +162,8 @@ int BigInt::CompareWith(std::int64_t other) const {
         return (order > 0) - (order < 0);
     }
     // Only reached where long is narrower than 64 bits: build the number from its magnitude.
-    const std::uint64_t magnitude =
-        other < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(other)
-                  : static_cast<std::uint64_t>(other);
+    const std::uint64_t magnitude = other < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(other)
+                                              : static_cast<std::uint64_t>(other);
     mpz_class wide;
     mpz_import(wide.get_mpz_t(), 1, 1, sizeof(magnitude), 0, 0, &magnitude);
     if (other < 0) mpz_neg(wide.get_mpz_t(), wide.get_mpz_t());
@@ -153,12 +171,18 @@ int BigInt::CompareWith(std::int64_t other) const {
     return (order > 0) - (order < 0);
 }
 
-bool operator==(const BigInt& a, const BigInt& b) { return cmp(a.value_, b.value_) == 0; }
+bool operator==(const BigInt& a, const BigInt& b) {
+    return cmp(a.value_, b.value_) == 0;
+}
 
 std::strong_ordering operator<=>(const BigInt& a, const BigInt& b) {
     return cmp(a.value_, b.value_) <=> 0;
 }
 
-bool operator==(const BigInt& a, std::int64_t b) { return a.CompareWith(b) == 0; }
+bool operator==(const BigInt& a, std::int64_t b) {
+    return a.CompareWith(b) == 0;
+}
 
-std::strong_ordering operator<=>(const BigInt& a, std::int64_t b) { return a.CompareWith(b) <=> 0; }
+std::strong_ordering operator<=>(const BigInt& a, std::int64_t b) {
+    return a.CompareWith(b) <=> 0;
+}

@@ -1,18 +1,29 @@
 #pragma once
 
 #include <compare>
-#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <gmpxx.h>
+
+namespace bigint_detail {
+
+/// Arithmetic types whose values do not all fit an int32 (and bool, which is no amount).
+template <typename T>
+concept NarrowedToInt32 =
+    std::is_arithmetic_v<T> && !std::is_same_v<T, std::int32_t> &&
+    !(std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+      (std::is_signed_v<T> ? sizeof(T) <= sizeof(std::int32_t) : sizeof(T) < sizeof(std::int32_t)));
+
+}  // namespace bigint_detail
 
 /// A whole amount of money: signed, unbounded, a plain value (copies on assign, compares by
 /// value, starts at zero). Every coin count, bet and prize in the game is one of these.
 class BigInt {
-public:
+  public:
     /// Zero.
     BigInt() = default;
     /// Exactly `value`.
@@ -20,10 +31,7 @@ public:
 
     /// Other arithmetic types would first be narrowed to int32 without a word, which silently
     /// loses money; they must go through FromFloat or Parse instead.
-    template <typename T>
-        requires std::is_arithmetic_v<T> && (!std::is_same_v<T, std::int32_t>) &&
-                 (!(std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                    (std::is_signed_v<T> ? sizeof(T) <= 4 : sizeof(T) < 4)))
+    template <bigint_detail::NarrowedToInt32 T>
     BigInt(T) = delete;
 
     /// The whole part of `value`, its fraction dropped toward zero (2.9 -> 2, -2.9 -> -2).
@@ -56,18 +64,34 @@ public:
     /// Remainder with the sign of the dividend (-7 % 2 == -1). Throws std::domain_error on zero.
     BigInt& operator%=(const BigInt& other);
 
-    friend BigInt operator+(BigInt a, const BigInt& b) { return a += b; }
-    friend BigInt operator-(BigInt a, const BigInt& b) { return a -= b; }
-    friend BigInt operator*(BigInt a, const BigInt& b) { return a *= b; }
-    friend BigInt operator/(BigInt a, const BigInt& b) { return a /= b; }
-    friend BigInt operator%(BigInt a, const BigInt& b) { return a %= b; }
+    // Each takes the left side by value and returns it, so chains reuse one buffer.
+    friend BigInt operator+(BigInt a, const BigInt& b) {
+        a += b;
+        return a;
+    }
+    friend BigInt operator-(BigInt a, const BigInt& b) {
+        a -= b;
+        return a;
+    }
+    friend BigInt operator*(BigInt a, const BigInt& b) {
+        a *= b;
+        return a;
+    }
+    friend BigInt operator/(BigInt a, const BigInt& b) {
+        a /= b;
+        return a;
+    }
+    friend BigInt operator%(BigInt a, const BigInt& b) {
+        a %= b;
+        return a;
+    }
 
     friend bool operator==(const BigInt& a, const BigInt& b);
     friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b);
     friend bool operator==(const BigInt& a, std::int64_t b);
     friend std::strong_ordering operator<=>(const BigInt& a, std::int64_t b);
 
-private:
+  private:
     explicit BigInt(mpz_class value) : value_(std::move(value)) {}
 
     /// Sign of (this - other) as -1, 0 or 1, exact for every int64 whatever the width of long.

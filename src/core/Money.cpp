@@ -10,7 +10,7 @@ constexpr std::size_t kSuffixCount = 26;
 /// Index = how many times the amount was divided by 1000. Thousands have no suffix: they
 /// are shown in full with a group separator.
 constexpr std::array<const char*, kSuffixCount> kSuffixes = {
-    "",   "",   "M",  "B",  "T",  "Qa", "Qi", "Sx", "Sp", "Oc",     "No",       "Dc", "Ud",
+    "",   "",   "M",  "B",  "T",  "Qa", "Qi", "Sx", "Sp", "Oc", "No",     "Dc",       "Ud",
     "Dd", "Td", "Qd", "Qn", "Sd", "St", "Og", "Nn", "Ce", "G",  "Googol", "CeGoogol", "Googolplex"};
 
 /// 1000^0 .. 1000^25, built once: the display runs every frame for every counter.
@@ -29,8 +29,12 @@ const std::array<BigInt, kSuffixCount>& PowersOfThousand() {
 BigInt MultiplyWithFixedPoint(const BigInt& number, float multiplier) {
     // Stored as a float so the product is rounded to single precision on every build.
     volatile float scaled = multiplier * 10000.0f;
-    const BigInt factor = BigInt::FromFloat(scaled);
-    return number * factor / 10000;
+    static const BigInt kTenThousand = 10000;
+    // Multiplying into the factor spares a copy of a possibly huge amount.
+    BigInt result = BigInt::FromFloat(scaled);
+    result *= number;
+    result /= kTenThousand;
+    return result;
 }
 
 std::string FormatMoney(const BigInt& value) {
@@ -39,6 +43,7 @@ std::string FormatMoney(const BigInt& value) {
     std::size_t group = 0;
     while (group + 1 < kSuffixCount && value >= powers[group + 1]) ++group;
 
+    if (group == 0) return value.ToString();
     if (group == 1) return value.ToString("N0");
 
     const BigInt& unit = powers[group];

@@ -14,20 +14,24 @@
 #include <vector>
 
 // Failures show amounts as numbers (same definition in every test file of this folder).
-inline void PrintTo(const BigInt& value, std::ostream* os) { *os << value.ToString(); }
+inline void PrintTo(const BigInt& value, std::ostream* os) {
+    *os << value.ToString();
+}
 
 namespace {
 
-BigInt Big(const char* text) { return BigInt::Parse(text); }
+BigInt Big(const char* text) {
+    return BigInt::Parse(text);
+}
 
 /// Runs a test under a chosen LC_NUMERIC locale and puts the old one back afterwards.
 class NumericLocale : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { saved_ = std::setlocale(LC_NUMERIC, nullptr); }
     void TearDown() override { std::setlocale(LC_NUMERIC, saved_.c_str()); }
     bool Use(const char* name) { return std::setlocale(LC_NUMERIC, name) != nullptr; }
 
-private:
+  private:
     std::string saved_;
 };
 
@@ -39,6 +43,9 @@ static_assert(!std::is_convertible_v<std::uint32_t, BigInt>);
 static_assert(!std::is_convertible_v<float, BigInt>);
 static_assert(!std::is_convertible_v<double, BigInt>);
 static_assert(!std::is_convertible_v<bool, BigInt>);
+// Amounts live in vectors and tables: moving must not fall back to copying.
+static_assert(std::is_nothrow_move_constructible_v<BigInt>);
+static_assert(std::is_nothrow_move_assignable_v<BigInt>);
 
 TEST(BigIntValue, DefaultIsZeroAndCopiesAreIndependent) {
     BigInt a;
@@ -126,7 +133,9 @@ TEST(BigIntParse, RejectsAnythingElse) {
         "0x10",
         "\xd9\xa1\xd9\xa2",  // Arabic-Indic one, two
         "\xef\xbc\x91",      // fullwidth one
-        std::string("12\0" "3", 4),
+        std::string("12\0"
+                    "3",
+                    4),
     };
     for (const auto& text : cases) {
         EXPECT_THROW(BigInt::Parse(text), std::invalid_argument) << "parsing \"" << text << "\"";
@@ -179,11 +188,14 @@ TEST(BigIntText, UnknownFormatsArePlain) {
     }
 }
 
+TEST_F(NumericLocale, LocalesWithoutSeparatorUseComma) {
+    for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
+        ASSERT_TRUE(Use(name)) << name;
+        EXPECT_EQ(BigInt(-1234567).ToString("N0"), "-1,234,567") << name;
+    }
+}
+
 TEST_F(NumericLocale, GroupsWithTheLocaleSeparator) {
-    ASSERT_TRUE(Use("C"));
-    EXPECT_EQ(BigInt(1234567).ToString("N0"), "1,234,567");
-    ASSERT_TRUE(Use("C.UTF-8"));
-    EXPECT_EQ(BigInt(1234567).ToString("N0"), "1,234,567");
     if (!Use("de_DE.UTF-8") && !Use("de_DE")) GTEST_SKIP() << "de_DE locale not installed";
     EXPECT_EQ(BigInt(1234567).ToString("N0"), "1.234.567");
     EXPECT_EQ(BigInt(-1234567).ToString("N0"), "-1.234.567");
@@ -216,9 +228,8 @@ TEST(BigIntArithmetic, DivisionTruncatesAndRemainderFollowsTheDividend) {
         int dividend, divisor, quotient, remainder;
     };
     const std::vector<Case> cases = {
-        {7, 2, 3, 1},    {-7, 2, -3, -1}, {7, -2, -3, 1}, {-7, -2, 3, -1},
-        {6, 3, 2, 0},    {-6, 3, -2, 0},  {1, 2, 0, 1},   {-1, 2, 0, -1},
-        {0, -5, 0, 0},
+        {7, 2, 3, 1},   {-7, 2, -3, -1}, {7, -2, -3, 1}, {-7, -2, 3, -1}, {6, 3, 2, 0},
+        {-6, 3, -2, 0}, {1, 2, 0, 1},    {-1, 2, 0, -1}, {0, -5, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BigInt(c.dividend) / BigInt(c.divisor), c.quotient)
@@ -290,7 +301,7 @@ TEST(BigIntCompare, WithInt64Extremes) {
         EXPECT_EQ(a >= c.other, c.order >= 0);
         // And with the integer on the left.
         EXPECT_EQ(c.other == a, c.order == 0);
-        EXPECT_EQ(c.other < a, c.order > 0);
+        EXPECT_EQ(c.other<a, c.order> 0);
         EXPECT_EQ(c.other >= a, c.order <= 0);
     }
 }

@@ -13,13 +13,19 @@
 #include <vector>
 
 // Failures show amounts as numbers (same definition in every test file of this folder).
-inline void PrintTo(const BigInt& value, std::ostream* os) { *os << value.ToString(); }
+inline void PrintTo(const BigInt& value, std::ostream* os) {
+    *os << value.ToString();
+}
 
 namespace {
 
-BigInt Big(const std::string& text) { return BigInt::Parse(text); }
+BigInt Big(const std::string& text) {
+    return BigInt::Parse(text);
+}
 
-BigInt PowerOfTen(int exponent) { return Big("1" + std::string(exponent, '0')); }
+BigInt PowerOfTen(int exponent) {
+    return Big("1" + std::string(exponent, '0'));
+}
 
 TEST(MultiplyWithFixedPoint, KnownProducts) {
     struct Case {
@@ -39,7 +45,7 @@ TEST(MultiplyWithFixedPoint, KnownProducts) {
         {"0", 123.456f, "0"},
         {"100", -0.5f, "-50"},
         {"-100", -0.5f, "50"},
-        {"3", 0.3333f, "0"},      // 3 x 3333 / 10000 = 0.9999
+        {"3", 0.3333f, "0"},          // 3 x 3333 / 10000 = 0.9999
         {"10000", 0.12345f, "1234"},  // only four decimals of the multiplier count
         {"1", 1000000.0f, "1000000"},
     };
@@ -62,11 +68,8 @@ TEST(MultiplyWithFixedPoint, ScalesTheMultiplierInSinglePrecision) {
     // 10000 in single precision they round up to the whole number, kept wider they would
     // truncate one ten-thousandth short and every prize would lose a coin.
     const std::vector<std::tuple<int, float, int>> cases = {
-        {10000, 0.7f, 7000},
-        {100, 0.9f, 90},
-        {1000, 1.9f, 1900},
-        {100, 0.29f, 29},
-        {10000, 4.35f, 43500},
+        {10000, 0.7f, 7000}, {100, 0.9f, 90},       {1000, 1.9f, 1900},
+        {100, 0.29f, 29},    {10000, 4.35f, 43500},
     };
     for (const auto& [number, multiplier, expected] : cases) {
         EXPECT_EQ(MultiplyWithFixedPoint(number, multiplier), expected)
@@ -84,14 +87,14 @@ TEST(MultiplyWithFixedPoint, NonFiniteScaledMultiplierIsAnOverflow) {
 }
 
 class FormatMoneyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = std::setlocale(LC_NUMERIC, nullptr);
         std::setlocale(LC_NUMERIC, "C");
     }
     void TearDown() override { std::setlocale(LC_NUMERIC, saved_.c_str()); }
 
-private:
+  private:
     std::string saved_;
 };
 
@@ -130,7 +133,7 @@ TEST_F(FormatMoneyTest, WorkedExamples) {
 
 TEST_F(FormatMoneyTest, EveryPowerOfThousandShowsOneAndItsSuffix) {
     const std::vector<const char*> suffixes = {
-        "M",  "B",  "T",  "Qa", "Qi", "Sx", "Sp", "Oc", "No",     "Dc",       "Ud",        "Dd",
+        "M",  "B",  "T",  "Qa", "Qi", "Sx", "Sp", "Oc", "No", "Dc",     "Ud",       "Dd",
         "Td", "Qd", "Qn", "Sd", "St", "Og", "Nn", "Ce", "G",  "Googol", "CeGoogol", "Googolplex"};
     for (int k = 2; k <= 25; ++k) {
         const std::string& suffix = suffixes[k - 2];
@@ -144,11 +147,9 @@ TEST_F(FormatMoneyTest, EveryPowerOfThousandShowsOneAndItsSuffix) {
 
 TEST_F(FormatMoneyTest, DecimalsAreTruncatedAndTrimmed) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"1999999", "1,999M"},      // never rounds up into the next unit
-        {"1100000", "1,1M"},
-        {"1010000", "1,01M"},
-        {"12340000000", "12,34B"},
-        {"123456789012", "123,456B"},
+        {"1999999", "1,999M"},  // never rounds up into the next unit
+        {"1100000", "1,1M"},       {"1010000", "1,01M"},
+        {"12340000000", "12,34B"}, {"123456789012", "123,456B"},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(FormatMoney(Big(value)), expected) << "for " << value;
