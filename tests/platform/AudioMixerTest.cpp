@@ -183,6 +183,16 @@ TEST(AudioMixerTest, LoudCrowdsAreLimitedBelowFullScale) {
     EXPECT_GT(out[0], 0.95f);
 }
 
+TEST(AudioMixerTest, ReleaseAllDropsEveryVoiceAtOnce) {
+    AudioMixer mixer;
+    const AudioClip clip = Constant(0.1f, 1000);
+    mixer.Start(&clip, VoiceSettings{.loop = true});
+    for (int i = 0; i < AudioMixer::kVoiceCount + 3; ++i) mixer.Start(&clip, {});  // fills tails
+    mixer.ReleaseAll();
+    EXPECT_EQ(mixer.ActiveVoices(), 0);
+    EXPECT_EQ(CountSounding(MixMono(mixer, 10)), 0);
+}
+
 TEST(AudioMixerTest, BadInputIsHarmless) {
     AudioMixer mixer;
     const AudioClip empty("empty", {});

@@ -277,6 +277,13 @@ void AudioMixer::SetOwnerMuted(std::uint32_t owner, bool muted) {
     Unlock();
 }
 
+void AudioMixer::ReleaseAll() {
+    Lock();
+    for (Voice& voice : voices_) voice.clip = nullptr;
+    for (Voice& voice : tails_) voice.clip = nullptr;
+    Unlock();
+}
+
 std::uint32_t AudioMixer::NewOwner() {
     return nextOwner_.fetch_add(1);
 }

@@ -81,6 +81,10 @@ class AudioMixer {
     /// A fresh owner number for a new source.
     std::uint32_t NewOwner();
 
+    /// Drops every voice at once, without a fade. Call it before freeing clips that may
+    /// still be playing (the callback reads clips in place).
+    void ReleaseAll();
+
     /// Gain on the whole mix before the limiter.
     void SetMasterVolume(float volume);
     /// Voices playing or still fading out.

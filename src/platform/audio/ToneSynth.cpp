@@ -65,8 +65,10 @@ std::vector<float> ToneSynth::Render() const {
     SynthNoise white(seed);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double along = glide > 0.0 ? std::min(t / glide, 1.0) : 1.0;
-        const double hz = frequency * std::pow(glideRatio, along);
+        double hz = frequency;
+        if (glideRatio != 1.0) {
+            hz *= std::pow(glideRatio, glide > 0.0 ? std::min(t / glide, 1.0) : 1.0);
+        }
         double sample = 0.0;
         for (std::size_t k = 0; k < partials.size(); ++k) {
             sample += partials[k].gain * Oscillator(wave, phases[k]);
