@@ -11,7 +11,7 @@ using testing_support::ScopedEnv;
 using testing_support::ScratchFolder;
 
 class PathsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Paths::Reset(); }
     void TearDown() override { engine::Paths::Reset(); }
     ScratchFolder scratch;
@@ -30,7 +30,8 @@ TEST_F(PathsTest, DataDirFollowsOverrideThenEnvironmentThenXdgThenHome) {
         {"environment", false, root + "/env", root + "/xdg", "env"},
         {"empty environment is unset", false, "", root + "/xdg", "xdg/pinfall"},
         {"xdg", false, std::nullopt, root + "/xdg", "xdg/pinfall"},
-        {"relative xdg is ignored", false, std::nullopt, "relative/xdg", "home/.local/share/pinfall"},
+        {"relative xdg is ignored", false, std::nullopt, "relative/xdg",
+         "home/.local/share/pinfall"},
         {"home", false, std::nullopt, std::nullopt, "home/.local/share/pinfall"},
     };
     for (const Case& c : cases) {

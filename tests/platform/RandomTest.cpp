@@ -97,8 +97,9 @@ TEST(RandomTest, FloatRangeIsClosedInEitherOrder) {
         }
         // Spread over the whole range, not stuck at one end.
         if (low != high) {
-            EXPECT_LT(smallest, low + (high - low) / 100) << c.a << ".." << c.b;
-            EXPECT_GT(largest, high - (high - low) / 100) << c.a << ".." << c.b;
+            double percent = (static_cast<double>(high) - low) / 100;  // double: no overflow
+            EXPECT_LT(smallest, low + percent) << c.a << ".." << c.b;
+            EXPECT_GT(largest, high - percent) << c.a << ".." << c.b;
         }
     }
 }

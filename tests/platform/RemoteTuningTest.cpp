@@ -15,7 +15,7 @@ using testing_support::ScopedEnv;
 using testing_support::ScratchFolder;
 
 class RemoteTuningTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RemoteTuning::Clear(); }
     void TearDown() override { RemoteTuning::Clear(); }
 
@@ -71,12 +71,10 @@ TEST_F(RemoteTuningTest, ValueOfAnotherKindGivesDefaultAndOneWarningNamingTheKey
         const char* getter;
     };
     const Case cases[] = {
-        {"12", "int"},          {true, "int"},
-        {2.5, "int"},           {2147483648LL, "int"},
-        {-2147483649LL, "int"}, {18446744073709551615ULL, "int"},
-        {1e20, "int"},          {"1.5", "float"},
-        {1e300, "float"},       {1, "bool"},
-        {"true", "bool"},       {42, "string"},
+        {"12", "int"},         {true, "int"},          {2.5, "int"},
+        {2147483648LL, "int"}, {-2147483649LL, "int"}, {18446744073709551615ULL, "int"},
+        {1e20, "int"},         {"1.5", "float"},       {1e300, "float"},
+        {1, "bool"},           {"true", "bool"},       {42, "string"},
         {false, "string"},
     };
     for (const Case& c : cases) {
@@ -120,12 +118,9 @@ TEST_F(RemoteTuningTest, RecordKeyReadsTheSameWrittenAsStringOrAsObject) {
 
 TEST_F(RemoteTuningTest, BadFileLogsOneErrorNamingItAndPlaysWithDefaults) {
     const std::pair<const char*, std::string> files[] = {
-        {"truncated", R"({"balls": 12)"},
-        {"empty", ""},
-        {"array", "[1, 2, 3]"},
-        {"number", "42"},
-        {"text", R"("balls")"},
-        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+        {"truncated", R"({"balls": 12)"}, {"empty", ""},
+        {"array", "[1, 2, 3]"},           {"number", "42"},
+        {"text", R"("balls")"},           {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);

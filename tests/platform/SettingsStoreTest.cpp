@@ -66,7 +66,7 @@ void WriteRealDatabase(const fs::path& path) {
 }
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         SettingsStore::CloseShared();
         engine::Paths::Reset();
@@ -198,8 +198,9 @@ TEST_F(SettingsStoreTest, DamagedDatabaseIsMovedAsideIntactAndReplaced) {
          }},
         {"other table",
          [](const fs::path& path) {
-             RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER);"
-                            "INSERT INTO scores VALUES ('Ana', 3);");
+             RunSql(path,
+                    "CREATE TABLE scores (name TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES ('Ana', 3);");
          }},
         {"settings with other columns",
          [](const fs::path& path) {
