@@ -66,29 +66,24 @@ TEST_F(RemoteTuningTest, AbsentKeysMissingFilesAndNullsGiveDefaultsSilently) {
 }
 
 TEST_F(RemoteTuningTest, ValueOfAnotherKindGivesDefaultAndOneWarningNamingTheKey) {
-    struct Case {
-        json value;
-        const char* getter;
+    using GivesDefault = bool (*)();
+    const GivesDefault asInt = [] { return RemoteTuning::GetInt("odd_key", -1) == -1; };
+    const GivesDefault asFloat = [] { return RemoteTuning::GetFloat("odd_key", -1.f) == -1.f; };
+    const GivesDefault asBool = [] { return RemoteTuning::GetBool("odd_key", true); };
+    const GivesDefault asString = [] { return !RemoteTuning::GetString("odd_key").has_value(); };
+    const std::pair<json, GivesDefault> cases[] = {
+        {"12", asInt},         {true, asInt},          {2.5, asInt},
+        {2147483648LL, asInt}, {-2147483649LL, asInt}, {18446744073709551615ULL, asInt},
+        {1e20, asInt},         {"1.5", asFloat},       {1e300, asFloat},
+        {1, asBool},           {"true", asBool},       {42, asString},
+        {false, asString},
     };
-    const Case cases[] = {
-        {"12", "int"},         {true, "int"},          {2.5, "int"},
-        {2147483648LL, "int"}, {-2147483649LL, "int"}, {18446744073709551615ULL, "int"},
-        {1e20, "int"},         {"1.5", "float"},       {1e300, "float"},
-        {1, "bool"},           {"true", "bool"},       {42, "string"},
-        {false, "string"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value.dump() + " as " + c.getter);
-        RemoteTuning::SetValuesForTest({{"odd_key", c.value}});
+    for (const auto& [value, givesDefault] : cases) {
+        SCOPED_TRACE(value.dump());
+        RemoteTuning::SetValuesForTest({{"odd_key", value}});
         log.Clear();
-        std::string getter = c.getter;
-        for (int ask = 0; ask < 3; ++ask) {  // asked every frame, reported once
-            if (getter == "int") EXPECT_EQ(RemoteTuning::GetInt("odd_key", -1), -1);
-            if (getter == "float") EXPECT_FLOAT_EQ(RemoteTuning::GetFloat("odd_key", -1.f), -1.f);
-            if (getter == "bool") EXPECT_TRUE(RemoteTuning::GetBool("odd_key", true));
-            if (getter == "string") EXPECT_EQ(RemoteTuning::GetString("odd_key"), std::nullopt);
-        }
-        ASSERT_EQ(log.entries.size(), 1u);
+        for (int ask = 0; ask < 3; ++ask) EXPECT_TRUE(givesDefault());  // asked every frame
+        ASSERT_EQ(log.entries.size(), 1u);                              // reported once
         EXPECT_EQ(log.entries[0].level, LogLevel::Warning);
         EXPECT_NE(log.entries[0].text.find("\"odd_key\""), std::string::npos);
     }
