@@ -38,8 +38,8 @@ TEST(RandomTest, SeededDrawsArePinned) {
     EXPECT_EQ(Random::Shared()(), 3499211612u);  // the standard mt19937 first output
 
     Random::Seed(1);
-    std::vector<int> ints;
-    for (int i = 0; i < 5; ++i) ints.push_back(Random::Range(0, 100));
+    std::vector<int> ints(5);
+    for (int& value : ints) value = Random::Range(0, 100);
     EXPECT_EQ(ints, (std::vector<int>{41, 99, 72, 93, 0}));
     EXPECT_EQ(Random::Range(0.0f, 1.0f), 0.1281244456768036f);
 }
@@ -48,12 +48,13 @@ TEST(RandomTest, IntRangeIsHalfOpenAndEven) {
     Random::Seed(7);
     std::map<int, int> counts;
     const int draws = 70000;
+    const int expected = draws / 7;
     for (int i = 0; i < draws; ++i) ++counts[Random::Range(-3, 4)];
     ASSERT_EQ(counts.size(), 7u);
     EXPECT_EQ(counts.begin()->first, -3);
     EXPECT_EQ(counts.rbegin()->first, 3);
     for (auto [value, count] : counts) {
-        EXPECT_NEAR(count, draws / 7, draws / 7 / 10) << "value " << value;
+        EXPECT_NEAR(count, expected, expected * 0.1) << "value " << value;
     }
 }
 
