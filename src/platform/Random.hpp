@@ -9,8 +9,8 @@ namespace engine {
 /// randomness uses its own generators so that it never shifts a seeded run. There is one
 /// generator per thread, so that tools can run scenes on several threads; each thread is
 /// seeded unpredictably on first use unless Seed() is called on it.
-/// Every call is exactly one draw (none when an integer range is empty): keep one draw per
-/// statement in calling code, since the order of function arguments is unspecified.
+/// Every call is one draw (none when an integer range is empty): keep one draw per
+/// statement in calling code, since C++ may evaluate function arguments in any order.
 class Random {
   public:
     /// A real number in the closed range [min, max] (either order of bounds).
