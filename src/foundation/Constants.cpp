@@ -8,7 +8,9 @@
 namespace Misc {
 namespace {
 
-engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
+engine::SettingsStore& Store() {
+    return engine::SettingsStore::Shared();
+}
 
 /// Counters wrap instead of overflowing: an int overflow would be undefined behaviour.
 int Plus(int value, int add) {
@@ -27,20 +29,36 @@ const std::string Constants::SkipIt = "SkipIt";
 const std::string Constants::RowUnlockID = "RowUnlockID";
 const std::string Constants::PlayerIDConst = "Player";
 
-int Constants::GetSound() { return Store().GetInt(SoundKey, 0); }
-int Constants::GetMusic() { return Store().GetInt(MusicKey, 0); }
-int Constants::GetVibration() { return Store().GetInt(VibrationKey, 0); }
+int Constants::GetSound() {
+    return Store().GetInt(SoundKey, 0);
+}
+int Constants::GetMusic() {
+    return Store().GetInt(MusicKey, 0);
+}
+int Constants::GetVibration() {
+    return Store().GetInt(VibrationKey, 0);
+}
 
-int Constants::GetSkipIt() { return Store().GetInt(SkipIt, 0); }
-void Constants::SetSkipIt(int add) { Store().SetInt(SkipIt, Plus(GetSkipIt(), add)); }
+int Constants::GetSkipIt() {
+    return Store().GetInt(SkipIt, 0);
+}
+void Constants::SetSkipIt(int add) {
+    Store().SetInt(SkipIt, Plus(GetSkipIt(), add));
+}
 
-int Constants::GetUnlockRowId() { return Store().GetInt(RowUnlockID, 3); }
-void Constants::SetUnlockRowID() { Store().SetInt(RowUnlockID, Plus(GetUnlockRowId(), 1)); }
+int Constants::GetUnlockRowId() {
+    return Store().GetInt(RowUnlockID, 3);
+}
+void Constants::SetUnlockRowID() {
+    Store().SetInt(RowUnlockID, Plus(GetUnlockRowId(), 1));
+}
 
 bool Constants::GetRankPopOp(const std::string& rankName) {
     return Store().GetInt(rankName, 0) == 0;
 }
-void Constants::SetRankPopOp(const std::string& rankName) { Store().SetInt(rankName, 1); }
+void Constants::SetRankPopOp(const std::string& rankName) {
+    Store().SetInt(rankName, 1);
+}
 
 std::string Constants::GetPlayerID() {
     // The draw comes first and always happens, so that a seeded run draws the same
@@ -50,9 +68,15 @@ std::string Constants::GetPlayerID() {
     return Store().GetString(PlayerIDConst, fresh);
 }
 
-int Constants::GetCurrency() { return Store().GetInt(CurrencyKey, 10000); }
+int Constants::GetCurrency() {
+    return Store().GetInt(CurrencyKey, 10000);
+}
 
-int Constants::GetLevelText() { return Store().GetInt(LevelTextKey, 1); }
-void Constants::SetLevelText() { Store().SetInt(LevelTextKey, Plus(GetLevelText(), 1)); }
+int Constants::GetLevelText() {
+    return Store().GetInt(LevelTextKey, 1);
+}
+void Constants::SetLevelText() {
+    Store().SetInt(LevelTextKey, Plus(GetLevelText(), 1));
+}
 
 }  // namespace Misc

@@ -8,7 +8,7 @@ namespace Misc {
 /// Every accessor goes to SettingsStore::Shared() (no cache) and none of them saves:
 /// whoever changes settings decides when to Save().
 class Constants {
-public:
+  public:
     static const std::string LevelKey;
     static const std::string LevelTextKey;
     static const std::string CurrencyKey;

@@ -19,9 +19,13 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenFile(const fs::path& path, const char* mode) { return File(std::fopen(path.c_str(), mode)); }
+File OpenFile(const fs::path& path, const char* mode) {
+    return File(std::fopen(path.c_str(), mode));
+}
 
-std::string LastError() { return std::strerror(errno); }
+std::string LastError() {
+    return std::strerror(errno);
+}
 
 /// Reads to the end in chunks: works for files whose size is not known up front.
 template <typename Bytes>
@@ -73,8 +77,8 @@ bool FileIO::ReadBinary(const fs::path& path, int64_t fileOffset, std::vector<ui
     };
     if (fileOffset < 0) return fail(fmt::format("negative file offset {}", fileOffset));
     if (bufferOffset < 0 || numberOfBytes < 0) {
-        return fail(fmt::format("negative buffer offset {} or byte count {}", bufferOffset,
-                                numberOfBytes));
+        return fail(
+            fmt::format("negative buffer offset {} or byte count {}", bufferOffset, numberOfBytes));
     }
     if (static_cast<size_t>(bufferOffset) + static_cast<size_t>(numberOfBytes) > buffer.size()) {
         return fail(fmt::format("{} bytes at offset {} do not fit a buffer of {} bytes",

@@ -33,13 +33,15 @@ std::string KeyWordFromTuning() {
     bool valid = key.size() == kKeyWordLength &&
                  std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (valid) return key;
-    engine::Log::Warning(fmt::format(
-        "Tuning value \"{}\" must be exactly {} digits; using the built-in key word",
-        kKeyWordTuningKey, kKeyWordLength));
+    engine::Log::Warning(
+        fmt::format("Tuning value \"{}\" must be exactly {} digits; using the built-in key word",
+                    kKeyWordTuningKey, kKeyWordLength));
     return kDefaultKeyWord;
 }
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 /// Decodes one code point at text[i], advancing i; invalid or truncated sequences give
 /// U+FFFD and skip one byte.
@@ -68,8 +70,8 @@ char32_t DecodeUtf8(const std::string& text, size_t& i) {
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
     }
-    bool valid = length > 0 && i + length <= text.size() && byte(i + 1) >= low &&
-                 byte(i + 1) <= high;
+    bool valid =
+        length > 0 && i + length <= text.size() && byte(i + 1) >= low && byte(i + 1) <= high;
     for (size_t k = 1; valid && k < length; ++k) {
         valid = IsContinuation(byte(i + k));
         point = (point << 6) | (byte(i + k) & 0x3F);
@@ -167,8 +169,7 @@ std::optional<std::vector<uint8_t>> PersistentData::ReadBinary(const std::string
 }
 
 bool PersistentData::ReadBinary(const std::string& rel, int64_t fileOffset,
-                                std::vector<uint8_t>& buffer, int bufferOffset,
-                                int numberOfBytes) {
+                                std::vector<uint8_t>& buffer, int bufferOffset, int numberOfBytes) {
     return FileIO::ReadBinary(GetAbsolutePath(rel), fileOffset, buffer, bufferOffset,
                               numberOfBytes);
 }

@@ -39,7 +39,9 @@ std::mt19937& Random::Shared() {
     return engine;
 }
 
-void Random::Seed(uint32_t seed) { Shared().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Shared().seed(seed);
+}
 
 // Both ranges use their own arithmetic rather than the standard distributions, whose
 // results differ between standard libraries: a seed must replay the same game everywhere.
@@ -74,6 +76,8 @@ Random31::Random31() {
     engine_.seed(seed);
 }
 
-int32_t Random31::Next() { return static_cast<int32_t>(engine_() >> 1); }
+int32_t Random31::Next() {
+    return static_cast<int32_t>(engine_() >> 1);
+}
 
 }  // namespace engine

@@ -9,10 +9,10 @@ namespace engine {
 /// randomness uses its own generators so that it never shifts a seeded run. There is one
 /// generator per thread, so that tools can run scenes on several threads; each thread is
 /// seeded unpredictably on first use unless Seed() is called on it.
-/// Every call is exactly one draw (none when an integer range is empty): keep one draw per
-/// statement in calling code, since the order of function arguments is unspecified.
+/// Every call is one draw (none when an integer range is empty): keep one draw per
+/// statement in calling code, since C++ may evaluate function arguments in any order.
 class Random {
-public:
+  public:
     /// A real number in the closed range [min, max] (either order of bounds).
     static float Range(float min, float max);
     /// An integer in [min, maxExclusive); min when maxExclusive <= min (no draw then).
@@ -26,12 +26,12 @@ public:
 /// A freshly and unpredictably seeded generator of non-negative 31-bit integers, for ids
 /// and values that must differ between instances and runs.
 class Random31 {
-public:
+  public:
     Random31();
     /// An integer in [0, 2^31 - 1].
     int32_t Next();
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

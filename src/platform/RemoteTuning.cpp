@@ -73,7 +73,8 @@ bool RemoteTuning::Load(const std::string& path) {
     std::stringstream text;
     if (file) text << file.rdbuf();
     if (!file || file.bad()) {
-        Log::Error(fmt::format("Tuning file {} could not be read; playing with the defaults", path));
+        Log::Error(
+            fmt::format("Tuning file {} could not be read; playing with the defaults", path));
         return false;
     }
     json parsed;
@@ -111,7 +112,9 @@ void RemoteTuning::SetValuesForTest(const json& values) {
     Replace(values);
 }
 
-void RemoteTuning::Clear() { Replace(json::object()); }
+void RemoteTuning::Clear() {
+    Replace(json::object());
+}
 
 int RemoteTuning::GetInt(std::string_view key, int defaultValue) {
     TuningState& s = State();

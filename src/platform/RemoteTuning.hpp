@@ -13,7 +13,7 @@ namespace engine {
 /// simply plays with the defaults. A value of the wrong type also falls back to the
 /// default, with one warning naming the key. JSON null counts as an absent key.
 class RemoteTuning {
-public:
+  public:
     /// Replaces the values with the object in this file. A missing file gives the defaults
     /// silently; a malformed or non-object file logs one error and gives the defaults.
     /// Returns true when values were loaded.

@@ -138,9 +138,13 @@ fs::path MoveAside(const fs::path& path, std::error_code& error) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePath)) { Open(); }
+SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePath)) {
+    Open();
+}
 
-SettingsStore::~SettingsStore() { Close(); }
+SettingsStore::~SettingsStore() {
+    Close();
+}
 
 void SettingsStore::Close() {
     if (db_ != nullptr) sqlite3_close_v2(db_);
@@ -203,9 +207,9 @@ void SettingsStore::Open() {
             path_.string(), first.reason, moveError.message()));
         return;
     }
-    Log::Error(fmt::format(
-        "Settings database {} is damaged ({}); moved it to {} and started a fresh one",
-        path_.string(), first.reason, movedTo.string()));
+    Log::Error(
+        fmt::format("Settings database {} is damaged ({}); moved it to {} and started a fresh one",
+                    path_.string(), first.reason, movedTo.string()));
     Attempt fresh = attempt();
     if (fresh.outcome == Outcome::Ready) return;
     Close();
@@ -238,7 +242,9 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
@@ -285,8 +291,7 @@ bool SettingsStore::Save() {
     for (const std::string& key : pending_) {
         const Value& value = values_.find(key)->second;
         sqlite3_reset(upsert.get());
-        sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const int* number = std::get_if<int>(&value)) {
             sqlite3_bind_int(upsert.get(), 2, *number);
         } else {
@@ -313,7 +318,8 @@ std::unique_ptr<SettingsStore> sharedStore;
 
 SettingsStore& SettingsStore::Shared() {
     std::lock_guard lock(sharedMutex);
-    if (!sharedStore) sharedStore = std::make_unique<SettingsStore>(Paths::DataDir() / "settings.db");
+    if (!sharedStore)
+        sharedStore = std::make_unique<SettingsStore>(Paths::DataDir() / "settings.db");
     return *sharedStore;
 }
 

@@ -20,7 +20,7 @@ namespace engine {
 /// them, as when the game is killed. A corrupt database is moved aside, reported in one
 /// error line and replaced by a fresh one; nothing is thrown to the caller.
 class SettingsStore {
-public:
+  public:
     /// Opens (or creates) the database at this path, creating its folder if needed.
     explicit SettingsStore(std::filesystem::path databasePath);
     ~SettingsStore();
@@ -49,7 +49,7 @@ public:
     /// Closes the shared store without saving; the next Shared() opens it again.
     static void CloseShared();
 
-private:
+  private:
     /// A value of a kind this game does not write (real, blob, huge integer) reads as absent
     /// for both getters but is kept in the file.
     struct Foreign {};
