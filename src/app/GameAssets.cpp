@@ -1,0 +1,144 @@
+#include "app/GameAssets.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.hpp"
+
+namespace app {
+namespace {
+
+nlohmann::json ReadJson(const std::filesystem::path& path, bool required) {
+    std::ifstream in(path);
+    if (!in) {
+        if (required) engine::Log::Error("Missing asset " + path.string());
+        return nlohmann::json::object();
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        engine::Log::Error("Asset " + path.string() + " is not a JSON object; using defaults");
+        return nlohmann::json::object();
+    }
+    return json;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+engine::SpriteShape ShapeFrom(const std::string& name) {
+    if (name == "Circle") return engine::SpriteShape::Circle;
+    if (name == "Ring") return engine::SpriteShape::Ring;
+    if (name == "Pill") return engine::SpriteShape::Pill;
+    if (name == "Diamond") return engine::SpriteShape::Diamond;
+    return engine::SpriteShape::RoundedRect;
+}
+
+std::vector<float> Floats(const nlohmann::json& list) {
+    std::vector<float> out;
+    if (list.is_array())
+        for (const auto& v : list)
+            if (v.is_number()) out.push_back(v.get<float>());
+    return out;
+}
+
+}  // namespace
+
+const char* RiskName(XType risk) {
+    switch (risk) {
+        case XType::low: return "low";
+        case XType::mid: return "mid";
+        case XType::high: return "high";
+    }
+    return "low";
+}
+
+engine::Color ColorFrom(const nlohmann::json& rgba, engine::Color fallback) {
+    if (!rgba.is_array() || rgba.size() < 3) return fallback;
+    for (const auto& v : rgba)
+        if (!v.is_number()) return fallback;
+    return {rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba.size() > 3 ? rgba[3].get<float>() : 1.0f};
+}
+
+std::string GameAssets::TableName(XType risk, int slots) { return std::string(RiskName(risk)) + "_" + std::to_string(slots) + ".json"; }
+
+bool GameAssets::LoadTablesFrom(const std::filesystem::path& tableFolder) {
+    TableTexts loaded;
+    for (int r = 0; r < 3; ++r)
+        for (int n = 9; n <= 15; ++n) {
+            std::string text = ReadText(tableFolder / TableName(static_cast<XType>(r), n));
+            if (text.empty()) return false;
+            loaded[r][n - 9] = std::move(text);
+        }
+    tables = std::move(loaded);
+    return true;
+}
+
+std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) {
+    GameAssets assets;
+    assets.folder = folder;
+    auto board = engine::BoardData::Load((folder / "board" / "board.json").string());
+    if (!board) return std::nullopt;
+    assets.board = std::move(*board);
+
+    const auto slots = ReadJson(folder / "board" / "slots.json", true);
+    for (int n = 9; n <= 15; ++n) {
+        SlotValues& v = assets.slots[n - 9];
+        const auto counts = slots.value("counts", nlohmann::json::object());
+        const auto entry = counts.value(std::to_string(n), nlohmann::json::object());
+        for (const auto& c : entry.value("colors", nlohmann::json::array())) v.colors.push_back(ColorFrom(c));
+        v.pitch = Floats(entry.value("pitch", nlohmann::json::array()));
+        v.low = Floats(entry.value("low", nlohmann::json::array()));
+        v.mid = Floats(entry.value("mid", nlohmann::json::array()));
+        v.high = Floats(entry.value("high", nlohmann::json::array()));
+        for (auto* list : {&v.pitch, &v.low, &v.mid, &v.high})
+            if (static_cast<int>(list->size()) != n)
+                engine::Log::Error("slots.json: a list for " + std::to_string(n) + " slots does not hold " +
+                                   std::to_string(n) + " values");
+    }
+    if (auto d = slots.find("defaultGameDifficulty"); d != slots.end())
+        if (auto parsed = GameDifficulty::FromJson(d->dump())) assets.defaultGameDifficulty = *parsed;
+    const auto colors = slots.value("ballColors", nlohmann::json::object());
+    assets.green = ColorFrom(colors.value("green", nlohmann::json()), {0.3f, 0.85f, 0.4f, 1});
+    assets.yellow = ColorFrom(colors.value("yellow", nlohmann::json()), {1, 0.85f, 0.2f, 1});
+    assets.red = ColorFrom(colors.value("red", nlohmann::json()), {0.95f, 0.25f, 0.25f, 1});
+    assets.gold = ColorFrom(colors.value("gold", nlohmann::json()), {1, 0.78f, 0.1f, 1});
+
+    assets.layout = ReadJson(folder / "ui" / "layout.json", true);
+    assets.game = ReadJson(folder / "game.json", true);
+    const auto sprites = ReadJson(folder / "ui" / "sprites.json", true).value("sprites", nlohmann::json::object());
+    for (const auto& [name, s] : sprites.items()) {
+        engine::Sprite sprite;
+        sprite.name = name;
+        sprite.shape = ShapeFrom(s.value("shape", "RoundedRect"));
+        sprite.fill = ColorFrom(s.value("fill", nlohmann::json()));
+        sprite.border = ColorFrom(s.value("border", nlohmann::json()), {0, 0, 0, 0});
+        sprite.borderWidth = s.value("borderWidth", 0.0f);
+        sprite.cornerRadius = s.value("cornerRadius", 0.0f);
+        sprite.icon = s.value("icon", "");
+        sprite.iconColor = ColorFrom(s.value("iconColor", nlohmann::json()));
+        assets.sprites[name] = sprite;
+    }
+    if (!assets.LoadTablesFrom(folder / "tables"))
+        engine::Log::Error("Recorded-drop tables are missing from " + (folder / "tables").string() +
+                           "; run `pinfall record` to make them");
+    return assets;
+}
+
+const engine::Sprite* GameAssets::Sprite(const std::string& name) const {
+    static const engine::Sprite fallback = [] {
+        engine::Sprite s;
+        s.name = "fallback";
+        return s;
+    }();
+    auto it = sprites.find(name);
+    return it == sprites.end() ? &fallback : &it->second;
+}
+
+}  // namespace app

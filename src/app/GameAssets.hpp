@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameDifficulty.hpp"
+#include "core/XType.hpp"
+#include "platform/Math.hpp"
+#include "platform/physics/BoardData.hpp"
+#include "platform/ui/Sprite.hpp"
+
+namespace app {
+
+/// Slot-row values of one slot count.
+struct SlotValues {
+    std::vector<engine::Color> colors;
+    std::vector<float> pitch, low, mid, high;
+};
+
+/// The recorded-drop table texts, by risk level and slot count - 9.
+using TableTexts = std::array<std::array<std::string, 7>, 3>;
+
+/// Everything the game scene is built from: assets/ (board, slot lists, layout, looks, tables).
+struct GameAssets {
+    std::filesystem::path folder;
+    engine::BoardData board;
+    std::array<SlotValues, 7> slots;  // 9..15
+    GameDifficulty defaultGameDifficulty{2.0f, 30};
+    engine::Color green, yellow, red, gold;
+    nlohmann::json layout;
+    nlohmann::json game;
+    std::map<std::string, engine::Sprite> sprites;
+    TableTexts tables;
+
+    /// Reads the assets folder. A missing or broken board gives nothing (the game cannot be
+    /// played without one); other bad files log one line each and fall back to defaults.
+    static std::optional<GameAssets> Load(const std::filesystem::path& folder);
+    /// The sprite named `name`, or a plain rounded rectangle when the name is unknown.
+    const engine::Sprite* Sprite(const std::string& name) const;
+
+    static std::string TableName(XType risk, int slots);
+    /// Reads the 21 tables from `folder`; false (with the tables untouched) when any is missing.
+    bool LoadTablesFrom(const std::filesystem::path& folder);
+};
+
+const char* RiskName(XType risk);
+engine::Color ColorFrom(const nlohmann::json& rgba, engine::Color fallback = {1, 1, 1, 1});
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+
+#include "app/GameAssets.hpp"
+#include "platform/Scene.hpp"
+
+class GameManager;
+class XButtonController;
+class Spawner;
+class MoneyManager;
+class ShopManager;
+class ButtonDisableController;
+class XSelectViewController;
+class RiskManager;
+class CameraController;
+class TrapController;
+class JackPotController;
+class UIManager;
+namespace Manager { class SoundManager; }
+namespace Managers_Controllers { class PoolManager; }
+namespace engine {
+class Button;
+class Camera;
+class Text;
+}  // namespace engine
+
+namespace app {
+
+struct AudioRig;
+
+/// The parts of a built game scene that the app, the tools and the tests reach directly.
+struct GameScene {
+    engine::Scene* scene = nullptr;
+    GameManager* gameManager = nullptr;
+    XButtonController* row = nullptr;
+    Spawner* spawner = nullptr;
+    MoneyManager* wallet = nullptr;
+    ShopManager* shop = nullptr;
+    ButtonDisableController* lock = nullptr;
+    XSelectViewController* counts = nullptr;
+    RiskManager* risk = nullptr;
+    CameraController* cameraController = nullptr;
+    engine::Camera* camera = nullptr;
+    TrapController* traps = nullptr;
+    JackPotController* jackpot = nullptr;
+    Managers_Controllers::PoolManager* pools = nullptr;
+    Manager::SoundManager* sound = nullptr;
+    UIManager* ui = nullptr;
+    engine::GameObject* balls = nullptr;
+    engine::GameObject* ballTemplate = nullptr;
+    engine::Button* halveButton = nullptr;
+    engine::Button* doubleButton = nullptr;
+    engine::Button* dropButton = nullptr;
+    std::array<engine::Button*, 7> countButtons{};
+    std::array<engine::Button*, 3> riskButtons{};
+    engine::GameObject* payoutStart = nullptr;
+    engine::GameObject* warning = nullptr;
+};
+
+/// Creates the game scene from the assets and wires it: the board (pins, sections, layouts of
+/// traps, walls and dividers), the slot row, the ball template, the camera, the wallet, the
+/// bet controls, the slot-count and risk buttons, pools and sound. `audio` may be null (silent).
+/// Objects are made in a fixed order: the board's physics is built from them in that order.
+GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio);
+
+}  // namespace app
