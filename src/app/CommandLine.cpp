@@ -1,13 +1,207 @@
 #include "app/CommandLine.hpp"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "app/Autoplay.hpp"
+#include "app/GameAssets.hpp"
+#include "app/TableGuard.hpp"
+#include "app/WindowMode.hpp"
+#include "core/Money.hpp"
+#include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SettingsStore.hpp"
+#include "tools/DropRecorder.hpp"
+#include "tools/ReplayCheck.hpp"
+#include "tools/Simulator.hpp"
 
 namespace app {
+namespace {
+
+struct Common {
+    std::string dataDir;
+    std::string tuning;
+};
+
+void AddCommon(CLI::App& app, Common& common) {
+    app.add_option("--data-dir", common.dataDir, "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)");
+    app.add_option("--tuning", common.tuning, "JSON file of tuning values (default: $PINFALL_TUNING)");
+}
+
+/// Data folder, tuning and the log file: the same for every mode.
+void Prepare(const Common& common) {
+    if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
+    if (!common.tuning.empty())
+        engine::RemoteTuning::Load(common.tuning);
+    else
+        engine::RemoteTuning::LoadFromEnvironment();
+    engine::Log::OpenFile((engine::Paths::DataDir() / "pinfall.log").string());
+}
+
+int Jobs(int requested) {
+    if (requested > 0) return requested;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::optional<GameAssets> LoadAssets() {
+    auto assets = GameAssets::Load(engine::Paths::AssetsDir());
+    if (!assets) std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
+    return assets;
+}
+
+XType RiskFrom(const std::string& name) { return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low; }
+
+int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet, std::optional<uint32_t> seed) {
+    auto assets = LoadAssets();
+    if (!assets) return 2;
+    EnsureReplayingTables(*assets, Jobs(0));
+    AutoplayOptions options;
+    options.drops = drops;
+    options.risk = RiskFrom(risk);
+    options.slots = slots;
+    options.seed = seed;
+    if (!bet.empty()) {
+        BigInt value;
+        if (!BigInt::TryParse(bet, value) || value <= 0) {
+            std::fprintf(stderr, "pinfall: --bet must be a positive whole number\n");
+            return 2;
+        }
+        options.bet = value;
+    }
+    const AutoplayResult r = Autoplay(*assets, options);
+    engine::SettingsStore::CloseShared();
+    const BigInt paid = r.after - r.before + r.staked;
+    std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops, risk.c_str(), slots,
+                r.balls, r.landed, r.stuck);
+    std::printf("balance before: %s, after: %s\n", r.before.ToString().c_str(), r.after.ToString().c_str());
+    std::printf("staked: %s, paid: %s\n", r.staked.ToString().c_str(), paid.ToString().c_str());
+    if (r.staked > 0) {
+        // Return to player per drop, in hundredths of a percent, computed exactly.
+        const BigInt basisPoints = paid * BigInt(10000) / r.staked;
+        const double percent = std::stod(basisPoints.ToString()) / 100.0;
+        std::printf("observed return per drop: %.4f (%.2f%%)\n", percent / 100.0, percent);
+    }
+    std::printf("game time: %.1f s\n", r.gameSeconds);
+    return r.stuck == 0 ? 0 : 1;
+}
+
+int RunRecord(const std::string& out, int jobs, int perTable) {
+    auto assets = LoadAssets();
+    if (!assets) return 2;
+    tools::RecordOptions options;
+    if (!out.empty()) options.out = out;
+    options.jobs = Jobs(jobs);
+    if (perTable > 0) options.perTable = perTable;
+    std::vector<tools::BoardRecording> report;
+    const bool ok = tools::RecordTables(*assets, options, [](const std::string& line) { std::printf("%s\n", line.c_str()); }, &report);
+    for (const auto& b : report) {
+        std::string spread;
+        for (int n : b.perSlot) spread += fmt::format(" {}", n);
+        std::printf("%d slots: %d starts, %d landed, %d records; per slot:%s\n", b.slots, b.starts, b.landed, b.kept, spread.c_str());
+    }
+    std::printf("tables written to %s\n", (options.out ? *options.out : engine::Paths::DataDir()).c_str());
+    return ok ? 0 : 1;
+}
+
+int RunReplayCheck(int crowd, int jobs) {
+    auto assets = LoadAssets();
+    if (!assets) return 2;
+    tools::ReplayOptions options;
+    options.crowd = crowd;
+    options.jobs = Jobs(jobs);
+    const auto summary = tools::ReplayTables(*assets, assets->tables, options, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    std::printf("total: %d/%d land as recorded\n", summary.matched, summary.checked);
+    return summary.Passed() ? 0 : 1;
+}
+
+int RunSimulate(int row, int start, int bet, int count) {
+    auto assets = LoadAssets();
+    if (!assets) return 2;
+    engine::Scene scene;
+    auto& sim = scene.CreateObject("Simulator").AddComponent<Simulator>();
+    sim.row = row;
+    sim.startCurrency = start;
+    sim.buyCoin = bet;
+    sim.calculateCount = count;
+    sim.low.assign(assets->tables[0].begin(), assets->tables[0].end());
+    sim.mid.assign(assets->tables[1].begin(), assets->tables[1].end());
+    sim.high.assign(assets->tables[2].begin(), assets->tables[2].end());
+    sim.defaultGameDifficulty = assets->defaultGameDifficulty;
+    // The report lines are the simulator's error-level log lines; print them plainly.
+    const int listener = engine::Log::AddListener([](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
+    });
+    engine::Log::SetConsoleEnabled(false);
+    while (!sim.Finished()) scene.Frame(1.0f / 50.0f);  // game time, as fast as it goes
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetConsoleEnabled(true);
+    return 0;
+}
+
+}  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    CLI::App cli{"Pinfall"};
+    CLI::App cli{"Pinfall: drop balls through the pins into the multiplier slots.\n"
+                 "Without a subcommand the game opens in a window."};
+    cli.require_subcommand(0, 1);
+    Common common;
+    AddCommon(cli, common);
+    std::string screenshot;
+    int frames = 90;
+    cli.add_option("--screenshot", screenshot, "Save the canvas as a PNG after --frames frames, then exit");
+    cli.add_option("--frames", frames, "Frames before the screenshot")->check(CLI::PositiveNumber);
+
+    auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
+    bool headless = false;
+    int drops = 100, slots = 9;
+    std::string risk = "low", bet;
+    std::optional<uint32_t> seed;
+    play->add_flag("--headless", headless, "Autoplay without a window");
+    play->add_option("--drops", drops, "Balls to drop")->check(CLI::NonNegativeNumber);
+    play->add_option("--risk", risk, "low, mid or high")->check(CLI::IsMember({"low", "mid", "high"}));
+    play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
+    play->add_option("--bet", bet, "Bet per drop (kept within the balance)");
+    play->add_option("--seed", seed, "Seed of the game's random numbers");
+    AddCommon(*play, common);
+
+    auto* record = cli.add_subcommand("record", "Record the 21 drop tables with the game's physics");
+    std::string out;
+    int jobs = 0, perTable = 0;
+    record->add_option("--out", out, "Folder for the tables (default: the data folder)");
+    record->add_option("--jobs", jobs, "Threads (default: all cores)");
+    record->add_option("--per-table", perTable, "Records kept per table");
+    AddCommon(*record, common);
+
+    auto* replay = cli.add_subcommand("replay-check", "Replay every record of every shipped table");
+    int crowd = 0;
+    replay->add_option("--crowd", crowd, "Other balls in flight during the replay")->check(CLI::NonNegativeNumber);
+    replay->add_option("--jobs", jobs, "Threads (default: all cores)");
+    AddCommon(*replay, common);
+
+    auto* simulate = cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
+    int row = 8, start = 10000, stake = 100, count = 1000;
+    simulate->add_option("--row", row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")->required();
+    simulate->add_option("--start", start, "Starting balance of each risk level")->required();
+    simulate->add_option("--bet", stake, "Stake per simulated drop")->required();
+    simulate->add_option("--count", count, "Simulated drops per risk level")->required();
+    AddCommon(*simulate, common);
+
     CLI11_PARSE(cli, argc, argv);
-    return 0;
+    Prepare(common);
+
+    if (*play && headless) return RunPlayHeadless(drops, risk, slots, bet, seed);
+    if (*record) return RunRecord(out, jobs, perTable);
+    if (*replay) return RunReplayCheck(crowd, jobs);
+    if (*simulate) return RunSimulate(row, start, stake, count);
+    return RunWindow(screenshot, frames);
 }
 
 }  // namespace app

@@ -18,6 +18,12 @@ public:
     void OnDisable() override {
         if (main == this) main = nullptr;
     }
+    void OnDestroy() override {
+        if (main == this) main = nullptr;
+    }
+    ~Camera() override {
+        if (main == this) main = nullptr;
+    }
     /// Screen pixels (origin bottom left, Screen::width x Screen::height) to world units.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     /// World units to canvas units (1080x1920, origin bottom left).

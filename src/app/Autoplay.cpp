@@ -1,0 +1,85 @@
+#include "app/Autoplay.hpp"
+
+#include <unordered_map>
+
+#include "app/SceneBuilder.hpp"
+#include "board/GameManager.hpp"
+#include "board/RiskManager.hpp"
+#include "board/XSelectViewController.hpp"
+#include "economy/MoneyManager.hpp"
+#include "economy/ShopManager.hpp"
+#include "platform/Random.hpp"
+
+namespace app {
+
+AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options) {
+    if (options.seed) engine::Random::Seed(*options.seed);
+    engine::Scene scene;
+    GameScene game = BuildGameScene(scene, assets, nullptr);
+    const float frame = 1.0f / 60.0f;
+    scene.RunFrames(1);
+    // Autoplay may try any board, locked or not.
+    if (options.slots != 9) {
+        game.counts->saveID = options.slots - 9;
+        game.gameManager->SelectX(options.slots - 9);
+    }
+    if (options.risk == XType::mid) game.risk->Mid();
+    if (options.risk == XType::high) game.risk->High();
+    if (options.bet) {
+        game.shop->selectedAmount = *options.bet;
+        game.shop->UpdateUI();
+    }
+    scene.RunFrames(2);
+
+    AutoplayResult result;
+    result.before = game.wallet->GetMoney();
+    std::unordered_map<engine::GameObject*, double> bornAt;
+    double lastDrop = -1e9;
+    auto track = [&] {
+        for (engine::GameObject* ball : game.balls->Children()) {
+            if (bornAt.emplace(ball, scene.Time()).second) ++result.balls;
+        }
+        for (auto it = bornAt.begin(); it != bornAt.end();) {
+            const bool inPlay = !it->first->IsDestroyed() &&
+                                std::find(game.balls->Children().begin(), game.balls->Children().end(), it->first) !=
+                                    game.balls->Children().end();
+            if (!inPlay) {
+                ++result.landed;
+                it = bornAt.erase(it);
+            } else if (scene.Time() - it->second > options.stuckAfter) {
+                ++result.stuck;
+                scene.Destroy(*it->first);
+                it = bornAt.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    while (result.drops < options.drops) {
+        if (scene.Time() - lastDrop >= options.dropInterval) {
+            if (game.wallet->GetMoney() <= 0) break;  // the money offer would open here
+            const BigInt bet = game.shop->selectedAmount;
+            game.shop->BuyItem();
+            result.staked += bet;
+            ++result.drops;
+            lastDrop = scene.Time();
+        }
+        scene.Frame(frame);
+        track();
+    }
+    // Let everything in flight land.
+    const double until = scene.Time() + options.stuckAfter + 1;
+    while (!bornAt.empty() && scene.Time() < until) {
+        scene.Frame(frame);
+        track();
+    }
+    scene.RunFrames(2);
+    track();
+    result.stuck += static_cast<int>(bornAt.size());
+    result.after = game.wallet->GetMoney();
+    result.gameSeconds = scene.Time();
+    scene.Quit();
+    return result;
+}
+
+}  // namespace app

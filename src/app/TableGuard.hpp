@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/GameAssets.hpp"
+
+namespace app {
+
+/// Steering only works if this build's physics lands recorded drops where they were recorded.
+/// At start a sample of every table is replayed; tables that no longer replay are regenerated
+/// into the data folder (with a progress line) and played from there, and regenerated tables
+/// are reused on later starts while they still replay. Returns false if no usable tables could
+/// be had (the game still runs: drops of an empty kind make no ball).
+bool EnsureReplayingTables(GameAssets& assets, int jobs);
+
+}  // namespace app

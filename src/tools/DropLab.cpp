@@ -1,0 +1,153 @@
+#include "tools/DropLab.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include "app/SceneBuilder.hpp"
+#include "board/GameManager.hpp"
+#include "core/Spawner.hpp"
+#include "core/XButtonController.hpp"
+#include "platform/Collider2D.hpp"
+#include "platform/PhysicsSystem.hpp"
+#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+namespace tools {
+
+BoardSnapshot SnapshotBoard(const app::GameAssets& assets, int slots) {
+    BoardSnapshot snap;
+    snap.slots = slots;
+    engine::Scene scene;
+    app::GameScene game = app::BuildGameScene(scene, assets, nullptr);
+    scene.RunFrames(1);
+    if (slots != 9) game.gameManager->SelectX(slots - 9);
+    scene.RunFrames(5);  // the slot row's move takes 0.01 s
+
+    std::vector<engine::Collider2D*> colliders;
+    snap.shapes = scene.Physics().CollectBoard(&colliders);
+    for (engine::Collider2D* c : colliders) {
+        int slot = -1;
+        if (auto* button = c->gameObject().GetComponent<XButton>()) {
+            const auto& list = game.row->xButtons;
+            slot = static_cast<int>(std::find(list.begin(), list.end(), button) - list.begin());
+        }
+        snap.slotOfShape.push_back(slot);
+        snap.trapShape.push_back(c->gameObject().tag == "Trap");
+    }
+    snap.settings = scene.Physics().Settings();
+    snap.ball = engine::PhysicsSystem::SpecOf(*game.ballTemplate->GetComponent<engine::Rigidbody2D>());
+    snap.spawnY = game.spawner->gameObject().Position().y;
+    snap.xMin = assets.board.spawn.xMin;
+    snap.xMax = assets.board.spawn.xMax;
+    const app::SlotValues& values = assets.slots[slots - 9];
+    snap.multipliers = {values.low, values.mid, values.high};
+    scene.Quit();
+    return snap;
+}
+
+namespace {
+
+constexpr uint32_t kCrowdId = 0x80000000u;
+
+struct Falling {
+    uint32_t id;
+    engine::BallHandle handle;
+    int steps = 0;
+};
+
+void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const std::vector<int>& indices,
+              const DropOptions& options, std::vector<DropResult>& results, std::atomic<int>& done, int thread) {
+    engine::PhysicsWorld world(board.settings, board.shapes);
+    std::vector<Falling> falling;
+    std::vector<Falling> crowd;
+    std::mt19937 rng(options.crowdSeed + 7919u * static_cast<uint32_t>(thread));
+    std::uniform_real_distribution<float> crowdX(board.xMin - 0.3f, board.xMax + 0.3f);
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    uint32_t crowdNext = kCrowdId;
+    size_t next = 0;
+    while (next < indices.size() || !falling.empty()) {
+        while (next < indices.size() && static_cast<int>(falling.size()) < options.ballsPerWorld) {
+            const int index = indices[next++];
+            const uint32_t id = static_cast<uint32_t>(index) + 1;
+            falling.push_back({id, world.AddBall(board.ball, {xs[index], board.spawnY}, id)});
+            results[index].x = xs[index];
+        }
+        // The crowd comes and goes at random moments.
+        if (static_cast<int>(crowd.size()) < options.crowd && chance(rng) < 0.25f) {
+            const uint32_t id = crowdNext++;
+            crowd.push_back({id, world.AddBall(board.ball, {crowdX(rng), board.spawnY}, id)});
+        }
+        world.Step();
+        std::vector<uint32_t> landed;
+        for (const engine::ContactEvent& e : world.Events()) {
+            if (e.sensor || e.otherId >= board.slotOfShape.size()) continue;
+            if (e.ballId >= kCrowdId) {
+                if (board.slotOfShape[e.otherId] >= 0) landed.push_back(e.ballId);
+                continue;
+            }
+            DropResult& r = results[e.ballId - 1];
+            if (board.trapShape[e.otherId]) r.hitTrap = true;
+            const int slot = board.slotOfShape[e.otherId];
+            if (slot >= 0 && r.slot < 0 && std::find(landed.begin(), landed.end(), e.ballId) == landed.end()) {
+                r.slot = slot;  // events are in shape order: the game pays the same slot
+                landed.push_back(e.ballId);
+            }
+        }
+        auto settle = [&](std::vector<Falling>& list, bool record) {
+            for (size_t i = 0; i < list.size();) {
+                Falling& f = list[i];
+                ++f.steps;
+                const bool hasLanded = std::find(landed.begin(), landed.end(), f.id) != landed.end();
+                if (hasLanded || f.steps >= options.maxSteps) {
+                    if (record) {
+                        DropResult& r = results[f.id - 1];
+                        r.steps = f.steps;
+                        r.finalPosition = world.Position(f.handle);
+                        done.fetch_add(1, std::memory_order_relaxed);
+                    }
+                    world.RemoveBall(f.handle);
+                    list[i] = list.back();
+                    list.pop_back();
+                } else {
+                    ++i;
+                }
+            }
+        };
+        settle(falling, true);
+        settle(crowd, false);
+    }
+}
+
+}  // namespace
+
+std::vector<DropResult> RunDrops(const BoardSnapshot& board, const std::vector<float>& xs, const DropOptions& options,
+                                 const std::function<void(int)>& progress) {
+    engine::PhysicsWorld::WarmUp();
+    std::vector<DropResult> results(xs.size());
+    const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(xs.size())));
+    std::vector<std::vector<int>> chunks(jobs);
+    for (size_t i = 0; i < xs.size(); ++i) chunks[i % jobs].push_back(static_cast<int>(i));
+    std::atomic<int> done{0};
+    std::vector<std::thread> threads;
+    for (int t = 1; t < jobs; ++t)
+        threads.emplace_back([&, t] { RunChunk(board, xs, chunks[t], options, results, done, t); });
+    if (progress) {
+        std::thread worker([&] { RunChunk(board, xs, chunks[0], options, results, done, 0); });
+        int last = -1;
+        while (done.load() < static_cast<int>(xs.size())) {
+            const int now = done.load();
+            if (now != last) progress(now);
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        worker.join();
+    } else {
+        RunChunk(board, xs, chunks[0], options, results, done, 0);
+    }
+    for (auto& t : threads) t.join();
+    return results;
+}
+
+}  // namespace tools

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/GameAssets.hpp"
+
+namespace tools {
+
+struct RecordOptions {
+    std::optional<std::filesystem::path> out;  // default: the persistent data folder
+    int jobs = 1;
+    int perTable = 1200;     // records kept per table, in the board's natural proportions
+    int startsPerBoard = 30000;  // start x sampled evenly over the start range
+    int maxStarts = 240000;  // more are sampled while some slot has too few records
+    int minPerSlot = 3;      // every slot gets at least this many records when physics allows
+};
+
+/// What one board gave.
+struct BoardRecording {
+    int slots = 0;
+    int starts = 0, landed = 0, kept = 0;
+    std::vector<int> perSlot;  // kept records per slot
+};
+
+/// Drops balls from many start x on each of the 7 boards with the game's own physics and
+/// writes the 21 tables (risk x slot count) as "<risk>_<slots>.json". Starts that do not land
+/// in time are left out. Same geometry and build: same bytes. Returns false on a failed write.
+bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
+                  const std::function<void(const std::string&)>& progress, std::vector<BoardRecording>* report = nullptr);
+
+}  // namespace tools

@@ -1,0 +1,46 @@
+#include "tools/ReplayCheck.hpp"
+
+#include <bit>
+
+#include <fmt/format.h>
+
+#include "core/BallSave.hpp"
+#include "tools/DropLab.hpp"
+
+namespace tools {
+
+ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts& tables, const ReplayOptions& options,
+                           const std::function<void(const std::string&)>& line) {
+    ReplaySummary total;
+    for (int slots = 9; slots <= 15; ++slots) {
+        const BoardSnapshot board = SnapshotBoard(assets, slots);
+        for (int risk = 0; risk < 3; ++risk) {
+            const auto table = SaveBallSpawnAndBox::FromJson(tables[risk][slots - 9]);
+            std::vector<BallSave> records = table ? table->BallSaves : std::vector<BallSave>{};
+            if (options.samplePerTable > 0 && static_cast<int>(records.size()) > options.samplePerTable)
+                records.resize(options.samplePerTable);
+            std::vector<float> xs;
+            for (const BallSave& r : records) xs.push_back(r.spawnXPosition);
+            DropOptions drop;
+            drop.jobs = options.jobs;
+            drop.crowd = options.crowd;
+            drop.crowdSeed = static_cast<uint32_t>(slots * 3 + risk);
+            const auto results = RunDrops(board, xs, drop);
+            int matched = 0;
+            for (size_t i = 0; i < results.size(); ++i) {
+                const int slot = results[i].slot;
+                if (slot < 0) continue;
+                const float landedOn = board.multipliers[risk][slot];
+                if (std::bit_cast<uint32_t>(landedOn) == std::bit_cast<uint32_t>(records[i].targetXBox)) ++matched;
+            }
+            total.checked += static_cast<int>(records.size());
+            total.matched += matched;
+            if (line)
+                line(fmt::format("{} {}: {}/{} land as recorded", app::RiskName(static_cast<XType>(risk)), slots, matched,
+                                 records.size()));
+        }
+    }
+    return total;
+}
+
+}  // namespace tools

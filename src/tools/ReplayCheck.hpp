@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/GameAssets.hpp"
+
+namespace tools {
+
+struct ReplayOptions {
+    int crowd = 0;  // other balls in flight at random times and places
+    int jobs = 1;
+    int samplePerTable = 0;  // 0: every record; else the first N of each table
+};
+
+struct ReplaySummary {
+    int checked = 0;
+    int matched = 0;
+    bool Passed() const { return checked > 0 && checked == matched; }
+};
+
+/// Replays the records of the 21 tables through the game's physics and counts those that land
+/// in a slot of the recorded multiplier. `line` receives "low 9: 812/812 land as recorded".
+ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts& tables, const ReplayOptions& options,
+                           const std::function<void(const std::string&)>& line);
+
+}  // namespace tools

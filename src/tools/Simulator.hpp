@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/BallSave.hpp"
+#include "core/BigInt.hpp"
+#include "core/GameDifficulty.hpp"
+#include "platform/GameObject.hpp"
+
+/// Balancing tool: plays the recorded-drop tables without physics, with a fixed stake, for
+/// each risk level, and reports each level's final balance (or the drop at which it ran out)
+/// as error-level log lines. It touches nothing of the game.
+class Simulator : public engine::ComponentBase<Simulator> {
+public:
+    int32_t row = 8;
+    int32_t startCurrency = 10000;
+    int32_t buyCoin = 100;
+    int32_t calculateCount = 100;
+    std::vector<std::string> low, mid, high;
+    int32_t lowPercentage = 5;
+    int32_t midPercentage = 10;
+    int32_t highPercentage = 15;
+    GameDifficulty gameDifficulty;
+    GameDifficulty defaultGameDifficulty;
+    static constexpr const char* lowString = "low_percantage";
+    static constexpr const char* midString = "mid_percentage";
+    static constexpr const char* highString = "high_percentage";
+    BigInt lowCurrency, midCurrency, highCurrency;
+    SaveBallSpawnAndBox saveBallLSpawnAndBox;
+
+    bool Finished() const { return finished_; }
+
+    void Start() override;
+    void RemoteLoad();
+    void LowCalculate();
+    void MidCalculate();
+    void HighCalculate();
+
+private:
+    enum class Level { Low, Mid, High };
+    engine::Routine Run();
+    void Calculate(Level level);
+    bool finished_ = false;
+};
