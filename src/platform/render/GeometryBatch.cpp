@@ -29,7 +29,7 @@ SDL_Color ToSdlColor(const Color& color) {
 
 int GeometryBatch::SegmentsFor(float radius, float arc) {
     if (radius <= 1) return std::max(3, static_cast<int>(std::ceil(8 * arc / kTwoPi)));
-    const float step = std::acos(std::max(0.0f, 1 - 0.25f / radius));
+    const float step = std::acos(std::max(0.0f, 1 - 0.5f / radius));
     const int full = std::clamp(static_cast<int>(std::ceil(kTwoPi / step)), 8, 160);
     return std::max(2, static_cast<int>(std::ceil(full * arc / kTwoPi)));
 }

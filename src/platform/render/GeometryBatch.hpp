@@ -36,7 +36,8 @@ public:
     int Flush(SDL_Renderer* renderer);
     void Clear();
 
-    /// Points on a circle for a chord error under a quarter pixel.
+    /// Points on a circle for a chord error under half a pixel (the fade hides the facets, and
+    /// software GL is bound by vertex count with thousands of balls).
     static int SegmentsFor(float radius, float arc = 6.2831853f);
 
 private:
