@@ -15,6 +15,8 @@ public:
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1;  // 0..1
     int sortingOrder = 0;
+    /// Takes presses over its rect, so buttons drawn under it (behind a popup panel) get none.
+    bool raycastTarget = false;
 };
 
 }  // namespace engine

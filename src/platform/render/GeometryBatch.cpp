@@ -1,0 +1,186 @@
+#include "platform/render/GeometryBatch.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr float kHalfPixel = 0.5f;
+constexpr float kTwoPi = 6.2831853f;
+
+Vec2 Add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 Mul(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+Vec2 Normalized(Vec2 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    return len > 1e-12f ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
+}
+SDL_Color Transparent(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
+
+}  // namespace
+
+SDL_Color ToSdlColor(const Color& color) {
+    auto channel = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+int GeometryBatch::SegmentsFor(float radius, float arc) {
+    if (radius <= 1) return std::max(3, static_cast<int>(std::ceil(8 * arc / kTwoPi)));
+    const float step = std::acos(std::max(0.0f, 1 - 0.5f / radius));
+    const int full = std::clamp(static_cast<int>(std::ceil(kTwoPi / step)), 8, 160);
+    return std::max(2, static_cast<int>(std::ceil(full * arc / kTwoPi)));
+}
+
+int GeometryBatch::Vertex(Vec2 p, SDL_Color c) {
+    vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
+    return static_cast<int>(vertices_.size()) - 1;
+}
+
+void GeometryBatch::AddCircle(Vec2 centre, float radius, const Color& color) {
+    if (radius <= 0 || color.a <= 0) return;
+    SDL_Color solid = ToSdlColor(color);
+    // Below a pixel the disc is all fringe: fade it by its coverage instead.
+    if (radius < kHalfPixel * 2) solid.a = static_cast<Uint8>(solid.a * radius);
+    const float inner = std::max(radius - kHalfPixel, 0.0f), outer = radius + kHalfPixel;
+    const int n = SegmentsFor(radius);
+    const int c = Vertex(centre, solid);
+    const int first = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i) {
+        const float a = kTwoPi * i / n;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        Vertex(Add(centre, Mul(dir, inner)), solid);
+        Vertex(Add(centre, Mul(dir, outer)), Transparent(solid));
+    }
+    for (int i = 0; i < n; ++i) {
+        const int in0 = first + 2 * i, out0 = in0 + 1;
+        const int in1 = first + 2 * ((i + 1) % n), out1 = in1 + 1;
+        indices_.insert(indices_.end(), {c, in0, in1, in0, out0, out1, in0, out1, in1});
+    }
+}
+
+void GeometryBatch::AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const Color& color) {
+    if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) / 2);
+    scratch_.clear();
+    const float l = topLeft.x, t = topLeft.y, r = l + size.x, b = t + size.y;
+    if (radius < 0.5f) {
+        scratch_ = {{l, t}, {r, t}, {r, b}, {l, b}};
+    } else {
+        const int n = SegmentsFor(radius, kTwoPi / 4);
+        const Vec2 centres[4] = {{r - radius, t + radius}, {r - radius, b - radius},
+                                 {l + radius, b - radius}, {l + radius, t + radius}};
+        for (int corner = 0; corner < 4; ++corner) {
+            const float start = -kTwoPi / 4 + corner * kTwoPi / 4;  // top-right corner first
+            for (int i = 0; i <= n; ++i) {
+                const float a = start + (kTwoPi / 4) * i / n;
+                scratch_.push_back(Add(centres[corner], Vec2{std::cos(a) * radius, std::sin(a) * radius}));
+            }
+        }
+    }
+    AddFan({(l + r) / 2, (t + b) / 2}, scratch_, color);
+}
+
+void GeometryBatch::AddArcBand(Vec2 centre, float innerRadius, float outerRadius, float from,
+                               float to, const Color& color) {
+    if (outerRadius <= innerRadius || color.a <= 0 || to <= from) return;
+    const SDL_Color solid = ToSdlColor(color), clear = Transparent(solid);
+    const float radii[4] = {std::max(innerRadius - kHalfPixel, 0.0f), innerRadius + kHalfPixel,
+                            std::max(outerRadius - kHalfPixel, innerRadius + kHalfPixel),
+                            outerRadius + kHalfPixel};
+    const SDL_Color colours[4] = {innerRadius > 0 ? clear : solid, solid, solid, clear};
+    const int n = SegmentsFor(outerRadius, to - from);
+    const int first = static_cast<int>(vertices_.size());
+    for (int i = 0; i <= n; ++i) {
+        const float a = from + (to - from) * i / n;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        for (int k = 0; k < 4; ++k) Vertex(Add(centre, Mul(dir, radii[k])), colours[k]);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int row = first + 4 * i, next = row + 4;
+        for (int k = 0; k < 3; ++k)
+            indices_.insert(indices_.end(),
+                            {row + k, row + k + 1, next + k + 1, row + k, next + k + 1, next + k});
+    }
+}
+
+void GeometryBatch::AddPie(Vec2 centre, float radius, float from, float to, const Color& color) {
+    if (radius <= 0 || to <= from || color.a <= 0) return;
+    if (to - from >= kTwoPi - 1e-4f) return AddCircle(centre, radius, color);
+    const int n = SegmentsFor(radius, to - from);
+    std::vector<Vec2> outline;
+    outline.reserve(n + 2);
+    outline.push_back(centre);
+    for (int i = 0; i <= n; ++i) {
+        const float a = from + (to - from) * i / n;
+        outline.push_back(Add(centre, Vec2{std::cos(a) * radius, std::sin(a) * radius}));
+    }
+    AddFan(centre, outline, color);
+}
+
+void GeometryBatch::AddPolygon(std::span<const Vec2> outline, const Color& color) {
+    if (outline.size() < 3 || color.a <= 0) return;
+    Vec2 centroid{0, 0};
+    for (const Vec2& p : outline) centroid = Add(centroid, p);
+    AddFan(Mul(centroid, 1.0f / outline.size()), outline, color);
+}
+
+void GeometryBatch::AddLine(Vec2 from, Vec2 to, float width, const Color& color) {
+    const Vec2 along = Normalized(Sub(to, from));
+    const Vec2 side = Mul(Vec2{-along.y, along.x}, width / 2);
+    const Vec2 quad[4] = {Add(from, side), Add(to, side), Sub(to, side), Sub(from, side)};
+    AddPolygon(quad, color);
+}
+
+void GeometryBatch::AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color) {
+    const std::size_t n = outline.size();
+    if (n < 3) return;
+    // Winding decides which side of each edge is outside.
+    float area = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::fabs(area) < 1e-6f) return;
+    const float outward = area > 0 ? 1.0f : -1.0f;
+    const SDL_Color solid = ToSdlColor(color), clear = Transparent(solid);
+
+    const int centre = Vertex(origin, solid);
+    const int first = static_cast<int>(vertices_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 prev = outline[(i + n - 1) % n], here = outline[i], next = outline[(i + 1) % n];
+        const Vec2 e1 = Normalized(Sub(here, prev)), e2 = Normalized(Sub(next, here));
+        const Vec2 n1 = Mul(Vec2{e1.y, -e1.x}, outward), n2 = Mul(Vec2{e2.y, -e2.x}, outward);
+        Vec2 miter = Normalized(Add(n1, n2));
+        if (miter.x == 0 && miter.y == 0) miter = n1;
+        // Longer offsets at sharp corners keep the fringe one pixel wide; capped at spikes.
+        const float cosHalf = std::max(miter.x * n1.x + miter.y * n1.y, 0.35f);
+        const Vec2 offset = Mul(miter, kHalfPixel / cosHalf);
+        Vertex(Sub(here, offset), solid);
+        Vertex(Add(here, offset), clear);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int in0 = first + 2 * static_cast<int>(i), out0 = in0 + 1;
+        const int in1 = first + 2 * static_cast<int>((i + 1) % n), out1 = in1 + 1;
+        indices_.insert(indices_.end(), {centre, in0, in1, in0, out0, out1, in0, out1, in1});
+    }
+}
+
+int GeometryBatch::Flush(SDL_Renderer* renderer) {
+    if (indices_.empty()) return 0;
+    // Untextured geometry uses the draw blend mode, and that starts as "none".
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    Clear();
+    return 1;
+}
+
+void GeometryBatch::Clear() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace engine

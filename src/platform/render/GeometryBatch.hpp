@@ -1,0 +1,56 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Math.hpp"
+
+namespace engine {
+
+/// Anti-aliased shapes as triangles, collected and sent to SDL in one geometry call. All
+/// coordinates are output pixels (y down). Every edge fades out over one output pixel: the
+/// solid part stops half a pixel inside the true edge and the fade ends half a pixel outside.
+class GeometryBatch {
+public:
+    /// Filled circle of `radius` pixels.
+    void AddCircle(Vec2 centre, float radius, const Color& color);
+    /// Filled rectangle (top-left corner, size) with rounded corners of `radius` pixels.
+    void AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const Color& color);
+    /// Band between two radii from angle `from` to `to` (radians, clockwise on screen from +x):
+    /// rings, arcs and the shackle of a lock.
+    void AddArcBand(Vec2 centre, float innerRadius, float outerRadius, float from, float to,
+                    const Color& color);
+    /// Pie slice from `from` to `to` (radians, clockwise on screen from +x).
+    void AddPie(Vec2 centre, float radius, float from, float to, const Color& color);
+    /// A polygon seen from its centroid (convex or star-shaped), either winding.
+    void AddPolygon(std::span<const Vec2> outline, const Color& color);
+    /// A thick line segment with flat ends.
+    void AddLine(Vec2 from, Vec2 to, float width, const Color& color);
+
+    bool Empty() const { return indices_.empty(); }
+    std::size_t VertexCount() const { return vertices_.size(); }
+    /// Draws everything collected with alpha blending in one call and empties the batch.
+    /// Returns the number of SDL draw calls made (0 or 1).
+    int Flush(SDL_Renderer* renderer);
+    void Clear();
+
+    /// Points on a circle for a chord error under half a pixel (the fade hides the facets, and
+    /// software GL is bound by vertex count with thousands of balls).
+    static int SegmentsFor(float radius, float arc = 6.2831853f);
+
+private:
+    int Vertex(Vec2 p, SDL_Color c);
+    /// Fan from `origin` over a closed outline with a fading fringe along the outline.
+    void AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color);
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Vec2> scratch_;
+};
+
+/// SDL colour of a 0..1 colour (clamped).
+SDL_Color ToSdlColor(const Color& color);
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+#include "platform/render/SceneRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.hpp"
+#include "platform/render/IconPainter.hpp"
+#include "platform/render/TextMarkup.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDegToRad = kPi / 180;
+
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+/// Fills, borders and icons of a sprite style in an output-pixel box.
+void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 size, float scale,
+                const Color& tint, FillMethod fill, float amount) {
+    const Color face = Times(sprite.fill, tint), edge = Times(sprite.border, tint);
+    const float border = sprite.borderWidth * scale;
+    const bool bordered = border > 0 && edge.a > 0;
+    const Vec2 centre{topLeft.x + size.x / 2, topLeft.y + size.y / 2};
+    const float shortSide = std::min(size.x, size.y);
+
+    if (fill == FillMethod::Radial && amount < 1) {
+        // Countdown rings and clocks: a slice from twelve o'clock, clockwise.
+        const float from = -kPi / 2, to = from + 2 * kPi * std::clamp(amount, 0.0f, 1.0f);
+        if (sprite.shape == SpriteShape::Ring) {
+            const float thick = border > 0 ? border : shortSide * 0.1f;
+            batch.AddArcBand(centre, shortSide / 2 - thick, shortSide / 2, from, to, face);
+        } else {
+            batch.AddPie(centre, shortSide / 2, from, to, face);
+        }
+        return;
+    }
+    if (fill == FillMethod::Horizontal) size.x *= std::clamp(amount, 0.0f, 1.0f);
+    if (size.x <= 0 || size.y <= 0) return;
+
+    auto box = [&](float radius) {
+        if (bordered) {
+            batch.AddRoundedRect(topLeft, size, radius, edge);
+            batch.AddRoundedRect({topLeft.x + border, topLeft.y + border},
+                                 {size.x - 2 * border, size.y - 2 * border},
+                                 std::max(radius - border, 0.0f), face);
+        } else {
+            batch.AddRoundedRect(topLeft, size, radius, face);
+        }
+    };
+    switch (sprite.shape) {
+        case SpriteShape::RoundedRect:
+            box(std::clamp(sprite.cornerRadius, 0.0f, 0.5f) * std::min(size.x, size.y));
+            break;
+        case SpriteShape::Pill:
+            box(std::min(size.x, size.y) / 2);
+            break;
+        case SpriteShape::Circle:
+            if (bordered) batch.AddCircle(centre, shortSide / 2, edge);
+            batch.AddCircle(centre, shortSide / 2 - (bordered ? border : 0), face);
+            break;
+        case SpriteShape::Ring: {
+            const float thick = border > 0 ? border : shortSide * 0.1f;
+            batch.AddArcBand(centre, shortSide / 2 - thick, shortSide / 2, 0, 2 * kPi, face);
+            break;
+        }
+        case SpriteShape::Diamond: {
+            auto diamond = [&](float inset, const Color& c) {
+                const float hx = size.x / 2 - inset, hy = size.y / 2 - inset;
+                if (hx <= 0 || hy <= 0) return;
+                const Vec2 pts[4] = {{centre.x, centre.y - hy}, {centre.x + hx, centre.y},
+                                     {centre.x, centre.y + hy}, {centre.x - hx, centre.y}};
+                batch.AddPolygon(pts, c);
+            };
+            if (bordered) diamond(0, edge);
+            diamond(bordered ? border * 1.41f : 0, face);
+            break;
+        }
+    }
+    if (!sprite.icon.empty())
+        IconPainter::Draw(batch, sprite.icon, centre, shortSide * 0.6f, Times(sprite.iconColor, tint));
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+
+Vec2 SceneRenderer::WorldToOutput(const Camera& camera, Vec3 world) const {
+    return view_.ToOutput(camera.WorldToCanvas(world));
+}
+
+void SceneRenderer::FlushShapes() {
+    stats_.vertices += batch_.VertexCount();
+    stats_.drawCalls += batch_.Flush(renderer_);
+}
+
+void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
+    view_ = view;
+    stats_ = {};
+    texts_.NextFrame();
+
+    const DrawList list = DrawList::Collect(scene);
+    const Camera* camera = list.MainCamera();
+
+    // Bars first, then the canvas in the camera's background colour, clipped to the canvas.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect canvas{static_cast<int>(std::lround(view.offsetX)),
+                          static_cast<int>(std::lround(view.offsetY)),
+                          static_cast<int>(std::lround(view.CanvasPixelWidth())),
+                          static_cast<int>(std::lround(view.CanvasPixelHeight()))};
+    const SDL_Color bg = ToSdlColor(camera ? camera->background : Color{0.06f, 0.07f, 0.12f, 1});
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+    SDL_RenderSetClipRect(renderer_, &canvas);
+
+    dimmed_.clear();
+    for (const auto& object : scene.Objects()) {
+        if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+        if (auto* button = object->GetComponent<Button>(); button && !button->interactable) {
+            const Image* graphic = button->targetGraphic ? button->targetGraphic
+                                                         : object->GetComponent<Image>();
+            if (graphic) dimmed_.insert(graphic);
+        }
+    }
+
+    if (camera) {
+        DrawItems(list.world, camera, false);
+    } else if (!list.world.empty() && !warnedNoCamera_) {
+        Log::Warning("World objects are not drawn: the scene has no active main camera");
+        warnedNoCamera_ = true;
+    }
+    DrawItems(list.ui, camera, true);
+    FlushShapes();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DrawItems(const std::vector<DrawItem>& items, const Camera* camera,
+                              bool inCanvas) {
+    for (const DrawItem& item : items) {
+        switch (item.kind) {
+            case DrawKind::Shape:
+                if (camera) DrawShape(static_cast<const SpriteRenderer&>(*item.component), *camera);
+                break;
+            case DrawKind::Image:
+                DrawImage(static_cast<const Image&>(*item.component));
+                break;
+            case DrawKind::Text:
+                DrawText(static_cast<const Text&>(*item.component), camera, inCanvas);
+                break;
+        }
+    }
+    FlushShapes();
+}
+
+void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera) {
+    const GameObject& object = shape.gameObject();
+    const Vec3 pos = object.Position();
+    const Vec3 scale = object.LossyScale();
+    const float pixelsPerUnit = view_.scale / camera.WorldPerCanvasUnit();
+    ++stats_.shapes;
+    if (shape.shape == WorldShape::Circle) {
+        batch_.AddCircle(WorldToOutput(camera, pos), shape.radius * std::fabs(scale.x) * pixelsPerUnit,
+                         shape.color);
+        return;
+    }
+    // Outlines are built in world units around the object, turned by its rotation
+    // (degrees, counter-clockwise), then mapped through the camera.
+    std::vector<Vec2> local;
+    if (shape.shape == WorldShape::Polygon) {
+        for (const Vec2& p : shape.polygon) local.push_back({p.x * scale.x, p.y * scale.y});
+    } else {
+        const float hx = shape.size.x * std::fabs(scale.x) / 2, hy = shape.size.y * std::fabs(scale.y) / 2;
+        const float r = shape.shape == WorldShape::RoundedBox
+                            ? std::clamp(shape.cornerRadius, 0.0f, std::min(hx, hy))
+                            : 0.0f;
+        if (r <= 0) {
+            local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+        } else {
+            const int n = GeometryBatch::SegmentsFor(r * pixelsPerUnit, kPi / 2);
+            const Vec2 centres[4] = {{hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
+            for (int corner = 0; corner < 4; ++corner)
+                for (int i = 0; i <= n; ++i) {
+                    const float a = -kPi / 2 + corner * kPi / 2 + (kPi / 2) * i / n;
+                    local.push_back({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+                }
+        }
+    }
+    const float c = std::cos(object.rotation * kDegToRad), s = std::sin(object.rotation * kDegToRad);
+    for (Vec2& p : local)
+        p = WorldToOutput(camera, {pos.x + p.x * c - p.y * s, pos.y + p.x * s + p.y * c, pos.z});
+    batch_.AddPolygon(local, shape.color);
+}
+
+void SceneRenderer::DrawImage(const Image& image) {
+    const GameObject& object = image.gameObject();
+    RectTransform::Rect rect;
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        rect = rt->WorldRect();
+    } else {
+        const Vec3 p = object.Position();
+        rect = {p.x - 50, p.y - 50, 100, 100};  // the default RectTransform size
+    }
+    const Vec2 topLeft = view_.ToOutput({rect.x, rect.y + rect.height});
+    const Vec2 size{rect.width * view_.scale, rect.height * view_.scale};
+    Color tint = image.color;
+    if (dimmed_.count(&image)) tint = Times(tint, kDisabledTint);
+    if (tint.a <= 0 || (image.fillAmount <= 0 && image.fillMethod != FillMethod::None)) return;
+    ++stats_.shapes;
+    if (image.sprite) {
+        DrawSprite(batch_, *image.sprite, topLeft, size, view_.scale, tint, image.fillMethod,
+                   image.fillAmount);
+        return;
+    }
+    Vec2 filled = size;
+    if (image.fillMethod == FillMethod::Horizontal) filled.x *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (image.fillMethod == FillMethod::Radial && image.fillAmount < 1) {
+        const Vec2 centre{topLeft.x + size.x / 2, topLeft.y + size.y / 2};
+        batch_.AddPie(centre, std::min(size.x, size.y) / 2, -kPi / 2,
+                      -kPi / 2 + 2 * kPi * std::clamp(image.fillAmount, 0.0f, 1.0f), tint);
+        return;
+    }
+    batch_.AddRoundedRect(topLeft, filled, 0, tint);
+}
+
+void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanvas) {
+    if (text.text.empty() || text.color.a <= 0) return;
+    const GameObject& object = text.gameObject();
+    const float objectScale = std::fabs(object.LossyScale().y);
+    float pixelSize = 0;
+    float left = 0, right = 0, middleY = 0;
+    if (inCanvas) {
+        pixelSize = text.fontSize * view_.scale * objectScale;
+        RectTransform::Rect rect;
+        if (auto* rt = object.GetComponent<RectTransform>()) {
+            rect = rt->WorldRect();
+        } else {
+            const Vec3 p = object.Position();
+            rect = {p.x, p.y, 0, 0};
+        }
+        const Vec2 tl = view_.ToOutput({rect.x, rect.y + rect.height});
+        left = tl.x;
+        right = tl.x + rect.width * view_.scale;
+        middleY = tl.y + rect.height * view_.scale / 2;
+    } else {
+        if (!camera) return;
+        pixelSize = text.fontSize / 100 / camera->WorldPerCanvasUnit() * view_.scale * objectScale;
+        const Vec2 at = WorldToOutput(*camera, object.Position());
+        left = right = at.x;
+        middleY = at.y;
+    }
+    const int px = static_cast<int>(std::lround(pixelSize));
+    if (px < 1) return;
+    ++stats_.texts;
+
+    SDL_Color rgb = ToSdlColor(text.color);
+    const Uint8 alpha = rgb.a;
+    rgb.a = 255;
+    SDL_Color outline = ToSdlColor(text.outline);
+    if (outline.a > 0) outline.a = 255;
+
+    // Lay the runs out on one line; icons take a square a little narrower than the em.
+    const std::vector<TextRun> runs = text.text.find('<') == std::string::npos
+                                          ? std::vector<TextRun>{{false, text.text}}
+                                          : ParseTextMarkup(text.text);
+    struct Placed {
+        const TextTexture* texture;
+        float width;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(runs.size());
+    float total = 0, height = 0;
+    const float iconWidth = px * 1.0f;
+    for (const TextRun& run : runs) {
+        if (run.icon) {
+            placed.push_back({nullptr, iconWidth});
+        } else {
+            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline});
+            const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
+            if (t) height = std::max(height, float(t->height - 2 * t->pad));
+            placed.push_back({t, w});
+        }
+        total += placed.back().width;
+    }
+    if (height <= 0) height = px * 1.17f;
+
+    float x = text.align == TextAlign::Left    ? left
+              : text.align == TextAlign::Right ? right - total
+                                               : (left + right) / 2 - total / 2;
+    const float top = middleY - height / 2;
+    FlushShapes();  // texts go over whatever was drawn before them
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].icon) {
+            IconPainter::DrawToken(batch_, {x + iconWidth / 2, top + height / 2}, iconWidth * 0.8f,
+                                   Color{text.color.r, text.color.g, text.color.b, text.color.a});
+        } else if (const TextTexture* t = placed[i].texture) {
+            SDL_SetTextureAlphaMod(t->texture, alpha);
+            const SDL_FRect dst{std::round(x) - t->pad, std::round(top) - t->pad, float(t->width),
+                                float(t->height)};
+            SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+            ++stats_.drawCalls;
+        }
+        x += placed[i].width;
+    }
+}
+
+}  // namespace engine

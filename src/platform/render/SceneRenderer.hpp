@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+
+#include <SDL.h>
+
+#include "platform/Scene.hpp"
+#include "platform/render/CanvasView.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/render/GeometryBatch.hpp"
+#include "platform/render/TextCache.hpp"
+
+namespace engine {
+
+class Camera;
+class Image;
+class SpriteRenderer;
+class Text;
+
+/// Figures of the last drawn frame.
+struct RenderStats {
+    int drawCalls = 0;  // SDL geometry and texture calls
+    int shapes = 0;
+    int texts = 0;
+    std::size_t vertices = 0;
+};
+
+/// Draws a scene's world and user interface with SDL. Shapes are batched into one geometry call
+/// per layer, a layer being the run of shapes between two texts in drawing order (so the board
+/// with its pins and balls is one call). Texts are rendered at output pixel size.
+///
+/// World-space texts (a Text outside any Canvas, such as slot labels) take `fontSize` as
+/// hundredths of a world unit, so they zoom with the camera; this equals canvas units under a
+/// camera showing 100 canvas units per world unit (orthographicSize 9.6).
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+
+    /// Draws one frame into the renderer's current target: letterbox bars, the camera's
+    /// background, the world, then the user interface.
+    void Draw(const Scene& scene, const CanvasView& view);
+
+    const RenderStats& LastFrame() const { return stats_; }
+    TextCache& Texts() { return texts_; }
+
+    /// Colour multiplier of a button's graphic while it is not interactable.
+    static constexpr Color kDisabledTint{0.5f, 0.5f, 0.5f, 0.8f};
+
+private:
+    void DrawShape(const SpriteRenderer& shape, const Camera& camera);
+    void DrawImage(const Image& image);
+    void DrawText(const Text& text, const Camera* camera, bool inCanvas);
+    void DrawItems(const std::vector<DrawItem>& items, const Camera* camera, bool inCanvas);
+    Vec2 WorldToOutput(const Camera& camera, Vec3 world) const;
+    void FlushShapes();
+
+    SDL_Renderer* renderer_;
+    CanvasView view_;
+    GeometryBatch batch_;
+    TextCache texts_;
+    RenderStats stats_;
+    std::unordered_set<const Image*> dimmed_;
+    bool warnedNoCamera_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "platform/window/GameWindow.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "platform/Log.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace engine {
+namespace {
+
+bool EnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+constexpr const char* kNoDisplay =
+    "No display found (DISPLAY and WAYLAND_DISPLAY are not set): run `pinfall play --headless` "
+    "to play without a window";
+
+}  // namespace
+
+std::optional<std::string> GameWindow::DisplayProblem() {
+    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return std::nullopt;
+    return std::string(kNoDisplay);
+}
+
+GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
+    OpenResult result;
+    if (auto problem = DisplayProblem()) {
+        result.error = *problem;
+        return result;
+    }
+    std::unique_ptr<GameWindow> self(new GameWindow());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        result.error = fmt::format("Cannot open the game window: {}", SDL_GetError());
+        return result;
+    }
+    self->videoStarted_ = true;
+    // SDL falls back to an invisible driver on its own when no display answers.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!EnvSet("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        result.error = kNoDisplay;
+        return result;
+    }
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+    if (!self->window_) {
+        result.error = fmt::format("Cannot open the game window: {}", SDL_GetError());
+        return result;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1,
+                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!self->renderer_) {
+        Log::Warning(fmt::format("No accelerated renderer ({}); drawing in software", SDL_GetError()));
+        self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!self->renderer_) {
+        result.error = fmt::format("Cannot draw in the game window: {}", SDL_GetError());
+        return result;
+    }
+    self->sceneRenderer_ = std::make_unique<SceneRenderer>(self->renderer_);
+    self->defaultFps_ = options.targetFps;
+    self->pacer_.SetTargetRate(options.targetFps);
+    self->UpdateLayout();
+    Log::Info(fmt::format("Window open: {} renderer, {}x{} pixels", self->RendererName(),
+                          self->outputView_.outputWidth, self->outputView_.outputHeight));
+    result.window = std::move(self);
+    return result;
+}
+
+GameWindow::~GameWindow() {
+    sceneRenderer_.reset();  // its textures belong to the renderer
+    if (canvasTarget_) SDL_DestroyTexture(canvasTarget_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string GameWindow::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "none";
+    return info.name;
+}
+
+void GameWindow::UpdateLayout() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    outputView_ = CanvasView::Fit(ow, oh);
+    windowView_ = CanvasView::Fit(ww, wh);
+    // The game sees the letterboxed canvas as its screen; on a desktop all of it is safe.
+    Screen::width = static_cast<int>(std::lround(outputView_.CanvasPixelWidth()));
+    Screen::height = static_cast<int>(std::lround(outputView_.CanvasPixelHeight()));
+    Screen::safeArea = {0, 0, float(Screen::width), float(Screen::height)};
+}
+
+bool GameWindow::PumpEvents(Scene& scene) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) closing_ = true;
+        else if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
+            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLayout();
+        } else {
+            input_.Handle(event, scene, windowView_);
+        }
+    }
+    return !closing_;
+}
+
+void GameWindow::DrawFrame(const Scene& scene) {
+    sceneRenderer_->Draw(scene, outputView_);
+    SDL_RenderPresent(renderer_);
+}
+
+RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
+    RgbaImage image;
+    if (!canvasTarget_) {
+        canvasTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          Screen::kCanvasWidth, Screen::kCanvasHeight);
+        if (!canvasTarget_) {
+            Log::Error(fmt::format("Cannot capture the canvas: {}", SDL_GetError()));
+            return image;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer_, canvasTarget_) != 0) {
+        Log::Error(fmt::format("Cannot capture the canvas: {}", SDL_GetError()));
+        return image;
+    }
+    sceneRenderer_->Draw(scene, CanvasView::Fit(Screen::kCanvasWidth, Screen::kCanvasHeight));
+    image.width = Screen::kCanvasWidth;
+    image.height = Screen::kCanvasHeight;
+    image.pixels.resize(std::size_t(image.width) * image.height * 4);
+    // Reads the current viewport, which for a target texture is the whole canvas.
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             image.width * 4) != 0) {
+        Log::Error(fmt::format("Cannot capture the canvas: {}", SDL_GetError()));
+        image = {};
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return image;
+}
+
+bool GameWindow::SaveScreenshot(const Scene& scene, const std::string& path) {
+    const RgbaImage image = CaptureCanvas(scene);
+    if (image.pixels.empty()) return false;
+    if (!PngWriter::Save(image, path)) return false;
+    Log::Info(fmt::format("Screenshot saved: {}", path));
+    return true;
+}
+
+int GameWindow::Run(Scene& scene, const RunOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    closing_ = false;
+    int result = 0;
+    long frames = 0;
+    auto last = Clock::now();
+    float delta = 1.0f / 60.0f;  // the first frame has no previous one to measure against
+    while (PumpEvents(scene)) {
+        if (Screen::targetFrameRate > 0 && pacer_.TargetRate() != Screen::targetFrameRate)
+            pacer_.SetTargetRate(Screen::targetFrameRate);
+        else if (Screen::targetFrameRate <= 0 && pacer_.TargetRate() != defaultFps_)
+            pacer_.SetTargetRate(defaultFps_);
+
+        scene.Frame(delta);
+        ++frames;
+        if (options.screenshotAfterFrames > 0 && frames >= options.screenshotAfterFrames) {
+            if (!SaveScreenshot(scene, options.screenshotPath)) result = 1;
+            break;
+        }
+        DrawFrame(scene);
+        if (closing_ || (options.maxFrames > 0 && frames >= options.maxFrames)) break;
+        pacer_.Wait();
+        const auto now = Clock::now();
+        delta = std::chrono::duration<float>(now - last).count();
+        last = now;
+    }
+    scene.Quit();
+    return result;
+}
+
+}  // namespace engine

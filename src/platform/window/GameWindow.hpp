@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/Scene.hpp"
+#include "platform/render/CanvasView.hpp"
+#include "platform/render/PngWriter.hpp"
+#include "platform/render/SceneRenderer.hpp"
+#include "platform/window/FramePacer.hpp"
+#include "platform/window/InputRouter.hpp"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Pinfall";
+    int width = 540;   // window points
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    bool hidden = false;      // tools and tests that only take screenshots
+    double targetFps = 60;    // used unless Screen::targetFrameRate asks for another rate
+};
+
+struct RunOptions {
+    /// Save a screenshot of the canvas after this many frames, then stop (0 or less: never).
+    int screenshotAfterFrames = 0;
+    std::string screenshotPath;
+    /// Stop after this many frames (0 or less: run until closed).
+    int maxFrames = 0;
+};
+
+/// The game's window: owns the SDL window and renderer and runs the frame loop for a scene
+/// (events, scene frame with the real frame time, draw, present, pacing). The canvas is
+/// letterboxed into the window; Screen holds the canvas's size in pixels and its safe area.
+class GameWindow {
+public:
+    struct OpenResult {
+        std::unique_ptr<GameWindow> window;
+        std::string error;  // one line for the player when `window` is null
+    };
+    /// Opens the window. Without a display (no DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER,
+    /// where SDL would quietly run offscreen) it returns an error that suggests headless play.
+    static OpenResult Open(const WindowOptions& options = {});
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// Why a window could not be seen, judged from the environment; empty when it can.
+    static std::optional<std::string> DisplayProblem();
+
+    /// Runs the loop until the window closes (or `options` stop it), then calls scene.Quit().
+    /// Returns 0, or 1 when a screenshot was asked for and could not be saved.
+    int Run(Scene& scene, const RunOptions& options = {});
+    /// Ends the loop after the current frame (Escape on the last popup, a quit button).
+    void RequestClose() { closing_ = true; }
+
+    /// Handles pending window events; returns false once the window was asked to close.
+    bool PumpEvents(Scene& scene);
+    /// Draws the scene into the window and presents it.
+    void DrawFrame(const Scene& scene);
+    /// Draws the scene into a 1080x1920 canvas texture and reads it back (empty on failure).
+    RgbaImage CaptureCanvas(const Scene& scene);
+    /// CaptureCanvas, saved as PNG; logs and returns false when it cannot.
+    bool SaveScreenshot(const Scene& scene, const std::string& path);
+
+    InputRouter& Input() { return input_; }
+    SceneRenderer& Renderer() { return *sceneRenderer_; }
+    /// Where the canvas sits in the window, in SDL's mouse coordinates.
+    const CanvasView& WindowView() const { return windowView_; }
+    /// Where the canvas sits in the renderer's output pixels.
+    const CanvasView& OutputView() const { return outputView_; }
+    /// The SDL renderer in use ("opengl", "software", ...).
+    std::string RendererName() const;
+    SDL_Window* NativeWindow() const { return window_; }
+
+private:
+    GameWindow() = default;
+    void UpdateLayout();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* canvasTarget_ = nullptr;
+    std::unique_ptr<SceneRenderer> sceneRenderer_;
+    InputRouter input_;
+    FramePacer pacer_;
+    CanvasView windowView_;
+    CanvasView outputView_;
+    double defaultFps_ = 60;
+    bool closing_ = false;
+    bool videoStarted_ = false;
+};
+
+}  // namespace engine

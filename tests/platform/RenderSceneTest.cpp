@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Scene.hpp"
+#include "platform/render/PngWriter.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/window/GameWindow.hpp"
+
+using namespace engine;
+
+namespace {
+
+/// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct Rgba {
+    int r, g, b, a;
+};
+Rgba PixelAt(const RgbaImage& image, float canvasX, float canvasY) {
+    // Canvas y is up; image rows run top to bottom.
+    const std::uint8_t* p = image.At(static_cast<int>(canvasX), image.height - 1 - static_cast<int>(canvasY));
+    return {p[0], p[1], p[2], p[3]};
+}
+
+constexpr Color kBackground{0.1f, 0.1f, 0.1f, 1};
+
+/// One offscreen window for the whole suite: the first frames compile shaders.
+class OffscreenRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+        auto opened = GameWindow::Open({.hidden = true});
+        error_ = new std::string(opened.error);
+        window_ = opened.window.release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+        delete error_;
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
+        GameObject& cam = scene.CreateObject("Main Camera");
+        camera = &cam.AddComponent<Camera>();
+        camera->orthographicSize = 5;  // 192 canvas units per world unit
+        camera->background = kBackground;
+        Camera::main = camera;
+        canvas = &scene.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override { Camera::main = nullptr; }
+
+    SpriteRenderer& Ball(Vec3 at, float radius, Color color) {
+        auto& r = scene.CreateObject("Ball").AddComponent<SpriteRenderer>();
+        r.gameObject().localPosition = at;
+        r.radius = radius;
+        r.color = color;
+        return r;
+    }
+    Image& Panel(Vec2 centre, Vec2 size, Color color, int order = 0) {
+        GameObject& o = scene.CreateObject("Panel", canvas);
+        o.localPosition = {centre.x, centre.y, 0};
+        o.AddComponent<RectTransform>().size = size;
+        Image& image = o.AddComponent<Image>();
+        image.color = color;
+        image.sortingOrder = order;
+        return image;
+    }
+    Text& Label(Vec2 centre, Vec2 size, const std::string& s, float fontSize) {
+        GameObject& o = scene.CreateObject("Label", canvas);
+        o.localPosition = {centre.x, centre.y, 0};
+        o.AddComponent<RectTransform>().size = size;
+        Text& text = o.AddComponent<Text>();
+        text.text = s;
+        text.fontSize = fontSize;
+        return text;
+    }
+    RgbaImage Render() { return window_->CaptureCanvas(scene); }
+
+    static inline GameWindow* window_ = nullptr;
+    static inline std::string* error_ = nullptr;
+    Scene scene;
+    Camera* camera = nullptr;
+    GameObject* canvas = nullptr;
+};
+
+/// Pixels brighter than the background inside a canvas rect.
+int BrightPixels(const RgbaImage& image, float x0, float y0, float x1, float y1) {
+    int count = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+            if (PixelAt(image, float(x), float(y)).r > 128) ++count;
+    return count;
+}
+
+TEST_F(OffscreenRender, WorldShapesLandWhereTheCameraPutsThemWithSoftEdges) {
+    Ball({-1, 2, 0}, 0.3f, {1, 0, 0, 1});  // canvas (348, 1344), radius 57.6
+    auto& box = scene.CreateObject("Slot").AddComponent<SpriteRenderer>();
+    box.shape = WorldShape::Box;
+    box.size = {0.6f, 0.4f};
+    box.color = {0, 0, 1, 1};
+    box.gameObject().localPosition = {1, -2, 0};  // canvas (732, 576)
+    auto& hidden = Ball({0, 0, 0}, 0.3f, {0, 1, 0, 1});
+    hidden.gameObject().SetActive(false);
+    scene.RunFrames(1);
+
+    const RgbaImage image = Render();
+    ASSERT_EQ(image.width, 1080);
+    ASSERT_EQ(image.height, 1920);
+    const Rgba centre = PixelAt(image, 348, 1344);
+    EXPECT_GT(centre.r, 250);
+    EXPECT_LT(centre.b, 5);
+    EXPECT_GT(PixelAt(image, 732, 576).b, 250);
+    EXPECT_LT(PixelAt(image, 732 + 70, 576).b, 40) << "box is 115 canvas units wide";
+    EXPECT_EQ(PixelAt(image, 540, 960).g, 26) << "an inactive ball is not drawn";
+    EXPECT_LT(PixelAt(image, 348 + 62, 1344).r, 40) << "outside the circle";
+
+    // The edge fades over one pixel: somewhere on the row through the centre there is a
+    // pixel between background and full red (an opaque edge would jump straight across).
+    bool partial = false;
+    for (float x = 348 + 55; x < 348 + 60; x += 1) {
+        const int r = PixelAt(image, x, 1344).r;
+        partial = partial || (r > 40 && r < 230);
+    }
+    EXPECT_TRUE(partial);
+}
+
+TEST_F(OffscreenRender, UiImagesFollowSortingOrderThenSceneOrderAndDimDisabledButtons) {
+    Panel({300, 300}, {200, 200}, {0, 1, 0, 1}, 1);  // drawn on top despite coming first
+    Panel({300, 300}, {100, 100}, {1, 0, 0, 1}, 0);
+    Panel({700, 300}, {200, 200}, {0, 0, 1, 1});
+    Panel({700, 300}, {100, 100}, {1, 1, 1, 1});  // later in scene order: on top
+    Image& live = Panel({300, 800}, {200, 100}, {1, 1, 1, 1});
+    live.gameObject().AddComponent<Button>().targetGraphic = &live;
+    Image& off = Panel({700, 800}, {200, 100}, {1, 1, 1, 1});
+    off.gameObject().AddComponent<Button>().interactable = false;  // dims its own image
+    scene.RunFrames(1);
+
+    const RgbaImage image = Render();
+    const Rgba green = PixelAt(image, 300, 300);
+    EXPECT_GT(green.g, 250);
+    EXPECT_LT(green.r, 5);
+    EXPECT_GT(PixelAt(image, 700, 300).r, 250);
+    EXPECT_GT(PixelAt(image, 300, 800).r, 250);
+    const int dimmed = PixelAt(image, 700, 800).r;
+    EXPECT_LT(dimmed, 180);
+    EXPECT_GT(dimmed, 60);
+}
+
+TEST_F(OffscreenRender, TextStaysInsideItsRectAndEmptyTextDrawsNothing) {
+    Text& label = Label({540, 1700}, {600, 120}, "DROP 1234", 80);
+    label.color = {1, 1, 1, 1};
+    Text& empty = Label({540, 1000}, {600, 120}, "", 80);
+    (void)empty;
+    scene.RunFrames(1);
+
+    const RgbaImage image = Render();
+    // The string at 80 units is about 420 units wide and 60 high, centred in the rect.
+    EXPECT_GT(BrightPixels(image, 240, 1640, 840, 1760), 2000);
+    EXPECT_EQ(BrightPixels(image, 0, 1500, 1080, 1630), 0);
+    EXPECT_EQ(BrightPixels(image, 0, 1770, 1080, 1920), 0);
+    EXPECT_EQ(BrightPixels(image, 0, 1640, 300, 1760), 0) << "centred, not left-aligned";
+    EXPECT_EQ(BrightPixels(image, 0, 900, 1080, 1100), 0);
+}
+
+TEST_F(OffscreenRender, InlineIconsTakeRoomInTheLineAndOutlinesWidenTheGlyphs) {
+    Text& plain = Label({540, 1500}, {1000, 120}, "10", 80);
+    Text& withIcon = Label({540, 1200}, {1000, 120}, "10<sprite name=gem>", 80);
+    Text& outlined = Label({540, 900}, {1000, 120}, "10", 80);
+    outlined.outline = {1, 1, 1, 1};
+    (void)plain;
+    (void)withIcon;
+    scene.RunFrames(1);
+
+    const RgbaImage image = Render();
+    auto extent = [&](float y) {  // leftmost and rightmost bright columns on the row band
+        int lo = 1080, hi = -1;
+        for (int x = 0; x < 1080; ++x)
+            if (BrightPixels(image, float(x), y - 40, float(x + 1), y + 40) > 0) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        return std::pair{lo, hi};
+    };
+    const auto [plainLo, plainHi] = extent(1500);
+    const auto [iconLo, iconHi] = extent(1200);
+    ASSERT_GE(plainHi, 0);
+    ASSERT_GE(iconHi, 0);
+    EXPECT_GT(iconHi - iconLo, plainHi - plainLo + 50) << "the icon adds about one em";
+    EXPECT_GT(BrightPixels(image, 0, 860, 1080, 940), BrightPixels(image, 0, 1460, 1080, 1540));
+}
+
+TEST_F(OffscreenRender, WorldTextsScaleWithTheCamera) {
+    auto& label = scene.CreateObject("SlotLabel").AddComponent<Text>();
+    label.text = "x5";
+    label.fontSize = 50;  // half a world unit: 96 canvas units at this camera
+    scene.RunFrames(1);
+    const int near = BrightPixels(Render(), 340, 860, 740, 1060);
+    camera->orthographicSize = 10;
+    const int far = BrightPixels(Render(), 340, 860, 740, 1060);
+    EXPECT_GT(near, 0);
+    EXPECT_GT(near, far * 3) << "twice as far away, a quarter of the pixels";
+}
+
+TEST_F(OffscreenRender, ScreenshotRunSavesAPngAndQuitsTheScene) {
+    Ball({0, 0, 0}, 0.5f, {1, 0.8f, 0.2f, 1});
+    const std::string path = std::string(PINFALL_TEST_BINARY_DIR) + "/render_test_shot.png";
+    std::remove(path.c_str());
+    EXPECT_EQ(window_->Run(scene, {.screenshotAfterFrames = 3, .screenshotPath = path}), 0);
+    EXPECT_EQ(scene.Clock().frameCount, 3);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char signature[8] = {};
+    EXPECT_EQ(std::fread(signature, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(signature[1], 'P');
+    EXPECT_EQ(signature[0], 0x89);
+}
+
+TEST(GameWindowDisplay, WithoutAnyDisplayOpeningFailsWithOneLineThatSuggestsHeadless) {
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv x11("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    auto opened = GameWindow::Open();
+    EXPECT_EQ(opened.window, nullptr);
+    EXPECT_NE(opened.error.find("pinfall play --headless"), std::string::npos) << opened.error;
+    EXPECT_EQ(opened.error.find('\n'), std::string::npos);
+}
+
+}  // namespace
