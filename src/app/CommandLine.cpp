@@ -154,10 +154,13 @@ int RunCommandLine(int argc, char** argv) {
     cli.require_subcommand(0, 1);
     Common common;
     AddCommon(cli, common);
-    std::string screenshot;
-    int frames = 90;
-    cli.add_option("--screenshot", screenshot, "Save the canvas as a PNG after --frames frames, then exit");
-    cli.add_option("--frames", frames, "Frames before the screenshot")->check(CLI::PositiveNumber);
+    WindowModeOptions window;
+    cli.add_option("--screenshot", window.screenshot, "Save the canvas as a PNG after --frames frames, then exit");
+    cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(CLI::PositiveNumber);
+    cli.add_option("--slots", window.slots, "Start on this slot count (demos, screenshots)")->check(CLI::Range(9, 15));
+    cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
+    cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");
+    cli.add_flag("--silent", window.silent, "No sound");
 
     auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;
@@ -198,10 +201,14 @@ int RunCommandLine(int argc, char** argv) {
     Prepare(common);
 
     if (*play && headless) return RunPlayHeadless(drops, risk, slots, bet, seed);
+    if (*play) {
+        window.slots = slots;
+        window.risk = risk;
+    }
     if (*record) return RunRecord(out, jobs, perTable);
     if (*replay) return RunReplayCheck(crowd, jobs);
     if (*simulate) return RunSimulate(row, start, stake, count);
-    return RunWindow(screenshot, frames);
+    return RunWindow(window);
 }
 
 }  // namespace app

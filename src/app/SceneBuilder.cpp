@@ -220,7 +220,7 @@ void Builder::BuildSlotRow() {
     row.boxCount = 8;
     row.traps = layouts_;
     const auto body = Local(board_.slotBody);
-    const float labelSize = look_.value("slotLabelSize", 0.15f);
+    const float labelSize = look_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
     const engine::Color labelColor = Look("slotLabelColor", {0.08f, 0.06f, 0.1f, 1});
     for (int i = 0; i < engine::BoardData::kMaxSlots; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);

@@ -2,11 +2,99 @@
 
 #include <cstdio>
 
-namespace app {
+#include "app/AudioRig.hpp"
+#include "app/GameAssets.hpp"
+#include "app/SceneBuilder.hpp"
+#include "app/TableGuard.hpp"
+#include "board/GameManager.hpp"
+#include "board/RiskManager.hpp"
+#include "board/XSelectViewController.hpp"
+#include "economy/ShopManager.hpp"
+#include "platform/Paths.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/window/GameWindow.hpp"
 
-int RunWindow(const std::string& /*screenshot*/, int /*frames*/) {
-    std::fprintf(stderr, "pinfall: the window is not built yet; try `pinfall play --headless`\n");
-    return 1;
+namespace app {
+namespace {
+
+/// Presses the drop button at a steady pace (demos and screenshots).
+class AutoDrop : public engine::ComponentBase<AutoDrop> {
+public:
+    engine::Button* drop = nullptr;
+    float interval = 0.3f;
+    void Update() override {
+        elapsed_ += scene().Clock().deltaTime;
+        if (elapsed_ < interval || !drop) return;
+        elapsed_ = 0;
+        drop->Press();
+    }
+
+private:
+    float elapsed_ = 0;
+};
+
+}  // namespace
+
+int RunWindow(const WindowModeOptions& options) {
+    if (auto problem = engine::GameWindow::DisplayProblem()) {
+        std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
+        return 1;
+    }
+    auto assets = GameAssets::Load(engine::Paths::AssetsDir());
+    if (!assets) {
+        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
+        return 2;
+    }
+    EnsureReplayingTables(*assets, 0);
+
+    AudioRig audio;
+    const bool withSound = !options.silent && options.screenshot.empty();
+    if (withSound) {
+        audio.clips = engine::SynthClips::Load((engine::Paths::AssetsDir() / "audio" / "sounds.json").string());
+        audio.mixer.Open();
+    }
+
+    engine::WindowOptions windowOptions;
+    windowOptions.hidden = !options.screenshot.empty() && std::getenv("PINFALL_SHOW_WINDOW") == nullptr;
+    auto opened = engine::GameWindow::Open(windowOptions);
+    if (!opened.window) {
+        std::fprintf(stderr, "pinfall: %s\n", opened.error.c_str());
+        return 1;
+    }
+    engine::GameWindow& window = *opened.window;
+
+    engine::Scene scene;
+    GameScene game = BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    auto& input = window.Input();
+    input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
+    input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
+    for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS}) input.BindKey(key, [&] { game.halveButton->Press(); });
+    for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) input.BindKey(key, [&] { game.doubleButton->Press(); });
+    input.BindKey(SDLK_ESCAPE, [&] { window.RequestClose(); });
+
+    // Staging: the chosen board and risk, as if the player had picked them.
+    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0) {
+        scene.RunFrames(1);
+        if (options.slots != 9) {
+            game.counts->saveID = options.slots - 9;
+            game.gameManager->SelectX(options.slots - 9);
+            game.counts->SelectedX(options.slots - 9);
+        }
+        if (options.risk == "mid") game.riskButtons[1]->Press();
+        if (options.risk == "high") game.riskButtons[2]->Press();
+        if (options.autodrop > 0) {
+            auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
+            autoDrop.drop = game.dropButton;
+            autoDrop.interval = options.autodrop;
+        }
+    }
+
+    engine::RunOptions run;
+    if (!options.screenshot.empty()) {
+        run.screenshotAfterFrames = options.frames;
+        run.screenshotPath = options.screenshot;
+    }
+    return window.Run(scene, run);
 }
 
 }  // namespace app

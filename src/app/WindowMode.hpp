@@ -4,8 +4,17 @@
 
 namespace app {
 
-/// Plays in a window. With `screenshot`, saves the canvas as a PNG after `frames` frames and
-/// exits. Without a display: one clear line and a non-zero exit.
-int RunWindow(const std::string& screenshot, int frames);
+struct WindowModeOptions {
+    std::string screenshot;  // save the canvas here after `frames` frames, then exit
+    int frames = 90;
+    // Staging for screenshots and demos: the board to show and balls dropping by themselves.
+    int slots = 9;
+    std::string risk = "low";
+    float autodrop = 0;  // seconds between automatic drops; 0: off
+    bool silent = false;
+};
+
+/// Plays in a window. Without a display: one clear line and a non-zero exit.
+int RunWindow(const WindowModeOptions& options);
 
 }  // namespace app

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "app/GameAssets.hpp"
+#include "app/SceneBuilder.hpp"
+#include "board/GameManager.hpp"
+#include "board/RiskManager.hpp"
+#include "board/XSelectViewController.hpp"
+#include "core/Money.hpp"
+#include "core/Spawner.hpp"
+#include "core/XButtonController.hpp"
+#include "economy/MoneyManager.hpp"
+#include "economy/ShopManager.hpp"
+#include "platform/Paths.hpp"
+#include "platform/Random.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/ui/Button.hpp"
+#include "support/TempDataDir.hpp"
+
+namespace {
+
+struct GameFlow : ::testing::Test {
+    testing_support::TempDataDir data;
+    std::optional<app::GameAssets> assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    engine::Scene scene;
+    app::GameScene game;
+
+    void SetUp() override {
+        engine::RemoteTuning::Clear();
+        ASSERT_TRUE(assets.has_value());
+        game = app::BuildGameScene(scene, *assets, nullptr);
+        scene.RunFrames(2);
+    }
+    void RunUntilNoBall(float limit = 20) {
+        for (float t = 0; t < limit && (t < 0.1f || game.balls->ChildCount() > 0); t += 1.0f / 60) scene.Frame(1.0f / 60);
+        scene.RunFrames(2);
+    }
+};
+
+}  // namespace
+
+// The heart of the game: the drawn kind picks a recorded start, physics carries the ball to a
+// slot of the recorded multiplier, and that slot pays bet x multiplier.
+TEST_F(GameFlow, SteeredDropsPayTheirRecordedMultiplierOnEveryBoard) {
+    engine::Random::Seed(2024);
+    struct Board {
+        int slots;
+        int risk;
+    } boards[] = {{9, 0}, {12, 1}, {15, 2}};
+    for (const Board& b : boards) {
+        game.gameManager->SelectX(b.slots - 9);
+        game.counts->saveID = b.slots - 9;
+        game.riskButtons[b.risk]->Press();
+        scene.RunFrames(3);
+        for (int drop = 0; drop < 12; ++drop) {
+            const BigInt before = game.wallet->GetMoney();
+            const BigInt bet = game.shop->selectedAmount;
+            game.dropButton->Press();
+            const auto& saves = game.spawner->saveBallSpawnAndBox.BallSaves;
+            ASSERT_GE(saves.size(), 2u);
+            ASSERT_EQ(game.balls->ChildCount(), 1) << "every kind has records";
+            const BallSave used = saves[saves.size() - 2];  // the used record sits just before the last
+            EXPECT_EQ(game.balls->Child(0)->Position().x, used.spawnXPosition);
+            RunUntilNoBall();
+            ASSERT_EQ(game.balls->ChildCount(), 0) << "the ball landed";
+            EXPECT_EQ(game.wallet->GetMoney(), before - bet + MultiplyWithFixedPoint(bet, used.targetXBox))
+                << b.slots << " slots, start x " << used.spawnXPosition;
+        }
+    }
+}
+
+TEST_F(GameFlow, BalanceAndBetPersistAndTheSlotButtonsLockWhileBallsFall) {
+    game.doubleButton->Press();
+    EXPECT_EQ(game.shop->selectedAmount, BigInt(100));
+    game.dropButton->Press();
+    scene.RunFrames(2);
+    EXPECT_FALSE(game.countButtons[1]->interactable);
+    EXPECT_FALSE(game.halveButton->interactable);
+    EXPECT_TRUE(game.riskButtons[2]->interactable);  // risk never locks
+    RunUntilNoBall();
+    EXPECT_TRUE(game.countButtons[1]->interactable);
+    EXPECT_TRUE(game.countButtons[3]->interactable);   // the next to unlock: pressable
+    EXPECT_FALSE(game.countButtons[4]->interactable);  // beyond it: locked
+    const BigInt balance = game.wallet->GetMoney();
+    EXPECT_NE(balance, BigInt(10000));
+
+    data.ReopenStore();  // a restart
+    engine::Scene again;
+    app::GameScene second = app::BuildGameScene(again, *assets, nullptr);
+    again.RunFrames(2);
+    EXPECT_EQ(second.wallet->GetMoney(), balance);
+    EXPECT_EQ(second.shop->selectedAmount, BigInt(50));  // the bet is not stored
+}
