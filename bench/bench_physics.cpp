@@ -1,6 +1,7 @@
 // Physics cost of the board, and (with --survey) a landing survey of every slot count.
 //   build/bench/bench_physics                  Google Benchmark figures
 //   build/bench/bench_physics --survey [N]     N drops per slot count (default 20000)
+//   build/bench/bench_physics --replay [N]     N starts alone vs. in a crowd (default 2000)
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -131,6 +132,112 @@ int Survey(int count) {
     return 0;
 }
 
+struct Replay {
+    int slot = -1;
+    int steps = 0;
+    uint32_t x = 0, y = 0;
+    bool upperWall = false;
+    bool operator==(const Replay& o) const {
+        return slot == o.slot && steps == o.steps && x == o.x && y == o.y;
+    }
+};
+
+// Each start alone in a fresh world, then all of them again, one per step, in one world that
+// keeps about 250 other balls in flight. Counts the landings that differ in slot, step or the
+// bits of the last position before the landing step. (In the landing step itself a ball can touch
+// the slot and a divider at once; Box2D may then solve the two in either order, so that final
+// position can differ in its last bits. The ball is gone after it anyway.)
+int ReplayCheck(int count) {
+    const BoardData& b = Board();
+    fmt::print("Replay check: {} starts per slot count, alone vs. one world with ~250 others\n", count);
+    for (int n = BoardData::kMinSlots; n <= BoardData::kMaxSlots; ++n) {
+        const auto shapes = b.StaticShapesFor(n);
+        std::vector<Replay> alone(count), crowd(count);
+        auto record = [&](engine::Vec2f p, int slot, int steps, Replay& out) {
+            out.slot = slot;
+            out.steps = steps;
+            std::memcpy(&out.x, &p.x, 4);
+            std::memcpy(&out.y, &p.y, 4);
+        };
+        for (int k = 0; k < count; ++k) {
+            PhysicsWorld world(b.physics, shapes);
+            const auto h = world.AddBall(b.ball, {StartX(k, count), b.spawn.y}, 0);
+            for (int step = 1; step <= 1000 && alone[k].slot < 0; ++step) {
+                const engine::Vec2f before = world.Position(h);
+                world.Step();
+                for (const auto& e : world.Events()) {
+                    if (BoardData::PartOf(e.otherId) == BoardPart::Wall && BoardData::IndexOf(e.otherId) % 2 == 0) {
+                        alone[k].upperWall = true;
+                    }
+                    if (BoardData::PartOf(e.otherId) == BoardPart::Slot && alone[k].slot < 0) {
+                        record(before, BoardData::IndexOf(e.otherId), step, alone[k]);
+                    }
+                }
+            }
+        }
+        PhysicsWorld world(b.physics, shapes);
+        std::mt19937 random(n);
+        std::uniform_real_distribution<float> noiseX(b.spawn.xMin, b.spawn.xMax);
+        struct InFlight {
+            engine::BallHandle handle;
+            int start;
+            engine::Vec2f before;
+        };
+        std::vector<InFlight> flights;  // by ball id: tests first, then noise
+        flights.resize(count);
+        int added = 0, maxBalls = 0;
+        for (int step = 0; added < count || world.BallCount() > 0; ++step) {
+            for (int i = 0; i < 2; ++i) {  // noise keeps coming until the last test ball is down
+                if (added < count || step < 20000) {
+                    flights.push_back({world.AddBall(b.ball, {noiseX(random), b.spawn.y},
+                                                     static_cast<uint32_t>(flights.size())), step, {}});
+                }
+            }
+            if (step >= 150 && added < count) {
+                flights[added] = {world.AddBall(b.ball, {StartX(added, count), b.spawn.y},
+                                                static_cast<uint32_t>(added)), step, {}};
+                ++added;
+            }
+            maxBalls = std::max(maxBalls, world.BallCount());
+            for (int k = 0; k < added; ++k) flights[k].before = world.Position(flights[k].handle);
+            world.Step();
+            for (const auto& e : world.Events()) {
+                InFlight& f = flights[e.ballId];
+                if (!world.Contains(f.handle) || BoardData::PartOf(e.otherId) != BoardPart::Slot) continue;
+                if (e.ballId < static_cast<uint32_t>(count)) {
+                    record(f.before, BoardData::IndexOf(e.otherId), step + 1 - f.start, crowd[e.ballId]);
+                }
+                world.RemoveBall(f.handle);
+            }
+            for (InFlight& f : flights) {
+                if (world.Contains(f.handle) && step + 1 - f.start >= 1000) world.RemoveBall(f.handle);
+            }
+            if (added >= count) {
+                bool testsDown = true;
+                for (int k = 0; k < count; ++k) testsDown = testsDown && !world.Contains(flights[k].handle);
+                if (testsDown) break;
+            }
+        }
+        int differ = 0, differWall = 0, wall = 0;
+        for (int k = 0; k < count; ++k) {
+            wall += alone[k].upperWall;
+            if (!(alone[k] == crowd[k])) {
+                if (std::getenv("PINFALL_REPLAY_DETAIL")) {
+                    fmt::print("   start {}: alone slot {} step {} bits {:08x},{:08x}; crowd slot {} step {} bits {:08x},{:08x}\n",
+                               StartX(k, count), alone[k].slot, alone[k].steps, alone[k].x, alone[k].y,
+                               crowd[k].slot, crowd[k].steps, crowd[k].x, crowd[k].y);
+                }
+                ++differ;
+                differWall += alone[k].upperWall;
+            }
+        }
+        fmt::print("{:2} slots: {} of {} differ ({} of them touched an upper wall piece; {} starts did); "
+                   "up to {} balls in the world\n",
+                   n, differ, count, differWall, wall, maxBalls);
+    }
+    return 0;
+}
+
 // Bare drops: one ball at a time from spawn to landing, one core.
 void BM_Drops(benchmark::State& state) {
     const int slots = static_cast<int>(state.range(0));
@@ -221,6 +328,9 @@ BENCHMARK(BM_CreateWorld)->Arg(9)->Arg(15)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     PhysicsWorld::WarmUp();
+    if (argc >= 2 && std::strcmp(argv[1], "--replay") == 0) {
+        return ReplayCheck(argc >= 3 ? std::atoi(argv[2]) : 2000);
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--survey") == 0) {
         return Survey(argc >= 3 ? std::atoi(argv[2]) : 20000);
     }

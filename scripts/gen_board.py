@@ -42,16 +42,16 @@ BALL = {"radius": BALL_R, "density": 1.0, "friction": 0.1, "restitution": 0.3,
         "linearDamping": 0.1, "angularDamping": 0.5}
 PHYSICS = {"gravity": [0.0, -22], "step": 0.02, "velocityIterations": 8, "positionIterations": 3}
 
-# Trap sites per slot count as (row, pin index in the row); a trap replaces nothing, it sits on
-# a pin site and covers the pin, so the gaps to the neighbouring pins stay as wide as possible.
+# Trap sites per slot count as (row, pin index in the row). A trap takes the place of that pin
+# (the pin is left out of that count's board), so the gaps to its neighbours stay wide.
 TRAP_SITES = {
-    9: [(4, 6), (6, 1), (7, 8)],
-    10: [(4, 0), (6, 7), (8, 9)],
-    11: [(3, 5), (5, 0), (7, 8), (9, 2)],
-    12: [(4, 6), (6, 1), (8, 8), (10, 2)],
-    13: [(3, 0), (5, 7), (7, 1), (9, 10), (11, 3)],
-    14: [(4, 0), (5, 6), (8, 9), (10, 2), (12, 12)],
-    15: [(3, 5), (5, 0), (7, 8), (9, 1), (11, 11), (13, 4)],
+    9: [(4, 6), (6, 0), (7, 8)],
+    10: [(4, 0), (6, 8), (8, 9)],
+    11: [(3, 5), (5, 0), (7, 8), (9, 1)],
+    12: [(4, 6), (6, 0), (8, 9), (10, 2)],
+    13: [(3, 0), (5, 7), (7, 1), (9, 10), (11, 2)],
+    14: [(4, 0), (5, 7), (8, 9), (10, 2), (12, 12)],
+    15: [(3, 5), (5, 0), (7, 8), (9, 1), (11, 11), (13, 2)],
 }
 
 
@@ -141,12 +141,19 @@ def walls(n):
     return [polygon(upper), polygon(lower), polygon(mirror(upper)), polygon(mirror(lower))]
 
 
+def pin_index(row, k):
+    return sum(r + 3 for r in range(row)) + k
+
+
 def trap(row, k, angled):
     x, y = row_pins(row)[k]
-    if angled:
-        return polygon([(x, y - DIAMOND_HH), (x + DIAMOND_HW, y), (x, y + DIAMOND_HH),
-                        (x - DIAMOND_HW, y)])
-    return circle(x, y, TRAP_R)
+    if angled and 0 < k < row + 2:       # a diamond next to a wall would narrow the gap
+        shape = polygon([(x, y - DIAMOND_HH), (x + DIAMOND_HW, y), (x, y + DIAMOND_HH),
+                         (x - DIAMOND_HW, y)])
+    else:
+        shape = circle(x, y, TRAP_R)
+    shape["replacesPin"] = pin_index(row, k)
+    return shape
 
 
 def x_lines():
@@ -157,7 +164,7 @@ def x_lines():
     for row in range(0, 7):
         y = row_y(row) - LINE_BELOW_ROW
         spawn_y = row_y(row) - ROW_GAP / 2
-        half = upper_face_x(y) - 0.02
+        half = upper_face_x(y) - 0.05
         spawn_half = upper_face_x(spawn_y) - BALL_R - 0.08
         lines.append({"y": r6(y), "halfWidth": r6(half), "halfHeight": LINE_HALF_H,
                       "spawnY": r6(spawn_y), "spawnXMin": r6(-spawn_half),

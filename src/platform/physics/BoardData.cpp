@@ -17,7 +17,11 @@ namespace {
 using nlohmann::json;
 
 // JSON numbers are read as double and cast once, so every build gets the same floats.
-float F(const json& j, const char* key) { return static_cast<float>(j.at(key).get<double>()); }
+float F(const json& j, const char* key) {
+    const json& value = j.at(key);
+    if (!value.is_number()) throw std::runtime_error(fmt::format("'{}' must be a number", key));
+    return static_cast<float>(value.get<double>());
+}
 
 Vec2f Point(const json& j) {
     if (!j.is_array() || j.size() != 2) throw std::runtime_error("a point must be [x, y]");
@@ -113,6 +117,10 @@ BoardData ReadBoard(const json& root) {
         }
         for (const json& s : root.at("traps").at(key)) {
             board.traps[n - BoardData::kMinSlots].push_back(ReadShape(s, board.trapMaterial));
+            const int pin = s.at("replacesPin").get<int>();
+            Require(pin >= 0 && pin < board.PinCount(n),
+                    fmt::format("a trap of {} slots replaces pin {}, which is not on that board", n, pin));
+            board.trapPins[n - BoardData::kMinSlots].push_back(pin);
         }
     }
     for (const json& line : root.at("xLines")) {
@@ -194,8 +202,13 @@ std::vector<StaticShape> BoardData::StaticShapesFor(int slotCount) const {
     }
     std::vector<StaticShape> shapes;
     int pinIndex = 0;
+    const std::vector<int>& replaced = trapPins[n - kMinSlots];
     auto addPins = [&](const std::vector<BoardPin>& pins) {
         for (const BoardPin& pin : pins) {
+            if (std::find(replaced.begin(), replaced.end(), pinIndex) != replaced.end()) {
+                ++pinIndex;
+                continue;
+            }
             StaticShape shape;
             shape.kind = StaticShape::Kind::Circle;
             shape.center = pin.center;

@@ -15,7 +15,9 @@
 //                 body and divider in the slot's local coordinates; the divider stands on the
 //                 slot's left edge; the leftmost slot has none (the left wall closes it)
 //   "walls":     {"9": [shape, ...], ... "15": [...]},
-//   "traps":     {"9": [shape, ...], ... "15": [...]},
+//   "traps":     {"9": [shape + "replacesPin", ...], ... "15": [...]},
+//                 a trap takes the place of one pin (index over the whole board, rows top
+//                 down, each left to right); that pin is left out of the count's board
 //   "xLines":    [{"y", "halfWidth", "halfHeight", "spawnY", "spawnXMin", "spawnXMax"}, ...],
 //                 shared by every slot count; extra balls start on spawnY between the two x
 //   "cameras":   [{"slots", "size", "x", "y"} x 7]   orthographic half height and position
@@ -92,6 +94,7 @@ struct BoardData {
     StaticShape divider;   ///< slot-local geometry, on the slot's left edge
     std::array<std::vector<StaticShape>, kCounts> walls;  ///< by slot count - 9, world geometry
     std::array<std::vector<StaticShape>, kCounts> traps;  ///< by slot count - 9, world geometry
+    std::array<std::vector<int>, kCounts> trapPins;       ///< pin index each trap replaces
     std::vector<BoardXLine> xLines;
     std::vector<BoardCamera> cameras;  ///< by slot count - 9
 
@@ -103,7 +106,8 @@ struct BoardData {
     static std::string DefaultPath();
 
     /// The board of `slotCount` slots for PhysicsWorld, in this fixed order: pins (base rows,
-    /// then sections 0 .. slotCount - 10, each row left to right), walls, traps, slots 0 ..
+    /// then sections 0 .. slotCount - 10, each row left to right, without the pins the count's
+    /// traps replace), walls, traps, slots 0 ..
     /// slotCount - 1 each followed by its divider (none for the leftmost), multiplier lines.
     /// A count outside 9..15 is logged and clamped.
     std::vector<StaticShape> StaticShapesFor(int slotCount) const;
@@ -113,7 +117,7 @@ struct BoardData {
     static float SlotX(int slotCount, int index, float xSpace);
     /// Height of the slot row (slot-local y = 0) for `slotCount`.
     float SlotRowY(int slotCount) const;
-    /// Number of pins on the board of `slotCount`.
+    /// Number of pin sites on the board of `slotCount` (traps included).
     int PinCount(int slotCount) const;
 
     /// Board shape ids are part * 1000 + index: pins count over the whole board, walls and

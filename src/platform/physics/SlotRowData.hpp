@@ -1,0 +1,51 @@
+#pragma once
+
+// The slot row's scene values: assets/board/slots.json, written by scripts/gen_board.py.
+//
+// {
+//   "defaultGameDifficulty": {"XValue": 2.0, "DropPercentage": 30},
+//   "ballColors": {"green"|"yellow"|"red"|"gold": [r, g, b, a]},
+//   "counts": {"9": {"colors": [[r, g, b, a] x 9], "pitch": [9 floats],
+//                    "low": [9 floats], "mid": [...], "high": [...]}, ... "15": {...}}
+// }
+// Every list for n slots holds n entries, index 0 for the rightmost slot.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Rgba {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+};
+
+/// The values of one slot count.
+struct SlotCountValues {
+    std::vector<Rgba> colors;
+    std::vector<float> pitch;  ///< landing sound pitch per slot
+    std::vector<float> low, mid, high;  ///< multipliers per risk level
+};
+
+struct SlotRowData {
+    static constexpr int kMinSlots = 9;
+    static constexpr int kMaxSlots = 15;
+
+    float xValue = 2.0f;     ///< a high win targets a multiplier >= this
+    int dropPercentage = 0;  ///< chance in percent that a win is a high win
+    Rgba green, yellow, red, gold;
+    std::array<SlotCountValues, kMaxSlots - kMinSlots + 1> counts;  ///< by slot count - 9
+
+    /// Reads and checks a slot file. Missing, unreadable, or a list of the wrong length: one
+    /// error line and nullopt.
+    static std::optional<SlotRowData> Load(const std::string& path);
+    static std::optional<SlotRowData> Parse(const std::string& text, const std::string& source);
+    /// assets/board/slots.json of the source tree.
+    static std::string DefaultPath();
+
+    /// Values for `slotCount`, clamped to 9..15.
+    const SlotCountValues& For(int slotCount) const;
+};
+
+}  // namespace engine
