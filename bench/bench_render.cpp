@@ -26,7 +26,8 @@ struct Drift : ComponentBase<Drift> {
     Vec3 home;
     void Update() override {
         phase += 0.05f;
-        gameObject().localPosition = {home.x + 0.2f * std::cos(phase), home.y + 0.2f * std::sin(phase), 0};
+        gameObject().localPosition = {home.x + 0.2f * std::cos(phase),
+                                      home.y + 0.2f * std::sin(phase), 0};
     }
 };
 
@@ -50,7 +51,8 @@ void BuildBoard(Scene& scene, int balls, int texts) {
         r.radius = 0.08f;
         r.color = {1, 0.3f + (i % 7) * 0.1f, 0.4f, 1};
         auto& d = o.AddComponent<Drift>();
-        d.home = {-2.5f + 5.0f * ((i * 37) % 101) / 100.0f, -4.5f + 9.0f * ((i * 53) % 97) / 96.0f, 0};
+        d.home = {-2.5f + 5.0f * ((i * 37) % 101) / 100.0f, -4.5f + 9.0f * ((i * 53) % 97) / 96.0f,
+                  0};
         d.phase = float(i);
     }
     GameObject& canvas = scene.CreateObject("Canvas");
@@ -85,11 +87,17 @@ void BM_RenderFrame(benchmark::State& state) {
     const RenderStats& stats = window->Renderer().LastFrame();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["vertices"] = static_cast<double>(stats.vertices);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(window->RendererName());
     Camera::main = nullptr;
 }
-BENCHMARK(BM_RenderFrame)->Arg(150)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)
+    ->Arg(150)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CaptureCanvasPng(benchmark::State& state) {
     GameWindow* window = Window();

@@ -49,11 +49,12 @@ std::vector<Chunk> ParseChunks(const std::vector<std::uint8_t>& png) {
 /// A small inflater for what the writer emits (stored and fixed-Huffman blocks), so the round
 /// trip checks the compressed bytes themselves and not only the framing.
 class Inflater {
-public:
+  public:
     explicit Inflater(const std::vector<std::uint8_t>& zlib) : in_(zlib) {}
 
     bool Run(std::vector<std::uint8_t>& out) {
-        if (in_.size() < 6 || ((in_[0] << 8) | in_[1]) % 31 != 0 || (in_[0] & 0x0F) != 8) return false;
+        if (in_.size() < 6 || ((in_[0] << 8) | in_[1]) % 31 != 0 || (in_[0] & 0x0F) != 8)
+            return false;
         pos_ = 16;  // bits: after the two header bytes
         bool last = false;
         while (!last) {
@@ -76,7 +77,7 @@ public:
         return byte + 4 == in_.size() && Read32(in_, byte) == PngWriter::Adler32(out);
     }
 
-private:
+  private:
     int Bits(int count) {
         int value = 0;
         for (int i = 0; i < count; ++i, ++pos_) {
@@ -103,16 +104,16 @@ private:
         return 144 + code - 0x190;
     }
     bool Fixed(std::vector<std::uint8_t>& out) {
-        static constexpr std::array<int, 29> lenBase = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                                        15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+        static constexpr std::array<int, 29> lenBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                         67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static constexpr std::array<int, 29> lenExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static constexpr std::array<int, 29> lenExtra = {
+            0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         static constexpr std::array<int, 30> distBase = {
-            1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,    65,    97,    129,
+            1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
             193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-        static constexpr std::array<int, 30> distExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,
-                                                          4, 4, 5, 5, 6, 6, 7, 7,  8,  8,
+        static constexpr std::array<int, 30> distExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                          4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
                                                           9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
         for (;;) {
             const int symbol = Literal();
@@ -194,7 +195,8 @@ TEST(RenderPng, EncodedImageParsesBackToTheSamePixels) {
         ASSERT_EQ(raw.size(), std::size_t(h) * (w * 4 + 1));
         for (int y = 0; y < h; ++y) {
             ASSERT_EQ(raw[y * (w * 4 + 1)], 0) << "row filter";
-            ASSERT_TRUE(std::equal(image.pixels.begin() + y * w * 4, image.pixels.begin() + (y + 1) * w * 4,
+            ASSERT_TRUE(std::equal(image.pixels.begin() + y * w * 4,
+                                   image.pixels.begin() + (y + 1) * w * 4,
                                    raw.begin() + y * (w * 4 + 1) + 1))
                 << "row " << y;
         }

@@ -7,6 +7,7 @@
 
 #include "platform/Scene.hpp"
 #include "platform/render/PngWriter.hpp"
+#include "platform/render/TextCache.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -18,22 +19,32 @@
 
 using namespace engine;
 
+// Fontconfig leaks a little while it parses its configuration files, once per process; that is
+// not ours to free, so the leak checker of the sanitizer build is told to skip it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 /// Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -43,7 +54,8 @@ struct Rgba {
 };
 Rgba PixelAt(const RgbaImage& image, float canvasX, float canvasY) {
     // Canvas y is up; image rows run top to bottom.
-    const std::uint8_t* p = image.At(static_cast<int>(canvasX), image.height - 1 - static_cast<int>(canvasY));
+    const std::uint8_t* p =
+        image.At(static_cast<int>(canvasX), image.height - 1 - static_cast<int>(canvasY));
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -51,18 +63,16 @@ constexpr Color kBackground{0.1f, 0.1f, 0.1f, 1};
 
 /// One offscreen window for the whole suite: the first frames compile shaders.
 class OffscreenRender : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
         auto opened = GameWindow::Open({.hidden = true});
         error_ = new std::string(opened.error);
         window_ = opened.window.release();
     }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-        delete error_;
-    }
+    // The window stays open until the process ends: closing it unloads the GL driver, and the
+    // memory the driver never frees would then read as leaks under the sanitizers.
+    static void TearDownTestSuite() {}
     void SetUp() override {
         if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
         GameObject& cam = scene.CreateObject("Main Camera");
@@ -225,6 +235,28 @@ TEST_F(OffscreenRender, WorldTextsScaleWithTheCamera) {
     const int far = BrightPixels(Render(), 340, 860, 740, 1060);
     EXPECT_GT(near, 0);
     EXPECT_GT(near, far * 3) << "twice as far away, a quarter of the pixels";
+}
+
+TEST_F(OffscreenRender, TextCacheDropsTheOldestTexturesButKeepsThisFramesOnes) {
+    TextCache cache(window_->NativeRenderer(), 8);
+    auto key = [](int i) { return TextKey{"label " + std::to_string(i), 40}; };
+    const TextTexture* first = cache.Get(key(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->width, 0);
+    EXPECT_EQ(cache.Get(key(0)), first) << "a second lookup is a hit";
+    EXPECT_EQ(cache.Misses(), 1);
+    EXPECT_EQ(cache.Get({"", 40}), nullptr);
+    EXPECT_NE(cache.Get(TextKey{"label 0", 40, true}), first) << "bold is its own texture";
+
+    for (int i = 1; i < 8; ++i) cache.Get(key(i));
+    cache.NextFrame();
+    const TextTexture* recent = cache.Get(key(7));
+    for (int i = 100; i < 120; ++i) cache.Get(key(i));
+    EXPECT_LE(cache.Size(), 21u) << "only this frame's textures may push it past capacity";
+    const long misses = cache.Misses();
+    EXPECT_EQ(cache.Get(key(7)), recent) << "used this frame: still drawable";
+    cache.Get(key(0));
+    EXPECT_EQ(cache.Misses(), misses + 1) << "the oldest went first";
 }
 
 TEST_F(OffscreenRender, ScreenshotRunSavesAPngAndQuitsTheScene) {

@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MarkupCase{"", {}}, MarkupCase{"Claim 50", {{false, "Claim 50"}}},
                     MarkupCase{"Get 50 <sprite name=gem> now",
                                {{false, "Get 50 "}, {true, "gem"}, {false, " now"}}},
-                    MarkupCase{"<sprite name=\"gem\"><sprite name=coin>", {{true, "gem"}, {true, "coin"}}},
+                    MarkupCase{"<sprite name=\"gem\"><sprite name=coin>",
+                               {{true, "gem"}, {true, "coin"}}},
                     // Broken tags stay visible rather than swallowing the rest of the line.
                     MarkupCase{"a <sprite name=gem", {{false, "a <sprite name=gem"}}},
                     MarkupCase{"a <sprite name=>b", {{false, "a <sprite name=>b"}}},

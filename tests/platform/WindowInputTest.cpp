@@ -33,19 +33,20 @@ TEST_P(WindowLetterbox, MapsWindowPointsToTheCanvasAndIgnoresTheBars) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowLetterbox,
-    testing::Values(
-        // The default window is exactly half the canvas.
-        LetterboxCase{540, 960, {0, 0}, Vec2{0, 1920}}, LetterboxCase{540, 960, {270, 480}, Vec2{540, 960}},
-        // A square window: bars left and right of a 562.5 pixel wide canvas.
-        LetterboxCase{1000, 1000, {100, 500}, std::nullopt},
-        LetterboxCase{1000, 1000, {218.75f, 1000 - 0.5208333f}, Vec2{0, 1}},
-        LetterboxCase{1000, 1000, {500, 500}, Vec2{540, 960}},
-        LetterboxCase{1000, 1000, {790, 10}, std::nullopt},
-        // A tall window: bars above and below.
-        LetterboxCase{540, 1200, {270, 100}, std::nullopt}, LetterboxCase{540, 1200, {270, 1100}, std::nullopt},
-        LetterboxCase{540, 1200, {270, 600}, Vec2{540, 960}}));
+INSTANTIATE_TEST_SUITE_P(Cases, WindowLetterbox,
+                         testing::Values(
+                             // The default window is exactly half the canvas.
+                             LetterboxCase{540, 960, {0, 0}, Vec2{0, 1920}},
+                             LetterboxCase{540, 960, {270, 480}, Vec2{540, 960}},
+                             // A square window: bars left and right of a 562.5 pixel wide canvas.
+                             LetterboxCase{1000, 1000, {100, 500}, std::nullopt},
+                             LetterboxCase{1000, 1000, {218.75f, 1000 - 0.5208333f}, Vec2{0, 1}},
+                             LetterboxCase{1000, 1000, {500, 500}, Vec2{540, 960}},
+                             LetterboxCase{1000, 1000, {790, 10}, std::nullopt},
+                             // A tall window: bars above and below.
+                             LetterboxCase{540, 1200, {270, 100}, std::nullopt},
+                             LetterboxCase{540, 1200, {270, 1100}, std::nullopt},
+                             LetterboxCase{540, 1200, {270, 600}, Vec2{540, 960}}));
 
 TEST(WindowLetterbox, CanvasPointsRoundTripThroughTheOutput) {
     const CanvasView view = CanvasView::Fit(777, 999);
@@ -59,7 +60,7 @@ TEST(WindowLetterbox, CanvasPointsRoundTripThroughTheOutput) {
 
 /// Two overlapping buttons on a canvas, the second drawn above the first.
 class WindowButtons : public testing::Test {
-protected:
+  protected:
     WindowButtons() {
         canvas.AddComponent<Canvas>();
         lower = &MakeButton("Lower", {500, 500}, {400, 400}, 0, lowerPresses);

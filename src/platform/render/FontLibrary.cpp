@@ -31,7 +31,8 @@ std::string FontLibrary::FindFontFile(const std::string& pattern) {
 
 FontLibrary::FontLibrary() {
     if (TTF_Init() != 0) {
-        Log::Error(fmt::format("Texts are not drawn: SDL_ttf could not start ({})", TTF_GetError()));
+        Log::Error(
+            fmt::format("Texts are not drawn: SDL_ttf could not start ({})", TTF_GetError()));
         return;
     }
     ready_ = true;
@@ -39,8 +40,10 @@ FontLibrary::FontLibrary() {
     for (int style = 0; style < 2; ++style) {
         path_[style] = FindFontFile(patterns[style]);
         if (path_[style].empty())
-            Log::Error(fmt::format("Texts are not drawn: no font found for '{}' (install "
-                                   "fonts-dejavu-core)", patterns[style]));
+            Log::Error(
+                fmt::format("Texts are not drawn: no font found for '{}' (install "
+                            "fonts-dejavu-core)",
+                            patterns[style]));
         else if (path_[style].find("DejaVu") == std::string::npos)
             Log::Warning(fmt::format("DejaVu Sans is not installed; texts use {}", path_[style]));
     }
@@ -63,7 +66,8 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
     }
     TTF_Font* font = TTF_OpenFont(path_[style].c_str(), pixelSize);
     if (!font) {
-        Log::Error(fmt::format("Texts are not drawn: cannot open {} ({})", path_[style], TTF_GetError()));
+        Log::Error(
+            fmt::format("Texts are not drawn: cannot open {} ({})", path_[style], TTF_GetError()));
         path_[style].clear();
         return nullptr;
     }

@@ -11,7 +11,7 @@ namespace engine {
 /// The game's fonts: DejaVu Sans and DejaVu Sans Bold, found through fontconfig and opened
 /// with SDL_ttf at whole pixel sizes. Owns TTF_Init for as long as it lives.
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -25,7 +25,7 @@ public:
     /// File of the best match for a fontconfig pattern such as "DejaVu Sans:bold".
     static std::string FindFontFile(const std::string& pattern);
 
-private:
+  private:
     bool ready_ = false;
     std::string path_[2];
     std::map<std::pair<int, bool>, TTF_Font*> open_;

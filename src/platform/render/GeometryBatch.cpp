@@ -9,14 +9,22 @@ namespace {
 constexpr float kHalfPixel = 0.5f;
 constexpr float kTwoPi = 6.2831853f;
 
-Vec2 Add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 Mul(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+Vec2 Add(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec2 Sub(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec2 Mul(Vec2 a, float s) {
+    return {a.x * s, a.y * s};
+}
 Vec2 Normalized(Vec2 v) {
     const float len = std::sqrt(v.x * v.x + v.y * v.y);
     return len > 1e-12f ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
 }
-SDL_Color Transparent(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
+SDL_Color Transparent(SDL_Color c) {
+    return {c.r, c.g, c.b, 0};
+}
 
 }  // namespace
 
@@ -70,13 +78,16 @@ void GeometryBatch::AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const 
         scratch_ = {{l, t}, {r, t}, {r, b}, {l, b}};
     } else {
         const int n = SegmentsFor(radius, kTwoPi / 4);
-        const Vec2 centres[4] = {{r - radius, t + radius}, {r - radius, b - radius},
-                                 {l + radius, b - radius}, {l + radius, t + radius}};
+        const Vec2 centres[4] = {{r - radius, t + radius},
+                                 {r - radius, b - radius},
+                                 {l + radius, b - radius},
+                                 {l + radius, t + radius}};
         for (int corner = 0; corner < 4; ++corner) {
             const float start = -kTwoPi / 4 + corner * kTwoPi / 4;  // top-right corner first
             for (int i = 0; i <= n; ++i) {
                 const float a = start + (kTwoPi / 4) * i / n;
-                scratch_.push_back(Add(centres[corner], Vec2{std::cos(a) * radius, std::sin(a) * radius}));
+                scratch_.push_back(
+                    Add(centres[corner], Vec2{std::cos(a) * radius, std::sin(a) * radius}));
             }
         }
     }

@@ -24,10 +24,10 @@ void IconPainter::Draw(GeometryBatch& batch, std::string_view name, Vec2 centre,
         const Vec2 bodySize{s * 0.7f, s * 0.5f};
         const Vec2 bodyTopLeft{centre.x - bodySize.x / 2, centre.y - s * 0.05f};
         batch.AddArcBand({centre.x, bodyTopLeft.y}, s * 0.17f, s * 0.27f, kPi, 2 * kPi, color);
-        batch.AddRoundedRect({centre.x - s * 0.27f, bodyTopLeft.y - 0.5f},
-                             {s * 0.1f, s * 0.06f}, 0, color);
-        batch.AddRoundedRect({centre.x + s * 0.17f, bodyTopLeft.y - 0.5f},
-                             {s * 0.1f, s * 0.06f}, 0, color);
+        batch.AddRoundedRect({centre.x - s * 0.27f, bodyTopLeft.y - 0.5f}, {s * 0.1f, s * 0.06f}, 0,
+                             color);
+        batch.AddRoundedRect({centre.x + s * 0.17f, bodyTopLeft.y - 0.5f}, {s * 0.1f, s * 0.06f}, 0,
+                             color);
         batch.AddRoundedRect(bodyTopLeft, bodySize, s * 0.08f, color);
         const Color hole{color.r * 0.3f, color.g * 0.3f, color.b * 0.3f, color.a};
         const Vec2 keyhole{centre.x, bodyTopLeft.y + bodySize.y * 0.42f};

@@ -19,7 +19,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kDegToRad = kPi / 180;
 
-Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 /// Fills, borders and icons of a sprite style in an output-pixel box.
 void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 size, float scale,
@@ -74,8 +76,10 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
             auto diamond = [&](float inset, const Color& c) {
                 const float hx = size.x / 2 - inset, hy = size.y / 2 - inset;
                 if (hx <= 0 || hy <= 0) return;
-                const Vec2 pts[4] = {{centre.x, centre.y - hy}, {centre.x + hx, centre.y},
-                                     {centre.x, centre.y + hy}, {centre.x - hx, centre.y}};
+                const Vec2 pts[4] = {{centre.x, centre.y - hy},
+                                     {centre.x + hx, centre.y},
+                                     {centre.x, centre.y + hy},
+                                     {centre.x - hx, centre.y}};
                 batch.AddPolygon(pts, c);
             };
             if (bordered) diamond(0, edge);
@@ -84,7 +88,8 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
         }
     }
     if (!sprite.icon.empty())
-        IconPainter::Draw(batch, sprite.icon, centre, shortSide * 0.6f, Times(sprite.iconColor, tint));
+        IconPainter::Draw(batch, sprite.icon, centre, shortSide * 0.6f,
+                          Times(sprite.iconColor, tint));
 }
 
 }  // namespace
@@ -126,8 +131,8 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     for (const auto& object : scene.Objects()) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         if (auto* button = object->GetComponent<Button>(); button && !button->interactable) {
-            const Image* graphic = button->targetGraphic ? button->targetGraphic
-                                                         : object->GetComponent<Image>();
+            const Image* graphic =
+                button->targetGraphic ? button->targetGraphic : object->GetComponent<Image>();
             if (graphic) dimmed_.insert(graphic);
         }
     }
@@ -168,8 +173,8 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
     const float pixelsPerUnit = view_.scale / camera.WorldPerCanvasUnit();
     ++stats_.shapes;
     if (shape.shape == WorldShape::Circle) {
-        batch_.AddCircle(WorldToOutput(camera, pos), shape.radius * std::fabs(scale.x) * pixelsPerUnit,
-                         shape.color);
+        batch_.AddCircle(WorldToOutput(camera, pos),
+                         shape.radius * std::fabs(scale.x) * pixelsPerUnit, shape.color);
         return;
     }
     // Outlines are built in world units around the object, turned by its rotation
@@ -178,7 +183,8 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
     if (shape.shape == WorldShape::Polygon) {
         for (const Vec2& p : shape.polygon) local.push_back({p.x * scale.x, p.y * scale.y});
     } else {
-        const float hx = shape.size.x * std::fabs(scale.x) / 2, hy = shape.size.y * std::fabs(scale.y) / 2;
+        const float hx = shape.size.x * std::fabs(scale.x) / 2,
+                    hy = shape.size.y * std::fabs(scale.y) / 2;
         const float r = shape.shape == WorldShape::RoundedBox
                             ? std::clamp(shape.cornerRadius, 0.0f, std::min(hx, hy))
                             : 0.0f;
@@ -186,15 +192,18 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
             local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
         } else {
             const int n = GeometryBatch::SegmentsFor(r * pixelsPerUnit, kPi / 2);
-            const Vec2 centres[4] = {{hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
+            const Vec2 centres[4] = {
+                {hx - r, -hy + r}, {hx - r, hy - r}, {-hx + r, hy - r}, {-hx + r, -hy + r}};
             for (int corner = 0; corner < 4; ++corner)
                 for (int i = 0; i <= n; ++i) {
                     const float a = -kPi / 2 + corner * kPi / 2 + (kPi / 2) * i / n;
-                    local.push_back({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
+                    local.push_back(
+                        {centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
                 }
         }
     }
-    const float c = std::cos(object.rotation * kDegToRad), s = std::sin(object.rotation * kDegToRad);
+    const float c = std::cos(object.rotation * kDegToRad),
+                s = std::sin(object.rotation * kDegToRad);
     for (Vec2& p : local)
         p = WorldToOutput(camera, {pos.x + p.x * c - p.y * s, pos.y + p.x * s + p.y * c, pos.z});
     batch_.AddPolygon(local, shape.color);
@@ -221,7 +230,8 @@ void SceneRenderer::DrawImage(const Image& image) {
         return;
     }
     Vec2 filled = size;
-    if (image.fillMethod == FillMethod::Horizontal) filled.x *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (image.fillMethod == FillMethod::Horizontal)
+        filled.x *= std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (image.fillMethod == FillMethod::Radial && image.fillAmount < 1) {
         const Vec2 centre{topLeft.x + size.x / 2, topLeft.y + size.y / 2};
         batch_.AddPie(centre, std::min(size.x, size.y) / 2, -kPi / 2,

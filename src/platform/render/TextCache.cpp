@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 std::uint32_t Pack(SDL_Color c) {
-    return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | c.a;
+    return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) |
+           c.a;
 }
 
 SDL_Surface* RenderLine(TTF_Font* font, const std::string& text, SDL_Color color) {
@@ -35,7 +36,9 @@ std::size_t TextCache::KeyHash::operator()(const TextKey& k) const {
 TextCache::TextCache(SDL_Renderer* renderer, std::size_t capacity)
     : renderer_(renderer), capacity_(std::max<std::size_t>(capacity, 8)) {}
 
-TextCache::~TextCache() { Clear(); }
+TextCache::~TextCache() {
+    Clear();
+}
 
 void TextCache::Clear() {
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);

@@ -36,7 +36,7 @@ struct TextTexture {
 /// Text textures rendered with SDL_ttf at output pixel size, kept per (string, size, style,
 /// colour, outline). The least recently used ones are dropped past `capacity`.
 class TextCache {
-public:
+  public:
     explicit TextCache(SDL_Renderer* renderer, std::size_t capacity = 512);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -57,7 +57,7 @@ public:
     /// Outline thickness for a size: about 8% of the em, at least one pixel.
     static int OutlinePixels(int pixelSize);
 
-private:
+  private:
     struct KeyHash {
         std::size_t operator()(const TextKey& k) const;
     };

@@ -5,8 +5,10 @@ namespace {
 
 void AppendText(std::vector<TextRun>& runs, std::string_view text) {
     if (text.empty()) return;
-    if (!runs.empty() && !runs.back().icon) runs.back().content += text;
-    else runs.push_back({false, std::string(text)});
+    if (!runs.empty() && !runs.back().icon)
+        runs.back().content += text;
+    else
+        runs.push_back({false, std::string(text)});
 }
 
 }  // namespace
@@ -21,7 +23,8 @@ std::vector<TextRun> ParseTextMarkup(std::string_view text) {
         const std::size_t close = text.find('>', tag);
         if (close == std::string_view::npos) break;
         std::string_view name = text.substr(tag + kOpen.size(), close - tag - kOpen.size());
-        if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
+        if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+            name.back() == name.front())
             name = name.substr(1, name.size() - 2);
         AppendText(runs, text.substr(pos, tag - pos));
         if (name.empty() || name.find_first_of(" <\"'") != std::string_view::npos)

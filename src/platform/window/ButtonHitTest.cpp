@@ -33,9 +33,12 @@ Button* ButtonHitTest::TopmostAt(const Scene& scene, Vec2 canvasPoint) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         auto* button = object->GetComponent<Button>();
         if (!button || !button->IsActiveAndEnabled()) continue;
-        const Image* graphic = button->targetGraphic ? button->targetGraphic : object->GetComponent<Image>();
-        if (graphic) byGraphic[graphic] = button;
-        else withoutGraphic.push_back(button);
+        const Image* graphic =
+            button->targetGraphic ? button->targetGraphic : object->GetComponent<Image>();
+        if (graphic)
+            byGraphic[graphic] = button;
+        else
+            withoutGraphic.push_back(button);
     }
 
     const DrawList list = DrawList::Collect(scene);
@@ -45,7 +48,8 @@ Button* ButtonHitTest::TopmostAt(const Scene& scene, Vec2 canvasPoint) {
         if (auto found = byGraphic.find(image); found != byGraphic.end()) {
             Button* button = found->second;
             byGraphic.erase(found);
-            if (TakesPresses(*button) && InsideObject(button->gameObject(), canvasPoint)) return button;
+            if (TakesPresses(*button) && InsideObject(button->gameObject(), canvasPoint))
+                return button;
         } else if (image->raycastTarget && InsideObject(image->gameObject(), canvasPoint)) {
             return nullptr;
         }

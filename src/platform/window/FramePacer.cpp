@@ -4,11 +4,14 @@
 
 namespace engine {
 
-FramePacer::FramePacer(double framesPerSecond) { SetTargetRate(framesPerSecond); }
+FramePacer::FramePacer(double framesPerSecond) {
+    SetTargetRate(framesPerSecond);
+}
 
 void FramePacer::SetTargetRate(double framesPerSecond) {
     rate_ = framesPerSecond;
-    period_ = rate_ > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate_))
+    period_ = rate_ > 0 ? std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(1.0 / rate_))
                         : Clock::duration::zero();
     started_ = false;
 }

@@ -25,7 +25,8 @@ constexpr const char* kNoDisplay =
 }  // namespace
 
 std::optional<std::string> GameWindow::DisplayProblem() {
-    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return std::nullopt;
+    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"))
+        return std::nullopt;
     return std::string(kNoDisplay);
 }
 
@@ -50,20 +51,23 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
     }
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags =
+        SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
+    self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!self->window_) {
         result.error = fmt::format("Cannot open the game window: {}", SDL_GetError());
         return result;
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    self->renderer_ = SDL_CreateRenderer(self->window_, -1,
-                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    self->renderer_ = SDL_CreateRenderer(
+        self->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!self->renderer_) {
-        Log::Warning(fmt::format("No accelerated renderer ({}); drawing in software", SDL_GetError()));
-        self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        Log::Warning(
+            fmt::format("No accelerated renderer ({}); drawing in software", SDL_GetError()));
+        self->renderer_ = SDL_CreateRenderer(self->window_, -1,
+                                             SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!self->renderer_) {
         result.error = fmt::format("Cannot draw in the game window: {}", SDL_GetError());
@@ -108,10 +112,13 @@ void GameWindow::UpdateLayout() {
 bool GameWindow::PumpEvents(Scene& scene) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) closing_ = true;
+        if (event.type == SDL_QUIT)
+            closing_ = true;
         else if (event.type == SDL_WINDOWEVENT) {
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closing_ = true;
-            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLayout();
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                closing_ = true;
+            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                UpdateLayout();
         } else {
             input_.Handle(event, scene, windowView_);
         }
@@ -127,8 +134,9 @@ void GameWindow::DrawFrame(const Scene& scene) {
 RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
     RgbaImage image;
     if (!canvasTarget_) {
-        canvasTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                          Screen::kCanvasWidth, Screen::kCanvasHeight);
+        canvasTarget_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                              Screen::kCanvasWidth, Screen::kCanvasHeight);
         if (!canvasTarget_) {
             Log::Error(fmt::format("Cannot capture the canvas: {}", SDL_GetError()));
             return image;

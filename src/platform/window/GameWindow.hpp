@@ -17,12 +17,12 @@ namespace engine {
 
 struct WindowOptions {
     std::string title = "Pinfall";
-    int width = 540;   // window points
+    int width = 540;  // window points
     int height = 960;
     bool resizable = true;
     bool vsync = true;
-    bool hidden = false;      // tools and tests that only take screenshots
-    double targetFps = 60;    // used unless Screen::targetFrameRate asks for another rate
+    bool hidden = false;    // tools and tests that only take screenshots
+    double targetFps = 60;  // used unless Screen::targetFrameRate asks for another rate
 };
 
 struct RunOptions {
@@ -37,7 +37,7 @@ struct RunOptions {
 /// (events, scene frame with the real frame time, draw, present, pacing). The canvas is
 /// letterboxed into the window; Screen holds the canvas's size in pixels and its safe area.
 class GameWindow {
-public:
+  public:
     struct OpenResult {
         std::unique_ptr<GameWindow> window;
         std::string error;  // one line for the player when `window` is null
@@ -76,8 +76,9 @@ public:
     /// The SDL renderer in use ("opengl", "software", ...).
     std::string RendererName() const;
     SDL_Window* NativeWindow() const { return window_; }
+    SDL_Renderer* NativeRenderer() const { return renderer_; }
 
-private:
+  private:
     GameWindow() = default;
     void UpdateLayout();
 

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void InputRouter::BindKey(KeyCode key, std::function<void()> handler) { keys_[key] = std::move(handler); }
+void InputRouter::BindKey(KeyCode key, std::function<void()> handler) {
+    keys_[key] = std::move(handler);
+}
 
-void InputRouter::UnbindKey(KeyCode key) { keys_.erase(key); }
+void InputRouter::UnbindKey(KeyCode key) {
+    keys_.erase(key);
+}
 
 bool InputRouter::PressKey(KeyCode key) {
     auto it = keys_.find(key);
@@ -49,8 +53,10 @@ bool InputRouter::Handle(const SDL_Event& event, const Scene& scene, const Canva
                 return true;
             const auto at = windowView.ToCanvas({float(event.button.x), float(event.button.y)});
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                if (at) PointerDown(scene, *at);
-                else pressed_ = nullptr;
+                if (at)
+                    PointerDown(scene, *at);
+                else
+                    pressed_ = nullptr;
             } else if (at) {
                 PointerUp(scene, *at);
             } else {
