@@ -37,7 +37,7 @@ struct DropResult {
 
 struct DropOptions {
     int maxSteps = 1500;       // 30 s of game time
-    int ballsPerWorld = 64;    // balls falling together in one world
+    int ballsPerWorld = 24;    // balls falling together in one world
     int jobs = 1;              // threads
     /// Crowd: this many extra balls are kept falling at random places among the drops.
     int crowd = 0;

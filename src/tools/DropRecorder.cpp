@@ -57,30 +57,58 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
         }
 
         // Keep the board's natural spread, thinned evenly, then top up the rare slots.
-        std::vector<float> kept;
-        const size_t every = std::max<size_t>(1, natural.size() / std::max(1, options.perTable));
-        for (size_t i = 0; i < natural.size() && static_cast<int>(kept.size()) < options.perTable; i += every)
-            kept.push_back(natural[i]);
-        std::vector<std::pair<float, int>> records;
-        std::vector<int> perSlot(slots, 0);
+        for (auto& list : bySlot) std::sort(list.begin(), list.end());
         auto slotOf = [&](float x) {
             for (int s = 0; s < slots; ++s)
                 if (std::binary_search(bySlot[s].begin(), bySlot[s].end(), x)) return s;
             return -1;
         };
-        for (auto& list : bySlot) std::sort(list.begin(), list.end());
-        for (float x : kept) {
-            const int s = slotOf(x);
-            records.push_back({x, s});
-            ++perSlot[s];
-        }
-        for (int s = 0; s < slots; ++s)
-            for (float x : bySlot[s]) {
-                if (perSlot[s] >= options.minPerSlot) break;
-                if (std::find(kept.begin(), kept.end(), x) != kept.end()) continue;
-                records.push_back({x, s});
-                ++perSlot[s];
+        std::vector<std::pair<float, int>> candidates;
+        const size_t every = std::max<size_t>(1, natural.size() / std::max(1, options.perTable));
+        for (size_t i = 0; i < natural.size() && static_cast<int>(candidates.size()) < options.perTable; i += every)
+            candidates.push_back({natural[i], slotOf(natural[i])});
+        std::vector<int> perSlot(slots, 0);
+        for (const auto& c : candidates) ++perSlot[c.second];
+        std::vector<size_t> nextSpare(slots, 0);
+        std::vector<std::pair<float, int>> records;
+        std::vector<float> rejected;
+        for (int round = 0; round < 4; ++round) {
+            for (int s = 0; s < slots; ++s)
+                while (perSlot[s] < options.minPerSlot && nextSpare[s] < bySlot[s].size()) {
+                    const float x = bySlot[s][nextSpare[s]++];
+                    const bool taken = std::any_of(candidates.begin(), candidates.end(), [&](const auto& c) { return c.first == x; }) ||
+                                       std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.first == x; }) ||
+                                       std::find(rejected.begin(), rejected.end(), x) != rejected.end();
+                    if (taken) continue;
+                    candidates.push_back({x, s});
+                    ++perSlot[s];
+                }
+            if (candidates.empty()) break;
+            // A start is kept only if it lands in the same slot in other company: one ball at a
+            // time, and in a crowd. Starts whose fall hangs on the order of two touches are out.
+            std::vector<float> xs;
+            for (const auto& c : candidates) xs.push_back(c.first);
+            DropOptions alone = drop;
+            alone.ballsPerWorld = 1;
+            DropOptions crowded = drop;
+            crowded.ballsPerWorld = 24;
+            crowded.crowd = 60;
+            crowded.crowdSeed = static_cast<uint32_t>(slots * 7 + round);
+            const auto a = RunDrops(board, xs, alone);
+            const auto b = RunDrops(board, xs, crowded);
+            for (size_t i = 0; i < candidates.size(); ++i) {
+                if (a[i].slot == candidates[i].second && b[i].slot == candidates[i].second) {
+                    records.push_back(candidates[i]);
+                } else {
+                    --perSlot[candidates[i].second];
+                    rejected.push_back(candidates[i].first);
+                }
             }
+            candidates.clear();
+        }
+        if (!rejected.empty() && progress)
+            progress(fmt::format("record {} slots: {} starts left out, they land elsewhere in other company", slots,
+                                 rejected.size()));
         std::sort(records.begin(), records.end());
 
         for (int risk = 0; risk < 3; ++risk) {

@@ -14,6 +14,7 @@
 #include "platform/Random.hpp"
 #include "platform/RemoteTuning.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
 #include "support/TempDataDir.hpp"
 
 namespace {
@@ -68,25 +69,37 @@ TEST_F(GameFlow, SteeredDropsPayTheirRecordedMultiplierOnEveryBoard) {
     }
 }
 
-TEST_F(GameFlow, BalanceAndBetPersistAndTheSlotButtonsLockWhileBallsFall) {
-    game.doubleButton->Press();
-    EXPECT_EQ(game.shop->selectedAmount, BigInt(100));
-    game.dropButton->Press();
-    scene.RunFrames(2);
-    EXPECT_FALSE(game.countButtons[1]->interactable);
-    EXPECT_FALSE(game.halveButton->interactable);
-    EXPECT_TRUE(game.riskButtons[2]->interactable);  // risk never locks
-    RunUntilNoBall();
-    EXPECT_TRUE(game.countButtons[1]->interactable);
-    EXPECT_TRUE(game.countButtons[3]->interactable);   // the next to unlock: pressable
-    EXPECT_FALSE(game.countButtons[4]->interactable);  // beyond it: locked
-    const BigInt balance = game.wallet->GetMoney();
-    EXPECT_NE(balance, BigInt(10000));
-
+TEST(GameRestart, BalanceAndBetPersistAndTheSlotButtonsLockWhileBallsFall) {
+    testing_support::TempDataDir data;
+    engine::RemoteTuning::Clear();
+    auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(assets.has_value());
+    BigInt balance;
+    {
+        engine::Scene scene;
+        app::GameScene game = app::BuildGameScene(scene, *assets, nullptr);
+        scene.RunFrames(2);
+        game.doubleButton->Press();
+        EXPECT_EQ(game.shop->selectedAmount, BigInt(100));
+        game.dropButton->Press();
+        scene.RunFrames(2);
+        EXPECT_FALSE(game.countButtons[1]->interactable);
+        EXPECT_FALSE(game.halveButton->interactable);
+        EXPECT_TRUE(game.riskButtons[2]->interactable);  // risk never locks
+        for (int i = 0; i < 60 * 20 && game.balls->ChildCount() > 0; ++i) scene.Frame(1.0f / 60);
+        scene.RunFrames(2);
+        EXPECT_TRUE(game.countButtons[1]->interactable);
+        EXPECT_TRUE(game.countButtons[3]->interactable);   // the next to unlock: pressable
+        EXPECT_FALSE(game.countButtons[4]->interactable);  // beyond it: locked
+        balance = game.wallet->GetMoney();
+        EXPECT_NE(balance, BigInt(9900));  // the ball paid
+        scene.Quit();
+    }
     data.ReopenStore();  // a restart
     engine::Scene again;
     app::GameScene second = app::BuildGameScene(again, *assets, nullptr);
     again.RunFrames(2);
     EXPECT_EQ(second.wallet->GetMoney(), balance);
     EXPECT_EQ(second.shop->selectedAmount, BigInt(50));  // the bet is not stored
+    EXPECT_EQ(second.shop->selectedAmountText->text, "50");
 }
