@@ -168,6 +168,10 @@ void SettingsStore::Open() {
         Attempt result = CheckIntegrity(db_);
         if (result.outcome == Outcome::Ready) result = CheckSchema(db_);
         if (result.outcome != Outcome::Ready) return result;
+        // The wallet saves after every landing, hundreds of times a minute in a busy game: a
+        // write-ahead log with normal syncing keeps each save cheap and still survives the game
+        // being killed (a power cut can lose the very last saves, never the file).
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
 
         Statement rows;
         code = Prepare(db_, "SELECT key, value FROM settings", rows);

@@ -33,15 +33,6 @@ void RunSql(const fs::path& path, const std::string& sql) {
     ASSERT_EQ(code, SQLITE_OK) << message;
 }
 
-/// SQLite's file change counter (header bytes 24..27): one step per committed transaction.
-uint32_t ChangeCounter(const fs::path& path) {
-    std::string bytes = FileBytes(path);
-    if (bytes.size() < 28) return 0;
-    uint32_t counter = 0;
-    for (int i = 24; i < 28; ++i) counter = (counter << 8) | static_cast<unsigned char>(bytes[i]);
-    return counter;
-}
-
 std::vector<fs::path> MovedAside(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -139,17 +130,32 @@ TEST_F(SettingsStoreTest, AwkwardKeysAndTextsRoundTripAsData) {
     EXPECT_EQ(store.GetInt("max", 0), INT32_MAX);
 }
 
+// Commits in the write-ahead log: frames whose header carries the database size after commit.
+int WalCommits(const fs::path& db) {
+    const std::string wal = FileBytes(fs::path(db.string() + "-wal"));
+    if (wal.size() < 32) return 0;
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(wal[at])) << 24) | (uint32_t(uint8_t(wal[at + 1])) << 16) |
+               (uint32_t(uint8_t(wal[at + 2])) << 8) | uint32_t(uint8_t(wal[at + 3]));
+    };
+    const uint32_t pageSize = be32(8);
+    int commits = 0;
+    for (size_t frame = 32; frame + 24 + pageSize <= wal.size(); frame += 24 + pageSize)
+        if (be32(frame + 4) != 0) ++commits;
+    return commits;
+}
+
 TEST_F(SettingsStoreTest, SaveWritesAllChangesInOneTransaction) {
     SettingsStore store(path);
-    uint32_t before = ChangeCounter(path);
+    const int before = WalCommits(path);
     for (int i = 0; i < 50; ++i) store.SetInt("key" + std::to_string(i), i);
     EXPECT_EQ(store.PendingCount(), 50);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ChangeCounter(path), before + 1);
+    EXPECT_EQ(WalCommits(path), before + 1);
     EXPECT_EQ(store.PendingCount(), 0);
 
     ASSERT_TRUE(store.Save());  // nothing pending: the file is not touched
-    EXPECT_EQ(ChangeCounter(path), before + 1);
+    EXPECT_EQ(WalCommits(path), before + 1);
 }
 
 TEST_F(SettingsStoreTest, FailedSaveLogsAndKeepsChangesForTheNextSave) {
@@ -287,7 +293,7 @@ TEST_F(SettingsStoreTest, LockedDatabaseIsLeftAloneNotMovedAside) {
     sqlite3_close(other);
 
     EXPECT_TRUE(MovedAside(scratch.Path()).empty());
-    EXPECT_EQ(ErrorCount(log), 2);  // could not open, could not save
+    EXPECT_EQ(ErrorCount(log), 1);  // the log lets it read; it cannot save
     EXPECT_EQ(SettingsStore(path).GetString("key1", ""), std::string(200, 'x'));
 }
 

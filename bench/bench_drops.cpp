@@ -1,0 +1,192 @@
+// Cost of the drop loop, on the game's own board:
+//   BM_DropsThroughOurPhysics/jobs   drops per second through our physics layer (the recorder's
+//                                    path: worlds built from the game scene, landing events)
+//   BM_DropsBareBox2D                the same board and balls stepped by a bare Box2D loop:
+//                                    the ratio of the two is our layer's overhead
+//   BM_DropsThroughTheGame           whole game drops: drop button, spawner, ball components,
+//                                    payouts, wallet saves, input lock, one frame at a time
+//   BM_StepWithBallsInFlight/n/cap   one 50 Hz step of the game scene with n balls in flight,
+//                                    with at most `cap` balls per physics world
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <random>
+#include <thread>
+
+#include "app/GameAssets.hpp"
+#include "app/SceneBuilder.hpp"
+#include "board/GameManager.hpp"
+#include "core/Spawner.hpp"
+#include "economy/MoneyManager.hpp"
+#include "economy/ShopManager.hpp"
+#include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+#include "platform/PhysicsSystem.hpp"
+#include "platform/SettingsStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "tools/DropLab.hpp"
+
+namespace {
+
+const app::GameAssets& Assets() {
+    static const app::GameAssets assets = [] {
+        engine::Log::SetConsoleEnabled(false);
+        const auto dir = std::filesystem::temp_directory_path() / "pinfall-bench";
+        engine::Paths::SetDataDir(dir);
+        engine::SettingsStore::OpenAt(dir / "settings.db");
+        auto loaded = app::GameAssets::Load(engine::Paths::AssetsDir());
+        if (!loaded) std::abort();
+        return *loaded;
+    }();
+    return assets;
+}
+
+const tools::BoardSnapshot& Board12() {
+    static const tools::BoardSnapshot board = tools::SnapshotBoard(Assets(), 12);
+    return board;
+}
+
+std::vector<float> Starts(int n) {
+    const auto& b = Board12();
+    std::vector<float> xs;
+    for (int i = 0; i < n; ++i) xs.push_back(b.xMin + (b.xMax - b.xMin) * (i + 0.5f) / n);
+    return xs;
+}
+
+void BM_DropsThroughOurPhysics(benchmark::State& state) {
+    const auto xs = Starts(static_cast<int>(1200 * state.range(0)));
+    tools::DropOptions options;
+    options.jobs = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(tools::RunDrops(Board12(), xs, options));
+    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_DropsBareBox2D(benchmark::State& state) {
+    const auto& board = Board12();
+    const auto xs = Starts(1200);
+    float slotTop = -1e9f;  // a ball resting on a slot has landed
+    for (size_t i = 0; i < board.shapes.size(); ++i)
+        if (board.slotOfShape[i] >= 0)
+            for (const auto& v : board.shapes[i].vertices) slotTop = std::max(slotTop, v.y);
+    for (auto _ : state) {
+        b2World world(b2Vec2(board.settings.gravity.x, board.settings.gravity.y));
+        for (const auto& s : board.shapes) {
+            b2BodyDef def;
+            b2Body* body = world.CreateBody(&def);
+            b2FixtureDef fd;
+            fd.friction = s.friction;
+            fd.restitution = s.restitution;
+            fd.isSensor = s.sensor;
+            b2CircleShape circle;
+            b2PolygonShape polygon;
+            if (s.kind == engine::StaticShape::Kind::Circle) {
+                circle.m_p.Set(s.center.x, s.center.y);
+                circle.m_radius = s.radius;
+                fd.shape = &circle;
+            } else {
+                std::vector<b2Vec2> v;
+                for (const auto& p : s.vertices) v.push_back({p.x, p.y});
+                polygon.Set(v.data(), static_cast<int32>(v.size()));
+                fd.shape = &polygon;
+            }
+            body->CreateFixture(&fd);
+        }
+        // Same company as the recorder: 24 balls falling together, a new one as one lands.
+        std::vector<std::pair<b2Body*, int>> falling;
+        size_t next = 0;
+        while (next < xs.size() || !falling.empty()) {
+            while (next < xs.size() && falling.size() < 24) {
+                b2BodyDef def;
+                def.type = b2_dynamicBody;
+                def.position.Set(xs[next++], board.spawnY);
+                def.linearDamping = board.ball.linearDamping;
+                def.angularDamping = board.ball.angularDamping;
+                b2Body* ball = world.CreateBody(&def);
+                b2CircleShape c;
+                c.m_radius = board.ball.radius;
+                b2FixtureDef fd;
+                fd.shape = &c;
+                fd.density = board.ball.density;
+                fd.friction = board.ball.friction;
+                fd.restitution = board.ball.restitution;
+                fd.filter.groupIndex = -1;  // balls never collide with each other
+                ball->CreateFixture(&fd);
+                falling.push_back({ball, 0});
+            }
+            world.Step(board.settings.step, 8, 3);
+            for (size_t i = 0; i < falling.size();) {
+                if (falling[i].first->GetPosition().y < slotTop + board.ball.radius * 1.05f || ++falling[i].second > 1500) {
+                    world.DestroyBody(falling[i].first);
+                    falling[i] = falling.back();
+                    falling.pop_back();
+                } else {
+                    ++i;
+                }
+            }
+        }
+    }
+    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_DropsThroughTheGame(benchmark::State& state) {
+    const int drops = 200;
+    for (auto _ : state) {
+        engine::Scene scene;
+        app::GameScene game = app::BuildGameScene(scene, Assets(), nullptr);
+        scene.RunFrames(2);
+        game.wallet->money = BigInt::Parse("1000000000000");  // never runs dry
+        game.wallet->SaveMoney();
+        game.gameManager->SelectX(3);
+        scene.RunFrames(2);
+        int pressed = 0;
+        for (int frame = 0; pressed < drops || game.balls->ChildCount() > 0; ++frame) {
+            if (pressed < drops && frame % 6 == 0) {
+                game.dropButton->Press();
+                ++pressed;
+            }
+            scene.Frame(1.0f / 60);
+        }
+        scene.Quit();
+    }
+    state.counters["drops/s"] = benchmark::Counter(drops, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_StepWithBallsInFlight(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    engine::Scene scene;
+    app::GameScene game = app::BuildGameScene(scene, Assets(), nullptr);
+    scene.Physics().SetMaxBallsPerWorld(static_cast<int>(state.range(1)));
+    scene.RunFrames(2);
+    game.gameManager->SelectX(6);  // 15 slots: the biggest board
+    scene.RunFrames(2);
+    // A multiplier-line storm: balls spread over the board's height.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> x(-2.0f, 2.0f), y(-3.0f, 3.0f);
+    for (int i = 0; i < balls; ++i) {
+        engine::GameObject& ball = scene.Instantiate(*game.ballTemplate, game.balls);
+        ball.SetPosition({x(rng), y(rng), 0});
+        ball.SetActive(true);
+    }
+    scene.Frame(0.02f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Keep the storm going: refill balls that landed.
+        while (game.balls->ChildCount() < balls) {
+            engine::GameObject& ball = scene.Instantiate(*game.ballTemplate, game.balls);
+            ball.SetPosition({x(rng), 2.5f, 0});
+            ball.SetActive(true);
+        }
+        state.ResumeTiming();
+        scene.Frame(0.02f);  // one physics step and one frame of game logic
+    }
+    state.counters["worlds"] = scene.Physics().WorldCount();
+    scene.Quit();
+}
+
+}  // namespace
+
+BENCHMARK(BM_DropsThroughOurPhysics)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DropsBareBox2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropsThroughTheGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepWithBallsInFlight)->Args({500, 100})->Args({500, 100000})->Args({2000, 100})->Args({2000, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
