@@ -55,7 +55,9 @@ TEST(WindowPlay, ClickingDropPlaysAndTheBalancePersists) {
     std::filesystem::create_directories(data);
     const std::string env = "DISPLAY=" + display.name;
 
-    Process game({PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()}, {env});
+    // Under the sanitizers the window's system libraries (GL driver, D-Bus, fontconfig) keep a
+    // few allocations to the end; our own code's leaks are checked by the in-process tests.
+    Process game({PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()}, {env, "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_TRUE(game.Started());
     // Wait for the window to map.
     std::string window;
