@@ -24,10 +24,10 @@ DIVIDER_TIP = 0.04
 WALL_T = 0.1
 SPAWN_Y = TOP_ROW_Y + 0.4
 SPAWN_HALF = 0.2
-TRAP_R = 0.09              # round traps; angled ones are diamonds
+TRAP_R = 0.085             # round traps; angled ones are diamonds
 DIAMOND_HW = 0.12
 DIAMOND_HH = 0.075
-LINE_BELOW_ROW = 0.07     # multiplier lines sit just under a pin row...
+LINE_BELOW_ROW = 0.06     # multiplier lines sit just under a pin row...
 LINE_HALF_H = 0.005
 COUNTS = range(9, 16)
 
