@@ -346,9 +346,9 @@ class Flights {
     int fewestOthers_ = 1 << 30;
 };
 
-class ReplayTest : public ::testing::TestWithParam<int> {};
+class RealBoardTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(ReplayTest, LandingsMatchBitForBitAloneInACrowdAndAfterChurn) {
+TEST_P(RealBoardTest, LandingsMatchBitForBitAloneInACrowdAndAfterChurn) {
     const int slots = GetParam();
     const std::vector<float> starts = TestStarts(50);
 
@@ -380,7 +380,29 @@ TEST_P(ReplayTest, LandingsMatchBitForBitAloneInACrowdAndAfterChurn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SlotCounts, ReplayTest, ::testing::Values(9, 12, 15));
+// A ball let go in a slot's channel, under the pins, lands in that slot and nowhere else.
+TEST_P(RealBoardTest, BallInAChannelLandsInItsSlot) {
+    const int slots = GetParam();
+    const BoardData& board = Board();
+    PhysicsWorld world(board.physics, board.StaticShapesFor(slots));
+    const float y = board.SlotRowY(slots) + 0.3f;
+    for (int i = 0; i < slots; ++i) {
+        world.AddBall(board.ball, {BoardData::SlotX(slots, i, board.xSpace) + 0.03f, y},
+                      static_cast<uint32_t>(i));
+    }
+    std::vector<int> landed(slots, -1);
+    for (int step = 0; step < 100; ++step) {
+        world.Step();
+        for (const ContactEvent& e : world.Events()) {
+            if (BoardData::PartOf(e.otherId) == BoardPart::Slot && landed[e.ballId] < 0) {
+                landed[e.ballId] = BoardData::IndexOf(e.otherId);
+            }
+        }
+    }
+    for (int i = 0; i < slots; ++i) EXPECT_EQ(landed[i], i);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlotCounts, RealBoardTest, ::testing::Values(9, 12, 15));
 
 // Guards recorded tables against silent changes of geometry, Box2D or compiler flags. If this
 // fails on purpose (a new board), record the tables again and put the new hash here.
