@@ -40,7 +40,7 @@ MATERIALS = {
 }
 BALL = {"radius": BALL_R, "density": 1.0, "friction": 0.1, "restitution": 0.3,
         "linearDamping": 0.1, "angularDamping": 0.5}
-PHYSICS = {"gravity": [0.0, -22], "step": 0.02, "velocityIterations": 8, "positionIterations": 3}
+PHYSICS = {"gravity": [0.0, -22.0], "step": 0.02, "velocityIterations": 8, "positionIterations": 3}
 
 # Trap sites per slot count as (row, pin index in the row). A trap takes the place of that pin
 # (the pin is left out of that count's board), so the gaps to its neighbours stay wide.
