@@ -68,7 +68,8 @@ void DropAll(int slots, int count, int batch, int maxSteps, Landed landed) {
                 if (!world.Contains(f.handle)) continue;
                 const BoardPart part = BoardData::PartOf(e.otherId);
                 if (part == BoardPart::Trap) {
-                    if (!f.trap && BoardData::IndexOf(e.otherId) < static_cast<int>(g_trapHits.size())) {
+                    if (!f.trap &&
+                        BoardData::IndexOf(e.otherId) < static_cast<int>(g_trapHits.size())) {
                         ++g_trapHits[BoardData::IndexOf(e.otherId)];
                     }
                     f.trap = true;
@@ -120,11 +121,11 @@ int Survey(int count) {
                     minSteps = std::min(minSteps, steps);
                     maxSteps = std::max(maxSteps, steps);
                 });
-        fmt::print("{:2} slots: drop time mean {:.2f} s, min {:.2f} s, max {:.2f} s; stuck {}; "
-                   "hit a trap {:.2f}%; touched a wall {:.2f}% (an upper piece {:.2f}%)\n",
-                   n, landedCount ? sum / landedCount * dt : 0.0, minSteps * dt, maxSteps * dt,
-                   stuck, 100.0 * traps / count, 100.0 * walls / count,
-                   100.0 * upperWalls / count);
+        fmt::print(
+            "{:2} slots: drop time mean {:.2f} s, min {:.2f} s, max {:.2f} s; stuck {}; "
+            "hit a trap {:.2f}%; touched a wall {:.2f}% (an upper piece {:.2f}%)\n",
+            n, landedCount ? sum / landedCount * dt : 0.0, minSteps * dt, maxSteps * dt, stuck,
+            100.0 * traps / count, 100.0 * walls / count, 100.0 * upperWalls / count);
         fmt::print("          slots 0..{}: {}\n", n - 1, fmt::join(histogram, " "));
         fmt::print("          first hits per trap: {}\n", fmt::join(g_trapHits, " "));
         g_trapHits.clear();
@@ -149,7 +150,8 @@ struct Replay {
 // position can differ in its last bits. The ball is gone after it anyway.)
 int ReplayCheck(int count) {
     const BoardData& b = Board();
-    fmt::print("Replay check: {} starts per slot count, alone vs. one world with ~250 others\n", count);
+    fmt::print("Replay check: {} starts per slot count, alone vs. in one crowded world\n",
+               count);
     for (int n = BoardData::kMinSlots; n <= BoardData::kMaxSlots; ++n) {
         const auto shapes = b.StaticShapesFor(n);
         std::vector<Replay> alone(count), crowd(count);
@@ -166,7 +168,8 @@ int ReplayCheck(int count) {
                 const engine::Vec2f before = world.Position(h);
                 world.Step();
                 for (const auto& e : world.Events()) {
-                    if (BoardData::PartOf(e.otherId) == BoardPart::Wall && BoardData::IndexOf(e.otherId) % 2 == 0) {
+                    if (BoardData::PartOf(e.otherId) == BoardPart::Wall &&
+                        BoardData::IndexOf(e.otherId) % 2 == 0) {
                         alone[k].upperWall = true;
                     }
                     if (BoardData::PartOf(e.otherId) == BoardPart::Slot && alone[k].slot < 0) {
@@ -190,12 +193,16 @@ int ReplayCheck(int count) {
             for (int i = 0; i < 2; ++i) {  // noise keeps coming until the last test ball is down
                 if (added < count || step < 20000) {
                     flights.push_back({world.AddBall(b.ball, {noiseX(random), b.spawn.y},
-                                                     static_cast<uint32_t>(flights.size())), step, {}});
+                                                     static_cast<uint32_t>(flights.size())),
+                                       step,
+                                       {}});
                 }
             }
             if (step >= 150 && added < count) {
                 flights[added] = {world.AddBall(b.ball, {StartX(added, count), b.spawn.y},
-                                                static_cast<uint32_t>(added)), step, {}};
+                                                static_cast<uint32_t>(added)),
+                                  step,
+                                  {}};
                 ++added;
             }
             maxBalls = std::max(maxBalls, world.BallCount());
@@ -203,18 +210,22 @@ int ReplayCheck(int count) {
             world.Step();
             for (const auto& e : world.Events()) {
                 InFlight& f = flights[e.ballId];
-                if (!world.Contains(f.handle) || BoardData::PartOf(e.otherId) != BoardPart::Slot) continue;
+                if (!world.Contains(f.handle) || BoardData::PartOf(e.otherId) != BoardPart::Slot)
+                    continue;
                 if (e.ballId < static_cast<uint32_t>(count)) {
-                    record(f.before, BoardData::IndexOf(e.otherId), step + 1 - f.start, crowd[e.ballId]);
+                    record(f.before, BoardData::IndexOf(e.otherId), step + 1 - f.start,
+                           crowd[e.ballId]);
                 }
                 world.RemoveBall(f.handle);
             }
             for (InFlight& f : flights) {
-                if (world.Contains(f.handle) && step + 1 - f.start >= 1000) world.RemoveBall(f.handle);
+                if (world.Contains(f.handle) && step + 1 - f.start >= 1000)
+                    world.RemoveBall(f.handle);
             }
             if (added >= count) {
                 bool testsDown = true;
-                for (int k = 0; k < count; ++k) testsDown = testsDown && !world.Contains(flights[k].handle);
+                for (int k = 0; k < count; ++k)
+                    testsDown = testsDown && !world.Contains(flights[k].handle);
                 if (testsDown) break;
             }
         }
@@ -223,33 +234,39 @@ int ReplayCheck(int count) {
             wall += alone[k].upperWall;
             if (!(alone[k] == crowd[k])) {
                 if (std::getenv("PINFALL_REPLAY_DETAIL")) {
-                    fmt::print("   start {}: alone slot {} step {} bits {:08x},{:08x}; crowd slot {} step {} bits {:08x},{:08x}\n",
-                               StartX(k, count), alone[k].slot, alone[k].steps, alone[k].x, alone[k].y,
-                               crowd[k].slot, crowd[k].steps, crowd[k].x, crowd[k].y);
+                    fmt::print(
+                        "   start {}: alone slot {} step {} bits {:08x},{:08x}; crowd slot {} step "
+                        "{} bits {:08x},{:08x}\n",
+                        StartX(k, count), alone[k].slot, alone[k].steps, alone[k].x, alone[k].y,
+                        crowd[k].slot, crowd[k].steps, crowd[k].x, crowd[k].y);
                 }
                 ++differ;
                 differWall += alone[k].upperWall;
             }
         }
-        fmt::print("{:2} slots: {} of {} differ ({} of them touched an upper wall piece; {} starts did); "
-                   "up to {} balls in the world\n",
-                   n, differ, count, differWall, wall, maxBalls);
+        fmt::print(
+            "{:2} slots: {} of {} differ ({} of them touched an upper wall piece; {} starts did); "
+            "up to {} balls in the world\n",
+            n, differ, count, differWall, wall, maxBalls);
     }
     return 0;
 }
 
-// Bare drops: one ball at a time from spawn to landing, one core.
+// Bare drops from spawn to landing on one core: one ball per world, or 100 balls sharing a world
+// (as the recorder runs them).
 void BM_Drops(benchmark::State& state) {
     const int slots = static_cast<int>(state.range(0));
-    int drops = 0, k = 0;
+    const int batch = static_cast<int>(state.range(1));
+    int64_t drops = 0;
     for (auto _ : state) {
-        DropAll(slots, 1, 1, 1000, [](int, int, int, bool, bool, bool) {});
-        (void)k++;
-        ++drops;
+        DropAll(slots, batch, batch, 1000, [](int, int, int, bool, bool, bool) {});
+        drops += batch;
     }
-    state.counters["drops/s"] = benchmark::Counter(drops, benchmark::Counter::kIsRate);
+    state.counters["drops/s"] =
+        benchmark::Counter(static_cast<double>(drops), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Drops)->Arg(9)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Drops)->Args({9, 1})->Args({15, 1})->Args({9, 100})->Args({15, 100})->Unit(
+    benchmark::kMillisecond);
 
 // One world with n balls in flight (replaced as they land), one step.
 void BM_StepOneWorld(benchmark::State& state) {
@@ -271,25 +288,18 @@ void BM_StepOneWorld(benchmark::State& state) {
         for (size_t w = 0; w < worlds.size(); ++w) {
             const int wanted = std::min(perWorld, balls - static_cast<int>(w) * perWorld);
             if (static_cast<int>(handles[w].size()) < wanted && warm % 2 == 0) {
-                for (int i = 0; i < std::max(1, wanted / 100) &&
-                                static_cast<int>(handles[w].size()) < wanted;
+                for (int i = 0;
+                     i < std::max(1, wanted / 100) && static_cast<int>(handles[w].size()) < wanted;
                      ++i) {
-                    handles[w].push_back(worlds[w]->AddBall(b.ball, {startX(random), b.spawn.y}, id++));
+                    handles[w].push_back(
+                        worlds[w]->AddBall(b.ball, {startX(random), b.spawn.y}, id++));
                 }
             }
             worlds[w]->Step();
         }
     }
     for (auto _ : state) {
-        for (size_t w = 0; w < worlds.size(); ++w) {
-            worlds[w]->Step();
-            for (const auto& e : worlds[w]->Events()) {
-                if (BoardData::PartOf(e.otherId) != BoardPart::Slot) continue;
-                for (auto& h : handles[w]) {
-                    if (worlds[w]->Contains(h)) continue;
-                }
-            }
-        }
+        for (auto& world : worlds) world->Step();
         state.PauseTiming();
         // Landed balls start again from the top so the count stays the same.
         for (size_t w = 0; w < worlds.size(); ++w) {

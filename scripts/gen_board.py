@@ -24,10 +24,10 @@ DIVIDER_TIP = 0.04
 WALL_T = 0.1
 SPAWN_Y = TOP_ROW_Y + 0.4
 SPAWN_HALF = 0.2
-TRAP_R = 0.09              # round traps; angled ones are diamonds
+TRAP_R = 0.085             # round traps; angled ones are diamonds
 DIAMOND_HW = 0.12
 DIAMOND_HH = 0.075
-LINE_BELOW_ROW = 0.07     # multiplier lines sit just under a pin row...
+LINE_BELOW_ROW = 0.06     # multiplier lines sit just under a pin row...
 LINE_HALF_H = 0.005
 COUNTS = range(9, 16)
 
@@ -40,7 +40,7 @@ MATERIALS = {
 }
 BALL = {"radius": BALL_R, "density": 1.0, "friction": 0.1, "restitution": 0.3,
         "linearDamping": 0.1, "angularDamping": 0.5}
-PHYSICS = {"gravity": [0.0, -22], "step": 0.02, "velocityIterations": 8, "positionIterations": 3}
+PHYSICS = {"gravity": [0.0, -22.0], "step": 0.02, "velocityIterations": 8, "positionIterations": 3}
 
 # Trap sites per slot count as (row, pin index in the row). A trap takes the place of that pin
 # (the pin is left out of that count's board), so the gaps to its neighbours stay wide.

@@ -34,7 +34,9 @@ std::string ReadText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-BoardPart Part(const StaticShape& s) { return BoardData::PartOf(s.userId); }
+BoardPart Part(const StaticShape& s) {
+    return BoardData::PartOf(s.userId);
+}
 
 std::vector<StaticShape> OfPart(const std::vector<StaticShape>& shapes, BoardPart part) {
     std::vector<StaticShape> out;
@@ -51,7 +53,7 @@ float TopY(const StaticShape& s) {
 }
 
 class BoardCountTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     int n = GetParam();
     std::vector<StaticShape> shapes = Board().StaticShapesFor(GetParam());
     float diameter = 2.0f * Board().ball.radius;
@@ -151,8 +153,9 @@ TEST_P(BoardCountTest, GapsBetweenShapesAreWiderThanTheBall) {
     }
     for (size_t a = 0; a < solid.size(); ++a) {
         for (size_t b = a + 1; b < solid.size(); ++b) {
-            const bool oneWall = Part(solid[a]) == BoardPart::Wall && Part(solid[b]) == BoardPart::Wall &&
-                                 BoardData::IndexOf(solid[a].userId) / 2 == BoardData::IndexOf(solid[b].userId) / 2;
+            const bool oneWall =
+                Part(solid[a]) == BoardPart::Wall && Part(solid[b]) == BoardPart::Wall &&
+                BoardData::IndexOf(solid[a].userId) / 2 == BoardData::IndexOf(solid[b].userId) / 2;
             if (oneWall) continue;  // the two pieces of one wall meet at their joint
             EXPECT_GT(ShapeGeometry::Gap(solid[a], solid[b]), diameter + 0.02f)
                 << "shapes " << solid[a].userId << " and " << solid[b].userId;
@@ -172,12 +175,15 @@ TEST_P(BoardCountTest, ABallInTheSlotRowTouchesOneSlotAtMost) {
     int free = 0;
     for (float x = -halfRow - 0.5f; x <= halfRow + 0.5f; x += 0.004f) {
         for (float y = rowY + r - 0.004f; y < rowY + 0.5f; y += 0.004f) {
-            const bool blocked = std::any_of(blockers.begin(), blockers.end(), [&](const StaticShape& s) {
-                return ShapeGeometry::DistanceToPoint(s, {x, y}) < r - 0.005f;  // Box2D lets a ball sink a little
-            });
+            const bool blocked =
+                std::any_of(blockers.begin(), blockers.end(), [&](const StaticShape& s) {
+                    return ShapeGeometry::DistanceToPoint(s, {x, y}) <
+                           r - 0.005f;  // Box2D lets a ball sink a little
+                });
             if (blocked) continue;
             int touching = 0;
-            for (const StaticShape& s : slots) touching += ShapeGeometry::DistanceToPoint(s, {x, y}) < r + 0.005f;
+            for (const StaticShape& s : slots)
+                touching += ShapeGeometry::DistanceToPoint(s, {x, y}) < r + 0.005f;
             if (touching == 0) continue;
             ++free;
             ASSERT_EQ(touching, 1) << "ball at " << x << "," << y;
@@ -202,7 +208,8 @@ TEST_P(BoardCountTest, WallsCloseTheBoardOnTheOuterSlots) {
 // A ball resting anywhere but in a slot would never land.
 TEST_P(BoardCountTest, NothingButSlotsHasAFlatTop) {
     for (const StaticShape& s : shapes) {
-        if (s.kind != StaticShape::Kind::Polygon || s.sensor || Part(s) == BoardPart::Slot) continue;
+        if (s.kind != StaticShape::Kind::Polygon || s.sensor || Part(s) == BoardPart::Slot)
+            continue;
         const size_t count = s.vertices.size();
         for (size_t i = 0; i < count; ++i) {
             const Vec2f a = s.vertices[i], b = s.vertices[(i + 1) % count];
@@ -217,11 +224,15 @@ TEST_P(BoardCountTest, TrapsSitAmongThePins) {
     const auto pins = OfPart(shapes, BoardPart::Pin);
     const float topY = pins.front().center.y, bottomY = pins.back().center.y;
     for (const StaticShape& trap : OfPart(shapes, BoardPart::Trap)) {
-        const float y = trap.kind == StaticShape::Kind::Circle ? trap.center.y : (TopY(trap) + [&] {
-            float low = trap.vertices[0].y;
-            for (const Vec2f& v : trap.vertices) low = std::min(low, v.y);
-            return low;
-        }()) * 0.5f;
+        const float y = trap.kind == StaticShape::Kind::Circle
+                            ? trap.center.y
+                            : (TopY(trap) +
+                               [&] {
+                                   float low = trap.vertices[0].y;
+                                   for (const Vec2f& v : trap.vertices) low = std::min(low, v.y);
+                                   return low;
+                               }()) *
+                                  0.5f;
         EXPECT_LE(y, topY);
         EXPECT_GE(y, bottomY);
     }
@@ -238,7 +249,7 @@ TEST_P(BoardCountTest, MultiplierLinesAndTheirExtraBallsFitInside) {
         for (float x = line.spawnXMin; x <= line.spawnXMax; x += 0.01f) {
             for (const StaticShape& s : shapes) {
                 if (s.sensor && s.userId != sensor.userId) continue;
-                EXPECT_GT(ShapeGeometry::DistanceToPoint(s, {x, line.spawnY}), r)
+                EXPECT_GT(ShapeGeometry::DistanceToPoint(s, {x, line.spawnY}), r + 0.003f)
                     << "line " << i << " x " << x << " shape " << s.userId;
             }
         }
@@ -309,7 +320,9 @@ struct BadBoard {
     const char* message;
 };
 
-void PrintTo(const BadBoard& bad, std::ostream* out) { *out << bad.name; }
+void PrintTo(const BadBoard& bad, std::ostream* out) {
+    *out << bad.name;
+}
 
 class BadBoardTest : public ::testing::TestWithParam<BadBoard> {};
 
@@ -335,16 +348,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadBoardTest,
     ::testing::Values(BadBoard{"NotJson", "", "{\"physics\": ", "parse error"},
                       BadBoard{"NoCameras", "\"cameras\"", "\"kameras\"", "cameras"},
-                      BadBoard{"ShortBaseRow", "\"rows\": [\n   [\n    {", "\"rows\": [\n   [\n    {\"x\": 9, \"y\": 9, \"r\": 0.1}, {",
+                      BadBoard{"ShortBaseRow", "\"rows\": [\n   [\n    {",
+                               "\"rows\": [\n   [\n    {\"x\": 9, \"y\": 9, \"r\": 0.1}, {",
                                "base row 0 must hold 3 pins"},
-                      BadBoard{"UnknownShape", "\"type\": \"circle\"", "\"type\": \"star\"", "unknown shape type"},
-                      BadBoard{"TextForNumber", "\"step\": 0.02", "\"step\": \"fast\"", "'step' must be a number"}),
+                      BadBoard{"UnknownShape", "\"type\": \"circle\"", "\"type\": \"star\"",
+                               "unknown shape type"},
+                      BadBoard{"TextForNumber", "\"step\": 0.02", "\"step\": \"fast\"",
+                               "'step' must be a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardDataTest, MissingFileLogsOneError) {
     testing_support::LogCapture log;
     EXPECT_FALSE(BoardData::Load("/nonexistent/board.json").has_value());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Board data /nonexistent/board.json is missing"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Board data /nonexistent/board.json is missing"),
+              1);
 }
 
 // --- Slot row values --------------------------------------------------------------------
@@ -369,15 +386,20 @@ TEST(SlotRowDataTest, EveryListFitsItsCountAndOffersEveryKindOfDrop) {
             const auto& m = *list;
             ASSERT_EQ(m.size(), static_cast<size_t>(n)) << risk << n;
             for (int i = 0; i < n; ++i) EXPECT_EQ(m[i], m[n - 1 - i]) << risk << n << " slot " << i;
-            EXPECT_TRUE(std::any_of(m.begin(), m.end(), [](float x) { return x < 1.0f; })) << risk << n;
-            EXPECT_TRUE(std::any_of(m.begin(), m.end(), [&](float x) { return x >= 1.0f && x < data->xValue; }))
+            EXPECT_TRUE(std::any_of(m.begin(), m.end(), [](float x) { return x < 1.0f; }))
                 << risk << n;
-            EXPECT_TRUE(std::any_of(m.begin(), m.end(), [&](float x) { return x >= data->xValue; })) << risk << n;
-            EXPECT_EQ(*std::max_element(m.begin(), m.end()), m.front()) << risk << n;  // edges pay most
+            EXPECT_TRUE(std::any_of(m.begin(), m.end(),
+                                    [&](float x) { return x >= 1.0f && x < data->xValue; }))
+                << risk << n;
+            EXPECT_TRUE(std::any_of(m.begin(), m.end(), [&](float x) { return x >= data->xValue; }))
+                << risk << n;
+            EXPECT_EQ(*std::max_element(m.begin(), m.end()), m.front())
+                << risk << n;  // edges pay most
         }
         EXPECT_LT(v.low.front(), v.mid.front());
         EXPECT_LT(v.mid.front(), v.high.front());
-        EXPECT_LE(*std::min_element(v.high.begin(), v.high.end()), *std::min_element(v.low.begin(), v.low.end()));
+        EXPECT_LE(*std::min_element(v.high.begin(), v.high.end()),
+                  *std::min_element(v.low.begin(), v.low.end()));
     }
     EXPECT_GE(data->For(15).high.front(), 500.0f);
 }
@@ -389,7 +411,8 @@ TEST(SlotRowDataTest, WrongLengthLogsOneError) {
     testing_support::LogCapture log;
     EXPECT_FALSE(SlotRowData::Parse(text, "slots.json").has_value());
     ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_TRUE(log.Contains("Slot data slots.json is unusable: pitch of 9 slots holds 10 values, not 9"))
+    EXPECT_TRUE(
+        log.Contains("Slot data slots.json is unusable: pitch of 9 slots holds 10 values, not 9"))
         << log.entries[0].text;
 }
 

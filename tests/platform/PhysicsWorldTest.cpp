@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/physics/BoardData.hpp"
@@ -47,7 +48,7 @@ constexpr uint32_t kFloor = 10, kPin = 20, kLine = 30;
 
 // A floor, a pin off to the side and a sensor strip across the fall line.
 class SmallWorldTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<StaticShape> Board(bool withLine) const {
         std::vector<StaticShape> board = {Box(-2.0f, -1.0f, 2.0f, 0.0f, kFloor),
                                           Circle(1.5f, 1.0f, 0.1f, kPin)};
@@ -105,8 +106,10 @@ TEST_F(SmallWorldTest, SensorReportsEnterAndNeverDeflects) {
                 ++entered;
             }
         }
-        ASSERT_EQ(std::bit_cast<uint32_t>(plain.Position(a).x), std::bit_cast<uint32_t>(lined.Position(b).x));
-        ASSERT_EQ(std::bit_cast<uint32_t>(plain.Position(a).y), std::bit_cast<uint32_t>(lined.Position(b).y));
+        ASSERT_EQ(std::bit_cast<uint32_t>(plain.Position(a).x),
+                  std::bit_cast<uint32_t>(lined.Position(b).x));
+        ASSERT_EQ(std::bit_cast<uint32_t>(plain.Position(a).y),
+                  std::bit_cast<uint32_t>(lined.Position(b).y));
     }
     EXPECT_EQ(entered, 1);
 }
@@ -122,7 +125,7 @@ TEST_F(SmallWorldTest, BallsPassThroughEachOther) {
     }
     EXPECT_EQ(world.Position(a).x, world.Position(b).x);
     EXPECT_EQ(world.Position(a).y, world.Position(b).y);
-    EXPECT_EQ(world.Position(a).x, 0.0f);  // never pushed sideways by c
+    EXPECT_EQ(world.Position(a).x, 0.0f);           // never pushed sideways by c
     EXPECT_NEAR(world.Position(c).y, 0.1f, 0.02f);  // c rests on the floor, not on a
 }
 
@@ -204,6 +207,17 @@ TEST_F(SmallWorldTest, BadShapesAreLoggedAndLeftOut) {
     EXPECT_TRUE(log.Contains("Board shape 63 left out"));
 }
 
+TEST_F(SmallWorldTest, UnusableStepIsLoggedAndReplacedByTheFixedStep) {
+    testing_support::LogCapture log;
+    PhysicsSettings bad;
+    bad.step = 0.0f;
+    PhysicsWorld world(bad, Board(false));
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(world.Settings().step, 1.0f / 50.0f);
+    EXPECT_EQ(world.Settings().velocityIterations, 8);
+    EXPECT_EQ(world.Settings().positionIterations, 3);
+}
+
 TEST_F(SmallWorldTest, WorldsMoveWithTheirBalls) {
     PhysicsWorld first(settings, Board(false));
     const BallHandle a = first.AddBall(ball, {0.0f, 2.0f}, 5);
@@ -249,7 +263,7 @@ std::vector<float> TestStarts(int count) {
 // Runs one world: `noise` balls spawned at random steps and removed on landing, and the test
 // balls, each added at its own step. Returns the test balls' landings.
 class Flights {
-public:
+  public:
     Flights(int slots) : world_(Board().physics, Board().StaticShapesFor(slots)) {}
 
     void AddTest(float x, int atStep) { plans_.push_back({x, atStep, true}); }
@@ -273,7 +287,9 @@ public:
                     if (plans_[i].test) fewestOthers_ = std::min(fewestOthers_, world_.BallCount());
                     flying[i] = Flight{world_.AddBall(Board().ball, {plans_[i].x, Board().spawn.y},
                                                       static_cast<uint32_t>(i)),
-                                       step, nextTest_, {}};
+                                       step,
+                                       nextTest_,
+                                       {}};
                     if (plans_[i].test) ++nextTest_;
                 }
                 if (plans_[i].step > step) pending = true;
@@ -289,7 +305,8 @@ public:
                 if (plans_[e.ballId].test) {
                     const Vec2f p = f->before.position;
                     landings[f->testIndex] = {BoardData::IndexOf(e.otherId), step + 1 - f->start,
-                                              std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y),
+                                              std::bit_cast<uint32_t>(p.x),
+                                              std::bit_cast<uint32_t>(p.y),
                                               std::bit_cast<uint32_t>(f->before.angle)};
                 }
                 world_.RemoveBall(f->handle);
@@ -307,7 +324,7 @@ public:
     }
     int FewestOthersAtTestStart() const { return fewestOthers_; }
 
-private:
+  private:
     struct Plan {
         float x;
         int step;
@@ -329,9 +346,9 @@ private:
     int fewestOthers_ = 1 << 30;
 };
 
-class ReplayTest : public ::testing::TestWithParam<int> {};
+class RealBoardTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(ReplayTest, LandingsMatchBitForBitAloneInACrowdAndAfterChurn) {
+TEST_P(RealBoardTest, LandingsMatchBitForBitAloneInACrowdAndAfterChurn) {
     const int slots = GetParam();
     const std::vector<float> starts = TestStarts(50);
 
@@ -346,7 +363,8 @@ TEST_P(ReplayTest, LandingsMatchBitForBitAloneInACrowdAndAfterChurn) {
     // About 1,200 balls over 10 s keep 200 or more in flight while the test balls fall.
     Flights crowd(slots);
     crowd.AddNoise(1200, 0, 500, 11);
-    for (size_t i = 0; i < starts.size(); ++i) crowd.AddTest(starts[i], 150 + 6 * static_cast<int>(i));
+    for (size_t i = 0; i < starts.size(); ++i)
+        crowd.AddTest(starts[i], 150 + 6 * static_cast<int>(i));
     const std::vector<Landing> crowded = crowd.Run();
     EXPECT_GE(crowd.FewestOthersAtTestStart(), 200);
 
@@ -362,7 +380,29 @@ TEST_P(ReplayTest, LandingsMatchBitForBitAloneInACrowdAndAfterChurn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SlotCounts, ReplayTest, ::testing::Values(9, 12, 15));
+// A ball let go in a slot's channel, under the pins, lands in that slot and nowhere else.
+TEST_P(RealBoardTest, BallInAChannelLandsInItsSlot) {
+    const int slots = GetParam();
+    const BoardData& board = Board();
+    PhysicsWorld world(board.physics, board.StaticShapesFor(slots));
+    const float y = board.SlotRowY(slots) + 0.3f;
+    for (int i = 0; i < slots; ++i) {
+        world.AddBall(board.ball, {BoardData::SlotX(slots, i, board.xSpace) + 0.03f, y},
+                      static_cast<uint32_t>(i));
+    }
+    std::vector<int> landed(slots, -1);
+    for (int step = 0; step < 100; ++step) {
+        world.Step();
+        for (const ContactEvent& e : world.Events()) {
+            if (BoardData::PartOf(e.otherId) == BoardPart::Slot && landed[e.ballId] < 0) {
+                landed[e.ballId] = BoardData::IndexOf(e.otherId);
+            }
+        }
+    }
+    for (int i = 0; i < slots; ++i) EXPECT_EQ(landed[i], i);
+}
+
+INSTANTIATE_TEST_SUITE_P(SlotCounts, RealBoardTest, ::testing::Values(9, 12, 15));
 
 // Guards recorded tables against silent changes of geometry, Box2D or compiler flags. If this
 // fails on purpose (a new board), record the tables again and put the new hash here.
@@ -376,7 +416,8 @@ uint64_t GoldenHash(int slots) {
     };
     const BoardData& board = Board();
     for (int k = 0; k < 24; ++k) {
-        const float x = board.spawn.xMin + (board.spawn.xMax - board.spawn.xMin) * static_cast<float>(k) / 23.0f;
+        const float x = board.spawn.xMin +
+                        (board.spawn.xMax - board.spawn.xMin) * static_cast<float>(k) / 23.0f;
         PhysicsWorld world(board.physics, board.StaticShapesFor(slots));
         const BallHandle ball = world.AddBall(board.ball, {x, board.spawn.y}, 0);
         int landed = -1, step = 0;
@@ -385,7 +426,8 @@ uint64_t GoldenHash(int slots) {
             world.Step();
             ++step;
             for (const auto& e : world.Events()) {
-                if (BoardData::PartOf(e.otherId) == BoardPart::Slot) landed = BoardData::IndexOf(e.otherId);
+                if (BoardData::PartOf(e.otherId) == BoardPart::Slot)
+                    landed = BoardData::IndexOf(e.otherId);
             }
             if (step % 10 == 0 || landed >= 0) {
                 mix(std::bit_cast<uint32_t>(before.x));
@@ -399,14 +441,22 @@ uint64_t GoldenHash(int slots) {
 }
 
 TEST(GoldenHashTest, BoardsReplayAsRecorded) {
-    EXPECT_EQ(GoldenHash(9), 9448774465587604754ull) << "9-slot board changed";
-    EXPECT_EQ(GoldenHash(15), 3693034423486190317ull) << "15-slot board changed";
+    EXPECT_EQ(GoldenHash(9), 1489960009096178363ull) << "9-slot board changed";
+    EXPECT_EQ(GoldenHash(15), 11716371536103193408ull) << "15-slot board changed";
 }
 
-TEST(WarmUpTest, CanRunMoreThanOnce) {
+// The recorder runs one world per thread; each thread must get what the main thread gets.
+TEST(ThreadedWorldsTest, OneWorldPerThreadGivesTheSameLandings) {
     PhysicsWorld::WarmUp();
-    PhysicsWorld::WarmUp();
-    SUCCEED();
+    PhysicsWorld::WarmUp();  // harmless when repeated
+    const uint64_t expected = GoldenHash(12);
+    std::vector<uint64_t> results(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&results, i] { results[i] = GoldenHash(12); });
+    }
+    for (auto& t : threads) t.join();
+    for (uint64_t r : results) EXPECT_EQ(r, expected);
 }
 
 }  // namespace

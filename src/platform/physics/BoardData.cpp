@@ -28,7 +28,9 @@ Vec2f Point(const json& j) {
     return {static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>())};
 }
 
-BoardMaterial ReadMaterial(const json& j) { return {F(j, "friction"), F(j, "restitution")}; }
+BoardMaterial ReadMaterial(const json& j) {
+    return {F(j, "friction"), F(j, "restitution")};
+}
 
 StaticShape ReadShape(const json& j, const BoardMaterial& material) {
     StaticShape shape;
@@ -93,7 +95,8 @@ BoardData ReadBoard(const json& root) {
     for (const json& row : base.at("rows")) board.baseRows.push_back(ReadPins(row));
     Require(board.baseRows.size() == 8, "base must hold 8 rows");
     for (size_t r = 0; r < board.baseRows.size(); ++r) {
-        Require(board.baseRows[r].size() == r + 3, fmt::format("base row {} must hold {} pins", r, r + 3));
+        Require(board.baseRows[r].size() == r + 3,
+                fmt::format("base row {} must hold {} pins", r, r + 3));
     }
     for (const json& section : root.at("sections")) {
         board.sections.push_back({F(section, "y"), ReadPins(section.at("pins"))});
@@ -119,7 +122,8 @@ BoardData ReadBoard(const json& root) {
             board.traps[n - BoardData::kMinSlots].push_back(ReadShape(s, board.trapMaterial));
             const int pin = s.at("replacesPin").get<int>();
             Require(pin >= 0 && pin < board.PinCount(n),
-                    fmt::format("a trap of {} slots replaces pin {}, which is not on that board", n, pin));
+                    fmt::format("a trap of {} slots replaces pin {}, which is not on that board", n,
+                                pin));
             board.trapPins[n - BoardData::kMinSlots].push_back(pin);
         }
     }
@@ -130,10 +134,15 @@ BoardData ReadBoard(const json& root) {
                 "xLines need a positive size");
     }
     for (const json& camera : root.at("cameras")) {
-        board.cameras.push_back({camera.at("slots").get<int>(), F(camera, "size"),
-                                 {F(camera, "x"), F(camera, "y")}});
+        board.cameras.push_back(
+            {camera.at("slots").get<int>(), F(camera, "size"), {F(camera, "x"), F(camera, "y")}});
     }
     Require(board.cameras.size() == BoardData::kCounts, "cameras must hold 7 entries");
+    for (int i = 0; i < BoardData::kCounts; ++i) {
+        Require(board.cameras[i].slots == BoardData::kMinSlots + i && board.cameras[i].size > 0.0f,
+                fmt::format("camera {} must frame {} slots with a positive size", i,
+                            BoardData::kMinSlots + i));
+    }
     return board;
 }
 
@@ -166,9 +175,13 @@ std::optional<BoardData> BoardData::Load(const std::string& path) {
     return Parse(text.str(), path);
 }
 
-std::string BoardData::DefaultPath() { return std::string(PINFALL_SOURCE_ASSETS) + "/board/board.json"; }
+std::string BoardData::DefaultPath() {
+    return std::string(PINFALL_SOURCE_ASSETS) + "/board/board.json";
+}
 
-int BoardData::ClampCount(int slotCount) { return std::clamp(slotCount, kMinSlots, kMaxSlots); }
+int BoardData::ClampCount(int slotCount) {
+    return std::clamp(slotCount, kMinSlots, kMaxSlots);
+}
 
 float BoardData::SlotX(int slotCount, int index, float xSpace) {
     return xSpace * static_cast<float>(slotCount) * 0.5f - xSpace * 0.5f -
@@ -192,8 +205,12 @@ int BoardData::PinCount(int slotCount) const {
 uint32_t BoardData::ShapeId(BoardPart part, int index) {
     return static_cast<uint32_t>(part) * 1000u + static_cast<uint32_t>(index);
 }
-BoardPart BoardData::PartOf(uint32_t shapeId) { return static_cast<BoardPart>(shapeId / 1000u); }
-int BoardData::IndexOf(uint32_t shapeId) { return static_cast<int>(shapeId % 1000u); }
+BoardPart BoardData::PartOf(uint32_t shapeId) {
+    return static_cast<BoardPart>(shapeId / 1000u);
+}
+int BoardData::IndexOf(uint32_t shapeId) {
+    return static_cast<int>(shapeId % 1000u);
+}
 
 std::vector<StaticShape> BoardData::StaticShapesFor(int slotCount) const {
     const int n = ClampCount(slotCount);

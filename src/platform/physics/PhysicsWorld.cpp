@@ -87,6 +87,16 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings, const std::vector<StaticShape>& board)
     : impl_(std::make_unique<Impl>()) {
     impl_->settings = settings;
+    if (!(settings.step > 0.0f) || settings.velocityIterations < 1 ||
+        settings.positionIterations < 1) {
+        Log::Error(
+            fmt::format("Physics step {} s with {}/{} iterations is unusable, using 1/50 s "
+                        "with 8/3",
+                        settings.step, settings.velocityIterations, settings.positionIterations));
+        impl_->settings.step = 1.0f / 50.0f;
+        impl_->settings.velocityIterations = 8;
+        impl_->settings.positionIterations = 3;
+    }
     impl_->world = std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y));
     impl_->world->SetContactListener(impl_.get());
     impl_->world->SetSubStepping(false);
@@ -171,7 +181,9 @@ void PhysicsWorld::RemoveBall(BallHandle ball) {
     --impl_->ballCount;
 }
 
-bool PhysicsWorld::Contains(BallHandle ball) const { return impl_->BodyOf(ball) != nullptr; }
+bool PhysicsWorld::Contains(BallHandle ball) const {
+    return impl_->BodyOf(ball) != nullptr;
+}
 
 void PhysicsWorld::Step() {
     impl_->events.clear();
@@ -185,7 +197,9 @@ void PhysicsWorld::Step() {
                      });
 }
 
-const std::vector<ContactEvent>& PhysicsWorld::Events() const { return impl_->events; }
+const std::vector<ContactEvent>& PhysicsWorld::Events() const {
+    return impl_->events;
+}
 
 Vec2f PhysicsWorld::Position(BallHandle ball) const {
     const b2Body* body = impl_->BodyOf(ball);
@@ -215,8 +229,14 @@ void PhysicsWorld::ResetMotion(BallHandle ball) {
     if (body->GetAngle() != 0.0f) body->SetTransform(body->GetPosition(), 0.0f);
 }
 
-int PhysicsWorld::BallCount() const { return impl_->ballCount; }
-int PhysicsWorld::ShapeCount() const { return impl_->shapeCount; }
-const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings; }
+int PhysicsWorld::BallCount() const {
+    return impl_->ballCount;
+}
+int PhysicsWorld::ShapeCount() const {
+    return impl_->shapeCount;
+}
+const PhysicsSettings& PhysicsWorld::Settings() const {
+    return impl_->settings;
+}
 
 }  // namespace engine

@@ -57,7 +57,8 @@ bool ShapeGeometry::IsConvexPolygon(const std::vector<Vec2f>& v) {
 
 std::string ShapeGeometry::Problem(const StaticShape& shape) {
     if (shape.kind == StaticShape::Kind::Circle) {
-        if (!(shape.radius > 0.0f)) return fmt::format("circle radius {} is not positive", shape.radius);
+        if (!(shape.radius > 0.0f))
+            return fmt::format("circle radius {} is not positive", shape.radius);
         return {};
     }
     if (!IsConvexPolygon(shape.vertices)) {

@@ -25,7 +25,8 @@ std::vector<float> ReadFloats(const json& j, size_t count, const std::string& wh
     std::vector<float> values;
     for (const json& v : j) values.push_back(static_cast<float>(v.get<double>()));
     if (values.size() != count) {
-        throw std::runtime_error(fmt::format("{} holds {} values, not {}", what, values.size(), count));
+        throw std::runtime_error(
+            fmt::format("{} holds {} values, not {}", what, values.size(), count));
     }
     return values;
 }
@@ -45,8 +46,8 @@ SlotRowData Read(const json& root) {
         SlotCountValues& values = data.counts[n - SlotRowData::kMinSlots];
         for (const json& c : entry.at("colors")) values.colors.push_back(ReadColour(c));
         if (values.colors.size() != static_cast<size_t>(n)) {
-            throw std::runtime_error(fmt::format("colors of {} slots holds {} colours", n,
-                                                 values.colors.size()));
+            throw std::runtime_error(
+                fmt::format("colors of {} slots holds {} colours", n, values.colors.size()));
         }
         const auto count = static_cast<size_t>(n);
         values.pitch = ReadFloats(entry.at("pitch"), count, fmt::format("pitch of {} slots", n));

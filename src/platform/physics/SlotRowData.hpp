@@ -24,7 +24,7 @@ struct Rgba {
 /// The values of one slot count.
 struct SlotCountValues {
     std::vector<Rgba> colors;
-    std::vector<float> pitch;  ///< landing sound pitch per slot
+    std::vector<float> pitch;           ///< landing sound pitch per slot
     std::vector<float> low, mid, high;  ///< multipliers per risk level
 };
 
