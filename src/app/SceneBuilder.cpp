@@ -9,6 +9,7 @@
 #include "board/RiskManager.hpp"
 #include "board/TrapController.hpp"
 #include "board/TrapFxAnimated.hpp"
+#include "board/TrapPinCover.hpp"
 #include "board/XSelectViewController.hpp"
 #include "core/Ball.hpp"
 #include "core/Spawner.hpp"
@@ -141,6 +142,7 @@ private:
     GameObject* templates_ = nullptr;
     GameObject* defaultTransform_ = nullptr;
     std::vector<GameObject*> sections_;
+    std::vector<GameObject*> pins_;  // every pin of the biggest board, in board order
     std::vector<GameObject*> layouts_;
     GameObject* canvas_ = nullptr;
     GameObject* panel_ = nullptr;
@@ -161,6 +163,7 @@ void Builder::BuildBoard() {
             GameObject& o = Object("Pin" + std::to_string(n++), &base, {p.center.x, p.center.y, 0});
             Circle(o, p.radius, board_.pinMaterial);
             Disc(o, p.radius, pin, kPinOrder);
+            pins_.push_back(&o);
         }
     defaultTransform_ = &Object("DefaultTransform", boardRoot_, {0, board_.defaultTransformY, 0});
     for (size_t i = 0; i < board_.sections.size(); ++i) {
@@ -172,6 +175,7 @@ void Builder::BuildBoard() {
             GameObject& o = Object("Pin" + std::to_string(n++), &pins, {p.center.x, p.center.y, 0});
             Circle(o, p.radius, board_.pinMaterial);
             Disc(o, p.radius, pin, kPinOrder);
+            pins_.push_back(&o);
         }
         node.SetActive(false);
         sections_.push_back(&node);
@@ -187,6 +191,7 @@ void Builder::BuildBoard() {
     const engine::Color trap = Look("trapColor", {1, 1, 1, 1});
     for (int count = engine::BoardData::kMinSlots; count <= engine::BoardData::kMaxSlots; ++count) {
         GameObject& layout = Object("Layout" + std::to_string(count), boardRoot_);
+        layout.SetActive(false);  // switched on below once complete
         const int k = count - engine::BoardData::kMinSlots;
         for (size_t w = 0; w < board_.walls[k].size(); ++w)
             WorldShape("Wall" + std::to_string(w), layout, board_.walls[k][w], board_.wallMaterial, wall, kWallOrder);
@@ -198,11 +203,22 @@ void Builder::BuildBoard() {
             Polygon(o, dividerShape, board_.dividerMaterial);
             Poly(o, dividerShape, divider, kWallOrder);
         }
+        auto& cover = layout.AddComponent<TrapPinCover>();
         for (size_t t = 0; t < board_.traps[k].size(); ++t) {
             GameObject& o = WorldShape("Trap" + std::to_string(t), layout, board_.traps[k][t], board_.trapMaterial,
                                        trap, kTrapOrder);
             o.tag = "Trap";
             traps.traps.push_back(&o.AddComponent<TrapObject>());
+            // A trap stands in place of a pin: that pin is away while this layout is shown.
+            if (t < board_.trapPins[k].size()) {
+                const int index = board_.trapPins[k][t];
+                if (index >= 0 && index < static_cast<int>(pins_.size())) {
+                    GameObject* replaced = pins_[index];
+                    auto* covered = replaced->GetComponent<CoveredPin>();
+                    if (!covered) covered = &replaced->AddComponent<CoveredPin>();
+                    cover.pins.push_back(covered);
+                }
+            }
         }
         layout.SetActive(count == engine::BoardData::kMinSlots);
         layouts_.push_back(&layout);

@@ -43,7 +43,7 @@ TEST(Determinism, FixedDropsLandBitIdenticallyAloneAndInACrowdAndMatchTheGoldenH
     testing_support::TempDataDir data;
     auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(assets.has_value());
-    const Golden golden[] = {{9, 6120382219973233987ull}, {15, 14780712494993610807ull}};
+    const Golden golden[] = {{9, 3954129393258389999ull}, {15, 10106992434048666743ull}};
     for (const Golden& g : golden) {
         const tools::BoardSnapshot board = tools::SnapshotBoard(*assets, g.slots);
         std::vector<float> xs;
