@@ -19,6 +19,7 @@
 #include "tools/DropRecorder.hpp"
 #include "tools/ReplayCheck.hpp"
 #include "tools/Simulator.hpp"
+#include "tools/TableMix.hpp"
 
 namespace app {
 namespace {
@@ -102,7 +103,10 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     for (const auto& b : report) {
         std::string spread;
         for (int n : b.perSlot) spread += fmt::format(" {}", n);
-        std::printf("%d slots: %d starts, %d landed, %d records; per slot:%s\n", b.slots, b.starts, b.landed, b.kept, spread.c_str());
+        std::printf("%d slots: %d starts, %d landed; verified starts per slot:%s\n", b.slots, b.starts, b.landed, spread.c_str());
+        for (int r = 0; r < 3; ++r)
+            std::printf("  %-4s %2d: %d records, return per drop %.3f (asked %.3f)\n", RiskName(static_cast<XType>(r)), b.slots,
+                        b.records[r], b.expectedReturn[r], b.targetReturn[r]);
     }
     std::printf("tables written to %s\n", (options.out ? *options.out : engine::Paths::DataDir()).c_str());
     return ok ? 0 : 1;
@@ -135,6 +139,9 @@ int RunSimulate(int row, int start, int bet, int count) {
     sim.mid.assign(assets->tables[1].begin(), assets->tables[1].end());
     sim.high.assign(assets->tables[2].begin(), assets->tables[2].end());
     sim.defaultGameDifficulty = assets->defaultGameDifficulty;
+    sim.lowPercentage = assets->Percentage(XType::low);  // the scene's chances, as the game's spawner has them
+    sim.midPercentage = assets->Percentage(XType::mid);
+    sim.highPercentage = assets->Percentage(XType::high);
     // The report lines are the simulator's error-level log lines; print them plainly.
     const int listener = engine::Log::AddListener([](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Error) std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
@@ -143,6 +150,22 @@ int RunSimulate(int row, int start, int bet, int count) {
     while (!sim.Finished()) scene.Frame(1.0f / 50.0f);  // game time, as fast as it goes
     engine::Log::RemoveListener(listener);
     engine::Log::SetConsoleEnabled(true);
+
+    // For designers: what each table returns per drop in the long run, under the chances and
+    // difficulty the run above used (after tuning).
+    const int index = row - 8;
+    if (index >= 0 && index < 7) {
+        std::printf("return per drop in the long run, %d slots (XValue %g, high wins %d%%):\n", index + 9,
+                    sim.gameDifficulty.XValue, sim.gameDifficulty.DropPercentage);
+        const int chance[] = {sim.lowPercentage, sim.midPercentage, sim.highPercentage};
+        for (int r = 0; r < 3; ++r) {
+            auto table = SaveBallSpawnAndBox::FromJson(assets->tables[r][index]);
+            if (!table) continue;
+            table->ListClear();
+            std::printf("  %-4s (wins %d%%): %.3f\n", RiskName(static_cast<XType>(r)), chance[r],
+                        tools::ExpectedReturn(table->BallSaves, chance[r], sim.gameDifficulty));
+        }
+    }
     return 0;
 }
 

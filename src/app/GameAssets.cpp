@@ -66,6 +66,24 @@ engine::Color ColorFrom(const nlohmann::json& rgba, engine::Color fallback) {
     return {rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba.size() > 3 ? rgba[3].get<float>() : 1.0f};
 }
 
+namespace {
+/// A number under game.json's `group`, by risk name; `fallback` when absent or not a number.
+double GameNumber(const nlohmann::json& game, const char* group, XType risk, double fallback) {
+    const auto it = game.find(group);
+    if (it == game.end() || !it->is_object()) return fallback;
+    const auto value = it->find(RiskName(risk));
+    if (value == it->end() || !value->is_number()) return fallback;
+    return value->get<double>();
+}
+}  // namespace
+
+int GameAssets::Percentage(XType risk) const {
+    const int defaults[] = {5, 10, 15};
+    return static_cast<int>(GameNumber(game, "percentages", risk, defaults[static_cast<int>(risk)]));
+}
+
+double GameAssets::TargetReturn(XType risk) const { return GameNumber(game, "targetReturn", risk, 0.95); }
+
 std::string GameAssets::TableName(XType risk, int slots) { return std::string(RiskName(risk)) + "_" + std::to_string(slots) + ".json"; }
 
 bool GameAssets::LoadTablesFrom(const std::filesystem::path& tableFolder) {

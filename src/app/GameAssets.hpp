@@ -43,6 +43,11 @@ struct GameAssets {
     /// The sprite named `name`, or a plain rounded rectangle when the name is unknown.
     const engine::Sprite* Sprite(const std::string& name) const;
 
+    /// Win chance in percent of a risk level as the scene sets it (before any tuning).
+    int Percentage(XType risk) const;
+    /// The return per drop the recorder composes a risk level's tables for.
+    double TargetReturn(XType risk) const;
+
     static std::string TableName(XType risk, int slots);
     /// Reads the 21 tables from `folder`; false (with the tables untouched) when any is missing.
     bool LoadTablesFrom(const std::filesystem::path& folder);

@@ -351,10 +351,9 @@ void Builder::BuildBallsAndTemplates() {
     spawner.redColor = a_.red;
     spawner.goldColor = a_.gold;
     spawner.defaultGameDifficulty = a_.defaultGameDifficulty;
-    const auto percent = a_.game.value("percentages", json::object());
-    spawner.lowPercentage = percent.value("low", 5);
-    spawner.midPercentage = percent.value("mid", 10);
-    spawner.highPercentage = percent.value("high", 15);
+    spawner.lowPercentage = a_.Percentage(XType::low);
+    spawner.midPercentage = a_.Percentage(XType::mid);
+    spawner.highPercentage = a_.Percentage(XType::high);
     for (int r = 0; r < 3; ++r) {
         auto& list = r == 0 ? spawner.low : r == 1 ? spawner.mid : spawner.high;
         list.assign(a_.tables[r].begin(), a_.tables[r].end());

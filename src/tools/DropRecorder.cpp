@@ -1,6 +1,8 @@
 #include "tools/DropRecorder.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 #include <fmt/format.h>
 
@@ -8,6 +10,7 @@
 #include "platform/Scene.hpp"
 #include "tools/DropLab.hpp"
 #include "tools/GameSpawnData.hpp"
+#include "tools/TableMix.hpp"
 
 namespace tools {
 namespace {
@@ -22,70 +25,92 @@ std::vector<float> Starts(float lo, float hi, int count, double phase) {
     return xs;
 }
 
+/// The starts of one slot, sorted, reordered so that any first few of them spread over the
+/// whole slot's start range (a table that takes 5 of 500 does not take 5 neighbours).
+std::vector<float> SpreadOrder(std::vector<float> xs) {
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::vector<size_t> index(xs.size());
+    std::iota(index.begin(), index.end(), size_t{0});
+    auto key = [](size_t i) { return std::fmod(static_cast<double>(i) * 0.6180339887498949, 1.0); };
+    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::vector<float> ordered;
+    ordered.reserve(xs.size());
+    for (size_t i : index) ordered.push_back(xs[i]);
+    return ordered;
+}
+
 }  // namespace
 
 bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
                   const std::function<void(const std::string&)>& progress, std::vector<BoardRecording>* report) {
     bool ok = true;
+    const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
     for (int slots = 9; slots <= 15; ++slots) {
         const BoardSnapshot board = SnapshotBoard(assets, slots);
         DropOptions drop;
         drop.jobs = options.jobs;
+        BoardRecording rec;
+        rec.slots = slots;
 
-        // Landed starts per slot, in start order; more passes while a slot is short.
         std::vector<std::vector<float>> bySlot(slots);
-        std::vector<float> natural;
-        int starts = 0, landed = 0;
-        const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
-        for (double phase : phases) {
-            const int count = std::min(options.startsPerBoard, options.maxStarts - starts);
-            if (count <= 0) break;
-            auto xs = Starts(board.xMin, board.xMax, count, phase);
-            const auto results = RunDrops(board, xs, drop);
-            starts += count;
+        auto pass = [&](double phase) {
+            const int count = std::min(options.startsPerBoard, options.maxStarts - rec.starts);
+            if (count <= 0) return false;
+            const auto results = RunDrops(board, Starts(board.xMin, board.xMax, count, phase), drop);
+            rec.starts += count;
             for (const DropResult& r : results) {
                 if (r.slot < 0) continue;
-                ++landed;
+                ++rec.landed;
                 bySlot[r.slot].push_back(r.x);
-                if (phase == phases[0]) natural.push_back(r.x);
             }
-            if (progress)
-                progress(fmt::format("record {} slots: {} starts, {} landed", slots, starts, landed));
-            const bool enough = std::all_of(bySlot.begin(), bySlot.end(),
-                                            [&](const auto& v) { return static_cast<int>(v.size()) >= options.minPerSlot; });
-            if (enough) break;
+            if (progress) progress(fmt::format("record {} slots: {} starts, {} landed", slots, rec.starts, rec.landed));
+            return true;
+        };
+
+        // The first even pass is the board's natural spread; each table's mix is composed on it.
+        pass(phases[0]);
+        std::vector<double> natural(slots);
+        for (int s = 0; s < slots; ++s) natural[s] = static_cast<double>(bySlot[s].size());
+        std::array<TableMix, 3> mixes;
+        std::vector<int> wanted(slots, 0);
+        for (int risk = 0; risk < 3; ++risk) {
+            MixRequest request;
+            request.natural = natural;
+            request.multipliers = board.multipliers[risk];
+            request.percentage = assets.Percentage(static_cast<XType>(risk));
+            request.difficulty = assets.defaultGameDifficulty;
+            request.targetReturn = assets.TargetReturn(static_cast<XType>(risk));
+            request.perTable = options.perTable;
+            request.minPerSlot = options.minPerSlot;
+            request.maxHighRecords = options.maxHighRecords;
+            mixes[risk] = MixTable(request);
+            rec.targetReturn[risk] = request.targetReturn;
+            for (int s = 0; s < slots; ++s) wanted[s] = std::max(wanted[s], mixes[risk].counts[s]);
         }
 
-        // Keep the board's natural spread, thinned evenly, then top up the rare slots.
-        for (auto& list : bySlot) std::sort(list.begin(), list.end());
-        auto slotOf = [&](float x) {
+        // More passes while a slot has too few starts (a fifth spare for the ones verification drops).
+        auto short_ = [&] {
             for (int s = 0; s < slots; ++s)
-                if (std::binary_search(bySlot[s].begin(), bySlot[s].end(), x)) return s;
-            return -1;
+                if (static_cast<int>(bySlot[s].size()) < wanted[s] + wanted[s] / 5 + 2) return true;
+            return false;
         };
-        std::vector<std::pair<float, int>> candidates;
-        const size_t every = std::max<size_t>(1, natural.size() / std::max(1, options.perTable));
-        for (size_t i = 0; i < natural.size() && static_cast<int>(candidates.size()) < options.perTable; i += every)
-            candidates.push_back({natural[i], slotOf(natural[i])});
-        std::vector<int> perSlot(slots, 0);
-        for (const auto& c : candidates) ++perSlot[c.second];
-        std::vector<size_t> nextSpare(slots, 0);
-        std::vector<std::pair<float, int>> records;
-        std::vector<float> rejected;
-        for (int round = 0; round < 4; ++round) {
-            for (int s = 0; s < slots; ++s)
-                while (perSlot[s] < options.minPerSlot && nextSpare[s] < bySlot[s].size()) {
-                    const float x = bySlot[s][nextSpare[s]++];
-                    const bool taken = std::any_of(candidates.begin(), candidates.end(), [&](const auto& c) { return c.first == x; }) ||
-                                       std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.first == x; }) ||
-                                       std::find(rejected.begin(), rejected.end(), x) != rejected.end();
-                    if (taken) continue;
-                    candidates.push_back({x, s});
-                    ++perSlot[s];
-                }
+        for (size_t i = 1; i < std::size(phases) && short_(); ++i)
+            if (!pass(phases[i])) break;
+
+        // A start is kept only if it lands in the same slot in other company: one ball at a
+        // time, and in a crowd. Starts whose fall hangs on the order of two touches are out.
+        std::vector<std::vector<float>> order(slots), verified(slots);
+        std::vector<size_t> next(slots, 0);
+        for (int s = 0; s < slots; ++s) order[s] = SpreadOrder(bySlot[s]);
+        int rejected = 0;
+        for (int round = 0; round < 6; ++round) {
+            std::vector<std::pair<float, int>> candidates;
+            for (int s = 0; s < slots; ++s) {
+                const int missing = wanted[s] - static_cast<int>(verified[s].size());
+                for (int k = 0; k < missing && next[s] < order[s].size(); ++k) candidates.push_back({order[s][next[s]++], s});
+            }
             if (candidates.empty()) break;
-            // A start is kept only if it lands in the same slot in other company: one ball at a
-            // time, and in a crowd. Starts whose fall hangs on the order of two touches are out.
             std::vector<float> xs;
             for (const auto& c : candidates) xs.push_back(c.first);
             DropOptions alone = drop;
@@ -97,21 +122,28 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
             const auto a = RunDrops(board, xs, alone);
             const auto b = RunDrops(board, xs, crowded);
             for (size_t i = 0; i < candidates.size(); ++i) {
-                if (a[i].slot == candidates[i].second && b[i].slot == candidates[i].second) {
-                    records.push_back(candidates[i]);
-                } else {
-                    --perSlot[candidates[i].second];
-                    rejected.push_back(candidates[i].first);
-                }
+                const int s = candidates[i].second;
+                if (a[i].slot == s && b[i].slot == s)
+                    verified[s].push_back(candidates[i].first);
+                else
+                    ++rejected;
             }
-            candidates.clear();
         }
-        if (!rejected.empty() && progress)
-            progress(fmt::format("record {} slots: {} starts left out, they land elsewhere in other company", slots,
-                                 rejected.size()));
-        std::sort(records.begin(), records.end());
+        if (rejected > 0 && progress)
+            progress(fmt::format("record {} slots: {} starts left out, they land elsewhere in other company", slots, rejected));
+        for (int s = 0; s < slots; ++s) {
+            rec.perSlot.push_back(static_cast<int>(verified[s].size()));
+            if (verified[s].empty())
+                engine::Log::Warning(fmt::format("record {} slots: no start landed in slot {}", slots, s));
+        }
 
         for (int risk = 0; risk < 3; ++risk) {
+            std::vector<std::pair<float, int>> records;
+            for (int s = 0; s < slots; ++s) {
+                const size_t take = std::min<size_t>(verified[s].size(), static_cast<size_t>(mixes[risk].counts[s]));
+                for (size_t k = 0; k < take; ++k) records.push_back({verified[s][k], s});
+            }
+            std::sort(records.begin(), records.end());
             engine::Scene scene;  // the table is gathered by the game's own component
             auto& data = scene.CreateObject("GameSpawnData").AddComponent<GameSpawnData>();
             data.saveString = app::GameAssets::TableName(static_cast<XType>(risk), slots);
@@ -119,11 +151,17 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
             data.Spawn();
             for (const auto& [x, s] : records) data.SaveBallSpawnAndBox.BallSaves.push_back({x, board.multipliers[risk][s]});
             ok &= options.out ? data.SaveDataTo(*options.out) : data.SaveData();
+            rec.records[risk] = static_cast<int>(records.size());
+            rec.expectedReturn[risk] = ExpectedReturn(data.SaveBallSpawnAndBox.BallSaves, assets.Percentage(static_cast<XType>(risk)),
+                                                      assets.defaultGameDifficulty);
+            rec.kept = std::max(rec.kept, rec.records[risk]);
+            if (std::abs(rec.expectedReturn[risk] - rec.targetReturn[risk]) > 0.01 * rec.targetReturn[risk])
+                engine::Log::Warning(fmt::format("record {} {}: return per drop {:.3f}, not the {:.3f} asked for; these multipliers "
+                                                 "cannot give it",
+                                                 app::RiskName(static_cast<XType>(risk)), slots, rec.expectedReturn[risk],
+                                                 rec.targetReturn[risk]));
         }
-        for (int s = 0; s < slots; ++s)
-            if (perSlot[s] == 0)
-                engine::Log::Warning(fmt::format("record {} slots: no start landed in slot {}", slots, s));
-        if (report) report->push_back({slots, starts, landed, static_cast<int>(records.size()), perSlot});
+        if (report) report->push_back(rec);
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,22 +13,28 @@ namespace tools {
 struct RecordOptions {
     std::optional<std::filesystem::path> out;  // default: the persistent data folder
     int jobs = 1;
-    int perTable = 1200;     // records kept per table, in the board's natural proportions
+    int perTable = 1200;     // loss and modest records per table, in the board's natural proportions
     int startsPerBoard = 30000;  // start x sampled evenly over the start range
     int maxStarts = 240000;  // more are sampled while some slot has too few records
     int minPerSlot = 3;      // every slot gets at least this many records when physics allows
+    int maxHighRecords = 4000;  // high-win records may grow to this many to keep big slots rare
 };
 
 /// What one board gave.
 struct BoardRecording {
     int slots = 0;
     int starts = 0, landed = 0, kept = 0;
-    std::vector<int> perSlot;  // kept records per slot
+    std::vector<int> perSlot;  // verified starts per slot (each table takes its share of them)
+    std::array<int, 3> records{};           // records per table, by risk
+    std::array<double, 3> expectedReturn{};  // return per drop of each table, by risk
+    std::array<double, 3> targetReturn{};
 };
 
 /// Drops balls from many start x on each of the 7 boards with the game's own physics and
 /// writes the 21 tables (risk x slot count) as "<risk>_<slots>.json". Starts that do not land
-/// in time are left out. Same geometry and build: same bytes. Returns false on a failed write.
+/// in time, or land elsewhere alone or in a crowd, are left out. Each table's mix of slots is
+/// composed for the return per drop that assets/game.json asks of its risk level (see
+/// TableMix). Same geometry and build: same bytes. Returns false on a failed write.
 bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
                   const std::function<void(const std::string&)>& progress, std::vector<BoardRecording>* report = nullptr);
 
