@@ -4,7 +4,6 @@
 
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
-#include "tools/DropRecorder.hpp"
 #include "tools/ReplayCheck.hpp"
 
 namespace app {
@@ -19,7 +18,7 @@ bool SampleReplays(const GameAssets& assets, const TableTexts& tables, int jobs)
 
 }  // namespace
 
-bool EnsureReplayingTables(GameAssets& assets, int jobs) {
+bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
     const auto regenerated = engine::Paths::DataDir() / "tables";
     GameAssets local = assets;
     if (local.LoadTablesFrom(regenerated) && SampleReplays(assets, local.tables, jobs)) {
@@ -33,10 +32,9 @@ bool EnsureReplayingTables(GameAssets& assets, int jobs) {
                          regenerated.string());
     std::error_code ec;
     std::filesystem::create_directories(regenerated, ec);
-    tools::RecordOptions options;
-    options.out = regenerated;
-    options.jobs = jobs;
-    const bool written = tools::RecordTables(assets, options, [](const std::string& line) {
+    recording.out = regenerated;
+    recording.jobs = jobs;
+    const bool written = tools::RecordTables(assets, recording, [](const std::string& line) {
         std::fprintf(stderr, "\rRegenerating drop tables: %s      ", line.c_str());
     });
     std::fprintf(stderr, "\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameAssets.hpp"
+#include "tools/DropRecorder.hpp"
 
 namespace app {
 
@@ -9,6 +10,7 @@ namespace app {
 /// into the data folder (with a progress line) and played from there, and regenerated tables
 /// are reused on later starts while they still replay. Returns false if no usable tables could
 /// be had (the game still runs: drops of an empty kind make no ball).
-bool EnsureReplayingTables(GameAssets& assets, int jobs);
+/// `recording` shapes a regeneration (its folder and jobs are set here).
+bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions recording = {});
 
 }  // namespace app

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "app/GameAssets.hpp"
+#include "app/TableGuard.hpp"
+#include "core/BallSave.hpp"
+#include "platform/Paths.hpp"
+#include "support/LogCapture.hpp"
+#include "support/TempDataDir.hpp"
+
+namespace {
+
+/// Tables whose every record names a multiplier no slot has: what a build with different
+/// physics would see when it replays the shipped tables.
+app::TableTexts Broken(const app::TableTexts& tables) {
+    app::TableTexts broken = tables;
+    for (auto& risk : broken)
+        for (auto& text : risk) {
+            auto table = SaveBallSpawnAndBox::FromJson(text);
+            if (!table) continue;
+            for (BallSave& r : table->BallSaves) r.targetXBox = 777;
+            text = table->ToJson();
+        }
+    return broken;
+}
+
+tools::RecordOptions SmallRecording() {
+    tools::RecordOptions o;
+    o.startsPerBoard = 400;
+    o.maxStarts = 3200;
+    o.perTable = 60;
+    o.minPerSlot = 1;
+    o.maxHighRecords = 80;
+    return o;
+}
+
+}  // namespace
+
+TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextStart) {
+    testing_support::TempDataDir data;
+    auto shipped = app::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(shipped.has_value());
+
+    {  // The shipped tables replay: nothing is regenerated.
+        testing_support::LogCapture log;
+        app::GameAssets assets = *shipped;
+        EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
+        EXPECT_EQ(assets.tables, shipped->tables);
+        EXPECT_FALSE(std::filesystem::exists(data.path / "tables"));
+        EXPECT_FALSE(log.Contains("regenerating"));
+    }
+
+    app::GameAssets assets = *shipped;
+    assets.tables = Broken(shipped->tables);
+    {
+        testing_support::LogCapture log;
+        EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
+        EXPECT_TRUE(log.Contains("do not replay with this build's physics; regenerating them"));
+        EXPECT_TRUE(std::filesystem::exists(data.path / "tables" / "high_15.json"));
+        for (int r = 0; r < 3; ++r)
+            for (int n = 0; n < 7; ++n) {
+                auto table = SaveBallSpawnAndBox::FromJson(assets.tables[r][n]);
+                ASSERT_TRUE(table.has_value());
+                EXPECT_FALSE(table->BallSaves.empty());
+                EXPECT_NE(table->BallSaves.front().targetXBox, 777.0f);
+            }
+    }
+    const app::TableTexts regenerated = assets.tables;
+
+    // Next start: the regenerated tables still replay and are played from, without recording again.
+    app::GameAssets next = *shipped;
+    next.tables = Broken(shipped->tables);
+    testing_support::LogCapture log;
+    EXPECT_TRUE(app::EnsureReplayingTables(next, 4, SmallRecording()));
+    EXPECT_EQ(next.tables, regenerated);
+    EXPECT_FALSE(log.Contains("regenerating"));
+    EXPECT_TRUE(log.Contains("Playing from the drop tables regenerated in"));
+}
