@@ -3,6 +3,7 @@
 #include "board/CameraController.hpp"
 #include "board/TrapController.hpp"
 #include "core/XButtonController.hpp"
+#include "platform/Log.hpp"
 #include "platform/ui/Screen.hpp"
 
 void GameManager::Start() {
@@ -11,6 +12,7 @@ void GameManager::Start() {
 }
 
 void GameManager::SelectX(int value) {
+    engine::Log::Info("Board of " + std::to_string(value + 9) + " slots");
     if (trapController) trapController->ValueXChanged(value);
     if (xButtonController) xButtonController->SetPositionAndColor(value + 9);
     if (cameraController) cameraController->CameraPosTrigger(value);

@@ -1,6 +1,7 @@
 #include "board/RiskManager.hpp"
 
 #include "core/XButtonController.hpp"
+#include "platform/Log.hpp"
 
 namespace {
 void Show(engine::Image* image, const engine::Sprite* sprite) {
@@ -9,6 +10,7 @@ void Show(engine::Image* image, const engine::Sprite* sprite) {
 }  // namespace
 
 void RiskManager::Low() {
+    engine::Log::Info("Risk level low");
     Show(highImage, defaultSelect);
     Show(midImage, defaultSelect);
     Show(lowImage, lowSelect);
@@ -16,6 +18,7 @@ void RiskManager::Low() {
 }
 
 void RiskManager::Mid() {
+    engine::Log::Info("Risk level mid");
     Show(highImage, defaultSelect);
     Show(lowImage, defaultSelect);
     Show(midImage, midSelect);
@@ -23,6 +26,7 @@ void RiskManager::Mid() {
 }
 
 void RiskManager::High() {
+    engine::Log::Info("Risk level high");
     Show(lowImage, defaultSelect);
     Show(midImage, defaultSelect);
     Show(highImage, highSelect);

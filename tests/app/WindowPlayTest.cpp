@@ -3,7 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/Paths.hpp"
 #include "platform/SettingsStore.hpp"
 #include "support/Process.hpp"
 
@@ -43,45 +48,121 @@ int Click(const std::string& display, const std::string& window, std::pair<int, 
                       {"DISPLAY=" + display});
 }
 
+/// Where the buttons are, from the same layout file the game is built from.
+struct Buttons {
+    std::pair<int, int> doubleBet, drop;
+    std::pair<int, int> count[7], risk[3];
+
+    Buttons() {
+        std::ifstream in(engine::Paths::AssetsDir() / "ui" / "layout.json");
+        const auto layout = nlohmann::json::parse(in, nullptr, false);
+        const auto& bet = layout.at("bet");
+        doubleBet = WindowPoint(bet.at("double").at("x"), bet.at("double").at("y"));
+        drop = WindowPoint(bet.at("drop").at("x"), bet.at("drop").at("y"));
+        const auto& counts = layout.at("counts");
+        for (int i = 0; i < 7; ++i)
+            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f), counts.value("y", 392.0f));
+        const auto& risks = layout.at("risk");
+        for (int i = 0; i < 3; ++i)
+            risk[i] = WindowPoint(540.0f + (i - 1) * risks.value("spacing", 330.0f), risks.value("y", 270.0f));
+    }
+};
+
+/// The game in a window on the private display, until Escape.
+struct WindowGame {
+    std::unique_ptr<Process> process;
+    std::string window;
+
+    WindowGame(const PrivateDisplay& display, const std::filesystem::path& data) {
+        const std::string env = "DISPLAY=" + display.name;
+        // Under the sanitizers the window's system libraries (GL driver, D-Bus, fontconfig) keep
+        // a few allocations to the end; our own code's leaks are checked by the in-process tests.
+        process = std::make_unique<Process>(std::vector<std::string>{PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()},
+                                            std::vector<std::string>{env, "ASAN_OPTIONS=detect_leaks=0"});
+        if (!process->Started()) return;
+        for (int i = 0; i < 100 && window.empty(); ++i) {
+            const auto out = data / "wid.txt";
+            RunCommand({"sh", "-c", "xdotool search --onlyvisible --name '^Pinfall$' | head -n1 > " + out.string()}, {env});
+            std::ifstream in(out);
+            std::getline(in, window);
+            if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // first frames compile shaders
+    }
+};
+
+/// The log of the last start since its window opened (the start-up check of the drop tables
+/// builds boards of every size before that).
+std::string WindowLog(const std::filesystem::path& data) {
+    std::ifstream in(data / "pinfall.log");
+    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t open = all.rfind("Window open");
+    return open == std::string::npos ? std::string() : all.substr(open);
+}
+
+long long StoredMoney(const std::filesystem::path& data) {
+    engine::SettingsStore store(data / "settings.db");
+    return std::stoll(store.GetString("Money", "-1"));
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
 }  // namespace
 
-// A person's path through the real window: click drop, a ball falls and pays, the balance is
-// kept; Escape closes the game cleanly.
-TEST(WindowPlay, ClickingDropPlaysAndTheBalancePersists) {
+// A person's path through the real window: pick high risk and 10 slots, double the bet, drop;
+// the slot-count buttons do nothing while the ball falls and work again after it lands; the
+// ball pays a multiplier of that board and the balance is kept for the next start, where the
+// game begins again on 9 slots, low risk and a bet of 50. Escape closes the game cleanly.
+TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     PrivateDisplay display;
     ASSERT_TRUE(display.Start());
     const auto data = std::filesystem::temp_directory_path() / ("pinfall-window-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(data);
     const std::string env = "DISPLAY=" + display.name;
+    const Buttons at;
 
-    // Under the sanitizers the window's system libraries (GL driver, D-Bus, fontconfig) keep a
-    // few allocations to the end; our own code's leaks are checked by the in-process tests.
-    Process game({PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()}, {env, "ASAN_OPTIONS=detect_leaks=0"});
-    ASSERT_TRUE(game.Started());
-    // Wait for the window to map.
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        const auto out = data / "wid.txt";
-        RunCommand({"sh", "-c", "xdotool search --onlyvisible --name '^Pinfall$' | head -n1 > " + out.string()}, {env});
-        std::ifstream in(out);
-        std::getline(in, window);
-        if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    long long first = 0;
+    {
+        WindowGame game(display, data);
+        ASSERT_TRUE(game.process->Started());
+        ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
+        EXPECT_EQ(Click(display.name, game.window, at.risk[2]), 0);   // high risk
+        EXPECT_EQ(Click(display.name, game.window, at.count[1]), 0);  // 10 slots
+        Sleep(400);                                                   // the camera reframes
+        EXPECT_EQ(Click(display.name, game.window, at.doubleBet), 0);  // bet 100
+        EXPECT_EQ(Click(display.name, game.window, at.drop), 0);
+        Sleep(300);
+        EXPECT_EQ(Click(display.name, game.window, at.count[2]), 0);  // 11 slots: locked while the ball falls
+        Sleep(7000);                                                  // fall, land, pay
+        first = StoredMoney(data);
+        EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "Escape"}, {env}), 0);
+        const auto code = game.process->Wait(std::chrono::seconds(10));
+        ASSERT_TRUE(code.has_value()) << "Escape closes the game";
+        EXPECT_EQ(*code, 0);
     }
-    ASSERT_FALSE(window.empty()) << "the game window did not appear";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // first frames compile shaders
+    const std::string log = WindowLog(data);
+    EXPECT_NE(log.find("Risk level high"), std::string::npos);
+    EXPECT_NE(log.find("Board of 10 slots"), std::string::npos);
+    EXPECT_EQ(log.find("Board of 11 slots"), std::string::npos) << "a slot-count press got through while a ball fell";
+    // Bet 100 on high risk, 10 slots: the payout is 100 x one of that board's multipliers.
+    const std::set<long long> high10 = {20, 30, 140, 900, 7600};
+    EXPECT_TRUE(high10.count(first - 9900)) << "balance after the drop: " << first;
 
-    EXPECT_EQ(Click(display.name, window, WindowPoint(490, 120)), 0);  // double the bet: 100
-    EXPECT_EQ(Click(display.name, window, WindowPoint(805, 120)), 0);  // drop
-    std::this_thread::sleep_for(std::chrono::milliseconds(7000));      // fall, land, pay
-    EXPECT_EQ(RunCommand({"xdotool", "key", "--window", window, "Escape"}, {env}), 0);
-    const auto code = game.Wait(std::chrono::seconds(10));
-    ASSERT_TRUE(code.has_value()) << "Escape closes the game";
-    EXPECT_EQ(*code, 0);
-
-    engine::SettingsStore store(data / "settings.db");
-    const std::string money = store.GetString("Money", "none");
-    EXPECT_NE(money, "none") << "the drop was saved";
-    EXPECT_NE(money, "9900") << "the bet of 100 was taken and the ball paid (every slot pays something)";
+    {
+        WindowGame game(display, data);
+        ASSERT_FALSE(game.window.empty());
+        EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "space"}, {env}), 0);  // drop at the fresh bet of 50
+        Sleep(6000);
+        EXPECT_EQ(Click(display.name, game.window, at.count[2]), 0);  // after the landing the buttons are back
+        Sleep(300);
+        EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "Escape"}, {env}), 0);
+        ASSERT_TRUE(game.process->Wait(std::chrono::seconds(10)).has_value());
+    }
+    // The second start began from the kept balance, on low risk and 9 slots.
+    const std::set<long long> low9 = {45, 50, 55, 105, 280};
+    const long long second = StoredMoney(data);
+    EXPECT_TRUE(low9.count(second - first + 50)) << "balance " << first << " then " << second;
+    EXPECT_NE(WindowLog(data).find("Board of 11 slots"), std::string::npos);
     std::filesystem::remove_all(data);
 }
