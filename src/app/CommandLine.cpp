@@ -222,6 +222,8 @@ int RunCommandLine(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
     Prepare(common);
+    // The tools print their own report; the game's running commentary goes to the log file only.
+    if (*record || *replay || *simulate || (*play && headless)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 
     if (*play && headless) return RunPlayHeadless(drops, risk, slots, bet, seed);
     if (*play) {
