@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.hpp"
+#include "app/GameAssets.hpp"
+#include "platform/Paths.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/SettingsStore.hpp"
+#include "support/TempDataDir.hpp"
+
+namespace {
+
+struct AutoplayFixture : ::testing::Test {
+    testing_support::TempDataDir data;
+    std::optional<app::GameAssets> assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    void SetUp() override { ASSERT_TRUE(assets.has_value()); }
+    void TearDown() override { engine::RemoteTuning::Clear(); }
+};
+
+}  // namespace
+
+// Balls dropped five a second pile up in flight on the biggest board; every one lands and the
+// wallet's books balance (what was staked and paid is what moved), at every risk level.
+TEST_F(AutoplayFixture, EveryBallLandsAndTheBalanceIsSavedAtEveryRisk) {
+    engine::RemoteTuning::SetValuesForTest({{"game_start_currency", 1000000}});
+    for (XType risk : {XType::low, XType::mid, XType::high}) {
+        app::AutoplayOptions options;
+        options.drops = 150;
+        options.risk = risk;
+        options.slots = 15;
+        options.seed = 99;
+        const app::AutoplayResult r = app::Autoplay(*assets, options);
+        SCOPED_TRACE(app::RiskName(risk));
+        EXPECT_EQ(r.drops, 150);
+        EXPECT_EQ(r.balls, r.landed);
+        EXPECT_EQ(r.stuck, 0);
+        EXPECT_EQ(r.staked, BigInt(150 * 50));
+        EXPECT_GE(r.after - r.before + r.staked, BigInt(0)) << "payouts are never negative";
+        EXPECT_EQ(engine::SettingsStore::Shared().GetString("Money", ""), r.after.ToString());
+    }
+}
+
+// A small wallet runs dry: autoplay stops where a player would meet the money offer (balls
+// still in flight then land and pay).
+TEST_F(AutoplayFixture, AnEmptyWalletEndsThePlayEarly) {
+    engine::RemoteTuning::SetValuesForTest({{"game_start_currency", 300}});
+    app::AutoplayOptions options;
+    options.drops = 5000;
+    options.risk = XType::high;
+    options.slots = 9;
+    options.seed = 5;
+    const app::AutoplayResult r = app::Autoplay(*assets, options);
+    EXPECT_LT(r.drops, 5000);
+    EXPECT_GE(r.staked, r.before) << "it stopped only once every coin had been bet";
+    EXPECT_EQ(r.balls, r.landed);
+    EXPECT_EQ(r.stuck, 0);
+}
