@@ -19,7 +19,7 @@ TEST(CameraFraming, EachCountZoomsAndPansToItsReferenceInAFifthOfASecond) {
                     (MiniBoard::CameraSize(from) + MiniBoard::CameraSize(to)) / 2, 1e-4f);
         EXPECT_NEAR(b.camera->gameObject().Position().y,
                     (MiniBoard::CameraAt(from).y + MiniBoard::CameraAt(to).y) / 2, 1e-4f);
-        b.scene.RunFrames(6, kStep);  // 0.2 s and a step: ten float steps of 0.02 s fall just short
+        b.scene.RunFrames(5, kStep);
         EXPECT_EQ(b.camera->orthographicSize, MiniBoard::CameraSize(to));
         EXPECT_EQ(b.camera->gameObject().Position(), MiniBoard::CameraAt(to));
         from = to;
