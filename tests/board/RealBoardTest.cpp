@@ -5,7 +5,6 @@
 
 #include "app/GameAssets.hpp"
 #include "app/SceneBuilder.hpp"
-#include "board/CameraController.hpp"
 #include "board/GameManager.hpp"
 #include "board/TrapController.hpp"
 #include "board/XSelectViewController.hpp"
@@ -30,10 +29,13 @@ namespace {
 using engine::BoardPart;
 using engine::StaticShape;
 
-const app::GameAssets& Assets() {
+const std::optional<app::GameAssets>& LoadedAssets() {
     static const std::optional<app::GameAssets> assets =
         app::GameAssets::Load(engine::Paths::AssetsDir());
-    return *assets;
+    return assets;
+}
+const app::GameAssets& Assets() {
+    return *LoadedAssets();
 }
 
 struct RealBoard : ::testing::Test {
@@ -43,7 +45,7 @@ struct RealBoard : ::testing::Test {
 
     void SetUp() override {
         engine::RemoteTuning::Clear();
-        ASSERT_TRUE(app::GameAssets::Load(engine::Paths::AssetsDir()).has_value());
+        ASSERT_TRUE(LoadedAssets().has_value());
         Start();
     }
     void Start() {
