@@ -46,7 +46,11 @@ void Tween::Step(float dt) {
         if (begin_) begin_();
     }
     elapsed_ += dt;
-    const float t = duration_ <= 0 ? 1.0f : std::min(1.0f, elapsed_ / duration_);
+    // Summed float steps fall an ulp or two short of a duration that is a whole number of
+    // steps (ten physics steps of 0.02 s add up to just under 0.2 s): such a tween still ends
+    // on its last step, not one step late.
+    float t = duration_ <= 0 ? 1.0f : std::min(1.0f, elapsed_ / duration_);
+    if (t >= 1.0f - 1e-6f) t = 1.0f;
     apply_(t >= 1.0f ? 1.0f : Evaluate(ease_, t));
     if (onUpdate_) onUpdate_();
     if (t >= 1.0f) Finish();

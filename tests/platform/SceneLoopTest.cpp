@@ -218,13 +218,16 @@ TEST(Tweens, ChainedTweenStartsFromWhereThingsAreAndKillStops) {
 TEST(Tweens, PhysicsStepTweensAdvanceOnFixedSteps) {
     Scene scene;
     float value = 0;
+    bool done = false;
     scene.Tweens()
         .Float([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.2f)
-        ->SetUpdate(engine::TweenUpdate::Physics);
+        ->SetUpdate(engine::TweenUpdate::Physics)
+        .OnComplete([&] { done = true; });
     scene.Frame(0.1f);  // five physics steps of 0.02 s
     EXPECT_NEAR(value, 0.5f, 1e-5f);
-    scene.Frame(0.1f);
-    EXPECT_FLOAT_EQ(value, 1.0f);
+    scene.Frame(0.1f);  // ten steps: over on the last, although ten float steps fall an ulp short
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_TRUE(done);
 }
 
 TEST(Tweens, DestroyedTargetKillsItsTweens) {
