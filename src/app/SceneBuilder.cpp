@@ -263,6 +263,7 @@ void Builder::BuildSlotRow() {
         text.maxWidth = labelWidth / face;
         text.color = labelColor;
         text.bold = true;
+        text.condensed = look_.value("slotLabelCondensed", false);
         text.sortingOrder = kSlotOrder + 1;
         slot.text = &text;
         slot.animationTransform = &visual;

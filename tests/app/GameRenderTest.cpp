@@ -201,17 +201,17 @@ TEST_F(GameRender, NineAndFifteenSlotsDrawDifferentBoardsWithEverySlotInItsColou
     auto slotsDrawn = [&](const RgbaImage& image, int count) {
         for (int i = 0; i < count; ++i) {
             const XButton& slot = *game.row->xButtons[i];
-            // Along a line through the middle of the slot's face, most pixels are its colour
-            // (the dark multiplier sits on top of it).
+            // Along a line just under the top of the slot's face, above its multiplier, the
+            // pixels are the slot's colour.
             engine::Vec3 mid = slot.gameObject().Position();
-            mid.y -= 0.1f;
+            mid.y -= 0.02f;
             const Vec2 left = game.camera->WorldToCanvas({mid.x - 0.45f * game.row->xSpace, mid.y, 0});
             const Vec2 right = game.camera->WorldToCanvas({mid.x + 0.45f * game.row->xSpace, mid.y, 0});
             const Rgb colour = ToRgb(slot.renderer->color);
             int match = 0, all = 0;
             for (float x = left.x; x < right.x; x += 1, ++all)
                 if (Distance(At(image, {x, left.y}), colour) < 16) ++match;
-            EXPECT_GT(match * 2, all) << count << " slots: slot " << i << " is not drawn in its colour";
+            EXPECT_GT(match * 10, all * 8) << count << " slots: slot " << i << " is not drawn in its colour";
         }
     };
     const RgbaImage nine = Render();
@@ -278,7 +278,8 @@ TEST_F(GameRender, TheLockOfALockedSlotCountStaysClearOfItsLabel) {
 }
 
 TEST_F(GameRender, AHugeBalanceShrinksToStayInItsPanelClearOfTheCoin) {
-    game.wallet->money = BigInt::Parse("987654321987654321987654321987654321");
+    // The widest short form the game writes: "123,456Googolplex".
+    game.wallet->money = BigInt::Parse("123456" + std::string(72, '0'));
     game.wallet->SaveMoney();  // redraws the balance
     scene.RunFrames(1);
     const RgbaImage image = Render();

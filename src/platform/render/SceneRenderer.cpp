@@ -305,7 +305,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         auto widthAt = [&](int size) {
             float w = 0;
             for (const TextRun& run : runs)
-                w += run.icon ? float(size) : texts_.Measure(run.content, size, text.bold).x;
+                w += run.icon ? float(size) : texts_.Measure(run.content, size, text.bold, text.condensed).x;
             return w;
         };
         float natural = widthAt(px);
@@ -320,7 +320,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         if (run.icon) {
             placed.push_back({nullptr, iconWidth});
         } else {
-            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline});
+            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline, text.condensed});
             const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
             if (t) height = std::max(height, float(t->height - 2 * t->pad));
             placed.push_back({t, w});
@@ -342,7 +342,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         float sx = x;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (!runs[i].icon && placed[i].texture)
-                if (const TextTexture* t = texts_.Get({runs[i].content, px, text.bold, shade, outline})) {
+                if (const TextTexture* t = texts_.Get({runs[i].content, px, text.bold, shade, outline, text.condensed})) {
                     SDL_SetTextureAlphaMod(t->texture, shadeAlpha);
                     const SDL_FRect dst{std::round(sx) - t->pad, std::round(top + drop) - t->pad,
                                         float(t->width), float(t->height)};

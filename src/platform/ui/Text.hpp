@@ -19,6 +19,7 @@ public:
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    bool condensed = false;  // narrower glyphs, for labels in tight places
     Color outline{0, 0, 0, 0};
     Color shadow{0, 0, 0, 0};  // a soft copy of the glyphs just below them; alpha 0: none
     int sortingOrder = 0;
