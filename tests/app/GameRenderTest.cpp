@@ -68,8 +68,8 @@ int Count(const RgbaImage& image, Vec2 centre, Vec2 size, Pick pick) {
     return n;
 }
 
-Vec2 CentreOf(const json& spec) { return {spec.value("x", 540.0f), spec.value("y", 960.0f)}; }
-Vec2 SizeOf(const json& spec) { return {spec.value("w", 0.0f), spec.value("h", 0.0f)}; }
+Vec2 CentreOf(const json& entry) { return {entry.value("x", 540.0f), entry.value("y", 960.0f)}; }
+Vec2 SizeOf(const json& entry) { return {entry.value("w", 0.0f), entry.value("h", 0.0f)}; }
 
 /// One offscreen window for the suite (the first frames compile shaders); a fresh game per test.
 class GameRender : public ::testing::Test {
@@ -161,10 +161,10 @@ TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) 
     EXPECT_GT(pins, 40) << "the 9-slot board has eight rows of pins";
 
     // The balance and the bet: white text in their places on their panels.
-    for (const json& spec : {layout["topBar"]["balance"], layout["bet"]["amount"]}) {
-        const int white = Count(image, CentreOf(spec), {spec.value("maxWidth", 200.0f), spec.value("size", 40.0f)},
+    for (const json& entry : {layout["topBar"]["balance"], layout["bet"]["amount"]}) {
+        const int white = Count(image, CentreOf(entry), {entry.value("maxWidth", 200.0f), entry.value("size", 40.0f)},
                                 [](Rgb p, int, int) { return TextWhite(p); });
-        EXPECT_GT(white, 400) << "no text at " << spec.dump();
+        EXPECT_GT(white, 400) << "no text at " << entry.dump();
     }
 
     // Every button shows its face at its place, and stands out from the background there
