@@ -141,6 +141,9 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
         sprite.cornerRadius = s.value("cornerRadius", 0.0f);
         sprite.icon = s.value("icon", "");
         sprite.iconColor = ColorFrom(s.value("iconColor", nlohmann::json()));
+        sprite.iconSize = s.value("iconSize", sprite.iconSize);
+        if (const auto offset = Floats(s.value("iconOffset", nlohmann::json::array())); offset.size() == 2)
+            sprite.iconOffset = {offset[0], offset[1]};
         assets.sprites[name] = sprite;
     }
     if (!assets.LoadTablesFrom(folder / "tables"))

@@ -1,5 +1,6 @@
 #include "app/SceneBuilder.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AudioRig.hpp"
@@ -238,17 +239,31 @@ void Builder::BuildSlotRow() {
     const auto body = Local(board_.slotBody);
     const float labelSize = look_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
     const engine::Color labelColor = Look("slotLabelColor", {0.08f, 0.06f, 0.1f, 1});
+    // The multiplier sits in the middle of the slot's face and never runs over its edges.
+    float bodyTop = body.empty() ? 0 : body[0].y, bodyBottom = bodyTop;
+    for (const Vec2& v : body) bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
+    const float labelY = (bodyTop + bodyBottom) / 2;
+    const float labelWidth = board_.xSpace * 100 - 2 * look_.value("slotLabelPadding", 3.0f);
+    // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
+    // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
+    const float face = std::max(look_.value("slotFaceScale", 1.0f), 0.01f);
+    std::vector<Vec2> faceBody;
+    for (const Vec2& v : body) faceBody.push_back({v.x / face, v.y / face});
     for (int i = 0; i < engine::BoardData::kMaxSlots; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
         auto& slot = slotObject.AddComponent<XButton>();
         Polygon(slotObject, body, board_.slotMaterial);
-        GameObject& visual = Object("Body", &slotObject);
-        slot.renderer = &Poly(visual, body, {1, 1, 1, 1}, kSlotOrder);
-        GameObject& label = Object("Label", &visual);
+        GameObject& frame = Object("Face", &slotObject);
+        frame.localScale = {face, face, 1};
+        GameObject& visual = Object("Body", &frame);
+        slot.renderer = &Poly(visual, faceBody, {1, 1, 1, 1}, kSlotOrder);
+        GameObject& label = Object("Label", &visual, {0, labelY / face, 0});
         auto& text = label.AddComponent<engine::Text>();
-        text.fontSize = labelSize;
+        text.fontSize = labelSize / face;
+        text.maxWidth = labelWidth / face;
         text.color = labelColor;
         text.bold = true;
+        text.condensed = look_.value("slotLabelCondensed", false);
         text.sortingOrder = kSlotOrder + 1;
         slot.text = &text;
         slot.animationTransform = &visual;
@@ -455,6 +470,9 @@ engine::Text& Builder::UiText(const std::string& name, GameObject* parent, const
     t.fontSize = spec.value("size", 48.0f);
     t.color = ColorFrom(spec.value("color", json()), {1, 1, 1, 1});
     t.bold = spec.value("bold", false);
+    t.outline = ColorFrom(spec.value("outline", json()), t.outline);
+    t.shadow = ColorFrom(spec.value("shadow", json()), t.shadow);
+    t.maxWidth = spec.value("maxWidth", 0.0f);
     t.sortingOrder = 5;
     return t;
 }
@@ -472,6 +490,9 @@ engine::Button& Builder::UiButton(const std::string& name, GameObject* parent, c
     auto& button = o.AddComponent<engine::Button>();
     button.targetGraphic = &image;
     json textSpec = {{"x", panelCentre_.x}, {"y", panelCentre_.y}, {"size", spec.value("size", 44.0f)}, {"bold", true}};
+    for (const char* key : {"color", "outline", "shadow"})
+        if (spec.contains(key)) textSpec[key] = spec[key];
+    if (spec.contains("labelMaxWidth")) textSpec["maxWidth"] = spec["labelMaxWidth"];
     engine::Text& text = UiText("Label", &o, textSpec, spec.value("text", label));
     text.gameObject().GetComponent<engine::RectTransform>()->size = image.gameObject().GetComponent<engine::RectTransform>()->size;
     o.AddComponent<ButtonAnimate>();
@@ -519,6 +540,8 @@ void Builder::BuildCanvas() {
         json spec = {{"x", 540.0f + (i - 3) * spacing}, {"y", counts.value("y", 392.0f)}, {"w", counts.value("w", 128.0f)},
                      {"h", counts.value("h", 96.0f)}, {"size", counts.value("size", 44.0f)},
                      {"sprite", countSprites.value("default", "count_default")}};
+        for (const char* key : {"color", "outline", "shadow", "labelMaxWidth"})
+            if (counts.contains(key)) spec[key] = counts[key];
         const std::string label = i < static_cast<int>(labels.size()) ? labels[i].get<std::string>() : std::to_string(i + 9);
         engine::Button& button = UiButton("Count" + std::to_string(i + 9), &countRow, spec, label);
         select.xButtons.push_back(&button);
@@ -543,8 +566,21 @@ void Builder::BuildCanvas() {
         json spec = {{"x", 540.0f + (i - 1) * risk.value("spacing", 330.0f)}, {"y", risk.value("y", 270.0f)},
                      {"w", risk.value("w", 300.0f)}, {"h", risk.value("h", 100.0f)}, {"size", risk.value("size", 42.0f)},
                      {"sprite", riskSprites.value("default", "risk_default")}};
+        for (const char* key : {"color", "outline", "shadow", "labelMaxWidth"})
+            if (risk.contains(key)) spec[key] = risk[key];
         engine::Button& button = UiButton("Risk" + riskLabels[i].get<std::string>(), &riskRow, spec, riskLabels[i]);
         g_.riskButtons[i] = &button;
+        // Each risk keeps its colour in view while another is selected: a strip on its face
+        // (images draw under texts, so the label stays on top; the selected face is that
+        // colour all over).
+        const json accent = risk.value("accent", json::object());
+        const auto accentSprites = accent.value("sprites", json::array());
+        if (i < static_cast<int>(accentSprites.size())) {
+            const json at = {{"x", panelCentre_.x}, {"y", panelCentre_.y + accent.value("dy", 0.0f)},
+                             {"w", accent.value("w", 0.0f)}, {"h", accent.value("h", 0.0f)},
+                             {"sprite", accentSprites[i]}};
+            UiImage("Accent", &button.gameObject(), at);
+        }
     }
     riskManager.lowImage = g_.riskButtons[0]->targetGraphic;
     riskManager.midImage = g_.riskButtons[1]->targetGraphic;

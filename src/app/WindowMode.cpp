@@ -10,6 +10,7 @@
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
 #include "economy/ShopManager.hpp"
+#include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/window/GameWindow.hpp"
@@ -76,6 +77,8 @@ int RunWindow(const WindowModeOptions& options) {
     if (options.slots != 9 || options.risk != "low" || options.autodrop > 0) {
         scene.RunFrames(1);
         if (options.slots != 9) {
+            // As if the player had opened that count already: its button shows as selected.
+            while (Misc::Constants::GetUnlockRowId() <= options.slots - 9) game.counts->RowAdsFinish();
             game.counts->saveID = options.slots - 9;
             game.gameManager->SelectX(options.slots - 9);
             game.counts->SelectedX(options.slots - 9);
@@ -93,6 +96,7 @@ int RunWindow(const WindowModeOptions& options) {
     if (!options.screenshot.empty()) {
         run.screenshotAfterFrames = options.frames;
         run.screenshotPath = options.screenshot;
+        run.fixedFrameTime = 1.0f / 60.0f;
     }
     return window.Run(scene, run);
 }

@@ -169,6 +169,14 @@ TEST_F(OffscreenRender, UiImagesFollowSortingOrderThenSceneOrderAndDimDisabledBu
     live.gameObject().AddComponent<Button>().targetGraphic = &live;
     Image& off = Panel({700, 800}, {200, 100}, {1, 1, 1, 1});
     off.gameObject().AddComponent<Button>().interactable = false;  // dims its own image
+    Text& offLabel = Label({700, 800}, {200, 100}, "OK", 60);  // and the label on it
+    offLabel.gameObject().SetParent(&off.gameObject());
+    offLabel.gameObject().localPosition = {0, 0, 0};
+    offLabel.color = {1, 0, 0, 1};
+    Text& liveLabel = Label({300, 800}, {200, 100}, "OK", 60);
+    liveLabel.gameObject().SetParent(&live.gameObject());
+    liveLabel.gameObject().localPosition = {0, 0, 0};
+    liveLabel.color = {1, 0, 0, 1};
     scene.RunFrames(1);
 
     const RgbaImage image = Render();
@@ -177,9 +185,24 @@ TEST_F(OffscreenRender, UiImagesFollowSortingOrderThenSceneOrderAndDimDisabledBu
     EXPECT_LT(green.r, 5);
     EXPECT_GT(PixelAt(image, 700, 300).r, 250);
     EXPECT_GT(PixelAt(image, 300, 800).r, 250);
-    const int dimmed = PixelAt(image, 700, 800).r;
+    const int dimmed = PixelAt(image, 750, 780).r;  // the face, beside the label
     EXPECT_LT(dimmed, 180);
     EXPECT_GT(dimmed, 60);
+    // The labels are red on white: a red pixel has no green. The one on the disabled button is
+    // dimmed like its face, the one on the live button is not.
+    auto reddest = [&](float cx) {
+        int best = 0;
+        for (float y = 770; y < 830; ++y)
+            for (float x = cx - 40; x < cx + 40; ++x) {
+                const Rgba p = PixelAt(image, x, y);
+                if (p.g < 20) best = std::max(best, p.r);
+            }
+        return best;
+    };
+    EXPECT_GT(reddest(300), 240);
+    const int dimmedLabel = reddest(700);
+    EXPECT_GT(dimmedLabel, 60);
+    EXPECT_LT(dimmedLabel, 180);
 }
 
 TEST_F(OffscreenRender, TextStaysInsideItsRectAndEmptyTextDrawsNothing) {
@@ -223,6 +246,39 @@ TEST_F(OffscreenRender, InlineIconsTakeRoomInTheLineAndOutlinesWidenTheGlyphs) {
     ASSERT_GE(iconHi, 0);
     EXPECT_GT(iconHi - iconLo, plainHi - plainLo + 50) << "the icon adds about one em";
     EXPECT_GT(BrightPixels(image, 0, 860, 1080, 940), BrightPixels(image, 0, 1460, 1080, 1540));
+}
+
+TEST_F(OffscreenRender, TextsLongerThanTheirLimitShrinkToFitAndShortOnesKeepTheirSize) {
+    auto extent = [](const RgbaImage& image, float y) {  // bright columns on a row band
+        int lo = 1080, hi = -1;
+        for (int x = 0; x < 1080; ++x)
+            if (BrightPixels(image, float(x), y - 50, float(x + 1), y + 50) > 0) lo = std::min(lo, x), hi = std::max(hi, x);
+        return std::pair{lo, hi};
+    };
+    Label({540, 1500}, {1000, 120}, "1,234,567,890", 80);
+    Text& fitted = Label({540, 1200}, {1000, 120}, "1,234,567,890", 80);
+    fitted.maxWidth = 300;
+    Text& shortOne = Label({540, 900}, {1000, 120}, "12", 80);
+    shortOne.maxWidth = 300;
+    Label({540, 600}, {1000, 120}, "12", 80);
+    auto& world = scene.CreateObject("SlotLabel").AddComponent<Text>();
+    world.text = "1000x";
+    world.fontSize = 50;  // 96 canvas units at this camera
+    world.maxWidth = 60;  // 115 canvas units
+    world.gameObject().localPosition = {0, -3, 0};  // canvas y 384
+    scene.RunFrames(1);
+
+    const RgbaImage image = Render();
+    const auto [freeLo, freeHi] = extent(image, 1500);
+    const auto [fitLo, fitHi] = extent(image, 1200);
+    EXPECT_GT(freeHi - freeLo, 450) << "without a limit the line keeps its size";
+    EXPECT_LE(fitHi - fitLo, 302);
+    EXPECT_GT(fitHi - fitLo, 270) << "shrunk just enough, not more";
+    EXPECT_NEAR((fitLo + fitHi) / 2.0, 540, 3) << "still centred";
+    EXPECT_EQ(extent(image, 900), extent(image, 600)) << "a line within its limit is untouched";
+    const auto [worldLo, worldHi] = extent(image, 384);
+    EXPECT_LE(worldHi - worldLo, 117);
+    EXPECT_GT(worldHi - worldLo, 95);
 }
 
 TEST_F(OffscreenRender, WorldTextsScaleWithTheCamera) {

@@ -36,9 +36,18 @@ FontLibrary::FontLibrary() {
         return;
     }
     ready_ = true;
-    const char* patterns[2] = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold"};
-    for (int style = 0; style < 2; ++style) {
+    const char* patterns[4] = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold",
+                               "DejaVu Sans Condensed:style=Condensed",
+                               "DejaVu Sans Condensed:style=Condensed Bold"};
+    for (int style = 0; style < 4; ++style) {
         path_[style] = FindFontFile(patterns[style]);
+        if (style >= 2 && path_[style].find("Condensed") == std::string::npos) {
+            if (style == 2)
+                Log::Info("DejaVu Sans Condensed is not installed (fonts-dejavu-extra); narrow "
+                          "labels use DejaVu Sans");
+            path_[style] = path_[style - 2];
+            continue;
+        }
         if (path_[style].empty())
             Log::Error(
                 fmt::format("Texts are not drawn: no font found for '{}' (install "
@@ -54,11 +63,11 @@ FontLibrary::~FontLibrary() {
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Get(int pixelSize, bool bold) {
-    const int style = bold ? 1 : 0;
+TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed) {
+    const int style = Style(bold, condensed);
     if (!ready_ || path_[style].empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 1024);
-    const auto key = std::make_pair(pixelSize, bold);
+    const auto key = std::make_pair(pixelSize, style);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     if (open_.size() >= kMaxOpenFonts) {
         for (auto& [k, font] : open_) TTF_CloseFont(font);

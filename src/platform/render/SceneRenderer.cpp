@@ -87,9 +87,12 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
             break;
         }
     }
-    if (!sprite.icon.empty())
-        IconPainter::Draw(batch, sprite.icon, centre, shortSide * 0.6f,
+    if (!sprite.icon.empty()) {
+        const Vec2 at{centre.x + sprite.iconOffset.x * size.x,
+                      centre.y - sprite.iconOffset.y * size.y};  // output y runs down
+        IconPainter::Draw(batch, sprite.icon, at, shortSide * sprite.iconSize,
                           Times(sprite.iconColor, tint));
+    }
 }
 
 }  // namespace
@@ -128,12 +131,14 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     SDL_RenderSetClipRect(renderer_, &canvas);
 
     dimmed_.clear();
+    dimmedTexts_.clear();
     for (const auto& object : scene.Objects()) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         if (auto* button = object->GetComponent<Button>(); button && !button->interactable) {
             const Image* graphic =
                 button->targetGraphic ? button->targetGraphic : object->GetComponent<Image>();
             if (graphic) dimmed_.insert(graphic);
+            DimLabels(*object);
         }
     }
 
@@ -146,6 +151,11 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     DrawItems(list.ui, camera, true);
     FlushShapes();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DimLabels(const GameObject& object) {
+    if (const Text* text = object.GetComponent<Text>()) dimmedTexts_.insert(text);
+    for (const GameObject* child : object.Children()) DimLabels(*child);
 }
 
 void SceneRenderer::DrawItems(const std::vector<DrawItem>& items, const Camera* camera,
@@ -267,11 +277,12 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         left = right = at.x;
         middleY = at.y;
     }
-    const int px = static_cast<int>(std::lround(pixelSize));
+    int px = static_cast<int>(std::lround(pixelSize));
     if (px < 1) return;
     ++stats_.texts;
 
-    SDL_Color rgb = ToSdlColor(text.color);
+    const Color face = dimmedTexts_.count(&text) ? Times(text.color, kDisabledTint) : text.color;
+    SDL_Color rgb = ToSdlColor(face);
     const Uint8 alpha = rgb.a;
     rgb.a = 255;
     SDL_Color outline = ToSdlColor(text.outline);
@@ -287,13 +298,29 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     };
     std::vector<Placed> placed;
     placed.reserve(runs.size());
+    if (text.maxWidth > 0 && text.fontSize > 0) {
+        // Shrink to fit, measured without making textures: widths grow about linearly with the
+        // size, so one step down nearly always fits; hinting can leave a pixel over.
+        const float limit = text.maxWidth * pixelSize / text.fontSize;
+        auto widthAt = [&](int size) {
+            float w = 0;
+            for (const TextRun& run : runs)
+                w += run.icon ? float(size) : texts_.Measure(run.content, size, text.bold, text.condensed).x;
+            return w;
+        };
+        float natural = widthAt(px);
+        if (natural > limit) {
+            px = std::max(1, static_cast<int>(std::floor(px * limit / natural)));
+            while (px > 1 && widthAt(px) > limit) --px;
+        }
+    }
     float total = 0, height = 0;
     const float iconWidth = px * 1.0f;
     for (const TextRun& run : runs) {
         if (run.icon) {
             placed.push_back({nullptr, iconWidth});
         } else {
-            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline});
+            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline, text.condensed});
             const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
             if (t) height = std::max(height, float(t->height - 2 * t->pad));
             placed.push_back({t, w});
@@ -307,10 +334,28 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
                                                : (left + right) / 2 - total / 2;
     const float top = middleY - height / 2;
     FlushShapes();  // texts go over whatever was drawn before them
+    if (text.shadow.a > 0) {
+        SDL_Color shade = ToSdlColor(text.shadow);
+        const Uint8 shadeAlpha = static_cast<Uint8>(shade.a * alpha / 255);
+        shade.a = 255;
+        const float drop = std::max(1.0f, std::round(px * 0.06f));
+        float sx = x;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (!runs[i].icon && placed[i].texture)
+                if (const TextTexture* t = texts_.Get({runs[i].content, px, text.bold, shade, outline, text.condensed})) {
+                    SDL_SetTextureAlphaMod(t->texture, shadeAlpha);
+                    const SDL_FRect dst{std::round(sx) - t->pad, std::round(top + drop) - t->pad,
+                                        float(t->width), float(t->height)};
+                    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+                    ++stats_.drawCalls;
+                }
+            sx += placed[i].width;
+        }
+    }
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (runs[i].icon) {
             IconPainter::DrawToken(batch_, {x + iconWidth / 2, top + height / 2}, iconWidth * 0.8f,
-                                   Color{text.color.r, text.color.g, text.color.b, text.color.a});
+                                   face);
         } else if (const TextTexture* t = placed[i].texture) {
             SDL_SetTextureAlphaMod(t->texture, alpha);
             const SDL_FRect dst{std::round(x) - t->pad, std::round(top) - t->pad, float(t->width),

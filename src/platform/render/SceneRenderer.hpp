@@ -44,8 +44,8 @@ class SceneRenderer {
     const RenderStats& LastFrame() const { return stats_; }
     TextCache& Texts() { return texts_; }
 
-    /// Colour multiplier of a button's graphic while it is not interactable (opaque, so that
-    /// overlapping parts of a shape do not show through each other).
+    /// Colour multiplier of a button's graphic and labels while it is not interactable (opaque,
+    /// so that overlapping parts of a shape do not show through each other).
     static constexpr Color kDisabledTint{0.5f, 0.5f, 0.5f, 1.0f};
 
   private:
@@ -55,6 +55,7 @@ class SceneRenderer {
     void DrawItems(const std::vector<DrawItem>& items, const Camera* camera, bool inCanvas);
     Vec2 WorldToOutput(const Camera& camera, Vec3 world) const;
     void FlushShapes();
+    void DimLabels(const GameObject& object);
 
     SDL_Renderer* renderer_;
     CanvasView view_;
@@ -62,6 +63,7 @@ class SceneRenderer {
     TextCache texts_;
     RenderStats stats_;
     std::unordered_set<const Image*> dimmed_;
+    std::unordered_set<const Text*> dimmedTexts_;  // labels on buttons that cannot be pressed
     bool warnedNoCamera_ = false;
 };
 

@@ -13,10 +13,15 @@ class Text : public ComponentBase<Text> {
 public:
     std::string text;
     float fontSize = 48;  // canvas units (or world units x100 for world-space texts)
+    /// Widest the line may get, in the units of fontSize; a longer line is drawn smaller so that
+    /// it fits (a big balance in its panel, a long multiplier on its slot). 0: no limit.
+    float maxWidth = 0;
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    bool condensed = false;  // narrower glyphs, for labels in tight places
     Color outline{0, 0, 0, 0};
+    Color shadow{0, 0, 0, 0};  // a soft copy of the glyphs just below them; alpha 0: none
     int sortingOrder = 0;
 };
 

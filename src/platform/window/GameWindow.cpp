@@ -174,7 +174,8 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
     int result = 0;
     long frames = 0;
     auto last = Clock::now();
-    float delta = 1.0f / 60.0f;  // the first frame has no previous one to measure against
+    // The first frame has no previous one to measure against.
+    float delta = options.fixedFrameTime > 0 ? options.fixedFrameTime : 1.0f / 60.0f;
     while (PumpEvents(scene)) {
         if (Screen::targetFrameRate > 0 && pacer_.TargetRate() != Screen::targetFrameRate)
             pacer_.SetTargetRate(Screen::targetFrameRate);
@@ -189,6 +190,10 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
         }
         DrawFrame(scene);
         if (closing_ || (options.maxFrames > 0 && frames >= options.maxFrames)) break;
+        if (options.fixedFrameTime > 0) {
+            delta = options.fixedFrameTime;
+            continue;
+        }
         pacer_.Wait();
         const auto now = Clock::now();
         delta = std::chrono::duration<float>(now - last).count();

@@ -31,6 +31,10 @@ struct RunOptions {
     std::string screenshotPath;
     /// Stop after this many frames (0 or less: run until closed).
     int maxFrames = 0;
+    /// Seconds of game time per frame instead of the measured frame time, unpaced (0: measured
+    /// and paced). Screenshots use it, so that a frame count always shows the same moment of
+    /// play however fast the machine draws.
+    float fixedFrameTime = 0;
 };
 
 /// The game's window: owns the SDL window and renderer and runs the frame loop for a scene

@@ -1,0 +1,111 @@
+// Frame time of the real game scene on the 15-slot board with a crowd of balls in flight, as in
+// a multiplier-line storm: one frame of game logic (physics steps, landings, payouts, payout
+// texts, tweens) plus drawing the whole scene into the offscreen window (EGL).
+//   BM_GameFrame/balls   wall time per frame; update_ms and draw_ms split it
+// Prints figures; asserts nothing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/GameAssets.hpp"
+#include "app/SceneBuilder.hpp"
+#include "board/GameManager.hpp"
+#include "core/Ball.hpp"
+#include "economy/MoneyManager.hpp"
+#include "platform/Log.hpp"
+#include "platform/Paths.hpp"
+#include "platform/PhysicsSystem.hpp"
+#include "platform/SettingsStore.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/window/GameWindow.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const app::GameAssets& Assets() {
+    static const app::GameAssets assets = [] {
+        engine::Log::SetConsoleEnabled(false);
+        const auto dir = std::filesystem::temp_directory_path() / "pinfall-bench-frame";
+        engine::Paths::SetDataDir(dir);
+        engine::SettingsStore::OpenAt(dir / "settings.db");
+        auto loaded = app::GameAssets::Load(engine::Paths::AssetsDir());
+        if (!loaded) std::abort();
+        return *loaded;
+    }();
+    return assets;
+}
+
+engine::GameWindow* Window() {
+    static std::unique_ptr<engine::GameWindow> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto opened = engine::GameWindow::Open({.vsync = false, .hidden = true});
+        return std::move(opened.window);
+    }();
+    return window.get();
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    const app::GameAssets& assets = Assets();
+    engine::GameWindow* window = Window();
+    if (!window) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    const int balls = static_cast<int>(state.range(0));
+    engine::Scene scene;
+    app::GameScene game = app::BuildGameScene(scene, assets, nullptr);
+    scene.RunFrames(2);
+    game.gameManager->SelectX(6);  // 15 slots: the biggest board
+    scene.RunFrames(30);           // the camera settles on the new framing
+
+    // Balls spread over the board's height, each worth a bet, so landings pay and fly texts.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-2.0f, 2.0f), y(-3.0f, 3.0f);
+    auto add = [&](float atY) {
+        engine::GameObject& ball = scene.Instantiate(*game.ballTemplate, game.balls);
+        ball.SetPosition({x(rng), atY, 0});
+        ball.SetActive(true);
+        if (auto* b = ball.GetComponent<Ball>()) b->SetBallMoney(BigInt(50));
+    };
+    for (int i = 0; i < balls; ++i) add(y(rng));
+    for (int i = 0; i < 10; ++i) {  // shaders, text textures, pools
+        scene.Frame(1.0f / 60);
+        window->DrawFrame(scene);
+    }
+
+    double update = 0, draw = 0;
+    const long missesBefore = window->Renderer().Texts().Misses();
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (game.balls->ChildCount() < balls) add(2.5f);  // keep the crowd: refill what landed
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        scene.Frame(1.0f / 60);
+        const auto t1 = Clock::now();
+        window->DrawFrame(scene);
+        const auto t2 = Clock::now();
+        update += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = update / n;
+    state.counters["draw_ms"] = draw / n;
+    state.counters["shapes"] = window->Renderer().LastFrame().shapes;
+    state.counters["texts"] = window->Renderer().LastFrame().texts;
+    state.counters["new_texts"] = static_cast<double>(window->Renderer().Texts().Misses() - missesBefore) / n;
+    state.counters["draw_calls"] = window->Renderer().LastFrame().drawCalls;
+    state.counters["worlds"] = scene.Physics().WorldCount();
+    state.SetLabel(window->RendererName());
+    scene.Quit();
+    engine::Camera::main = nullptr;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

@@ -1,0 +1,299 @@
+// The real game scene drawn offscreen: the board and the controls show up where the layout puts
+// them, in their looks. No pixel goldens: every check reads the layout and the scene for where
+// to look and what colour to expect there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/GameAssets.hpp"
+#include "app/SceneBuilder.hpp"
+#include "board/GameManager.hpp"
+#include "board/RiskManager.hpp"
+#include "board/XSelectViewController.hpp"
+#include "core/BigInt.hpp"
+#include "core/XButton.hpp"
+#include "core/XButtonController.hpp"
+#include "economy/MoneyManager.hpp"
+#include "foundation/Constants.hpp"
+#include "platform/Paths.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/render/PngWriter.hpp"
+#include "platform/render/SceneRenderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/window/GameWindow.hpp"
+#include "support/TempDataDir.hpp"
+
+// Fontconfig leaks a little while it parses its configuration, once per process; not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+using engine::Color;
+using engine::RgbaImage;
+using engine::Vec2;
+using nlohmann::json;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const RgbaImage& image, Vec2 canvas) {  // canvas y is up, image rows run down
+    const int x = std::clamp(static_cast<int>(canvas.x), 0, image.width - 1);
+    const int y = std::clamp(image.height - 1 - static_cast<int>(canvas.y), 0, image.height - 1);
+    const std::uint8_t* p = image.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+Rgb ToRgb(const Color& c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+bool TextWhite(Rgb p) { return std::min({p.r, p.g, p.b}) > 200; }
+engine::Text& LabelOf(engine::Button& button) { return *button.gameObject().FindChild("Label")->GetComponent<engine::Text>(); }
+
+/// Pixels of a canvas rect (centre and size) for which `pick` holds.
+template <typename Pick>
+int Count(const RgbaImage& image, Vec2 centre, Vec2 size, Pick pick) {
+    int n = 0;
+    for (int y = static_cast<int>(centre.y - size.y / 2); y < static_cast<int>(centre.y + size.y / 2); ++y)
+        for (int x = static_cast<int>(centre.x - size.x / 2); x < static_cast<int>(centre.x + size.x / 2); ++x)
+            if (pick(At(image, {float(x), float(y)}), x, y)) ++n;
+    return n;
+}
+
+Vec2 CentreOf(const json& entry) { return {entry.value("x", 540.0f), entry.value("y", 960.0f)}; }
+Vec2 SizeOf(const json& entry) { return {entry.value("w", 0.0f), entry.value("h", 0.0f)}; }
+
+/// One offscreen window for the suite (the first frames compile shaders); a fresh game per test.
+class GameRender : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        auto opened = engine::GameWindow::Open({.hidden = true});
+        error_ = new std::string(opened.error);
+        window_ = opened.window.release();  // kept to the end: see RenderSceneTest
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
+        engine::RemoteTuning::Clear();
+        assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+        ASSERT_TRUE(assets.has_value());
+        layout = assets->layout;
+        game = app::BuildGameScene(scene, *assets, nullptr);
+        scene.RunFrames(2);
+    }
+    void TearDown() override { engine::Camera::main = nullptr; }
+
+    RgbaImage Render() { return window_->CaptureCanvas(scene); }
+    Rgb Background() const { return ToRgb(app::ColorFrom(layout.value("background", json()), {})); }
+    /// What a button's face looks like now: its sprite's fill, dimmed while it cannot be pressed.
+    static Rgb Face(const engine::Button& button) {
+        Color fill = button.targetGraphic->sprite->fill;
+        if (!button.interactable) {
+            const Color d = engine::SceneRenderer::kDisabledTint;
+            fill = {fill.r * d.r, fill.g * d.g, fill.b * d.b, 1};
+        }
+        return ToRgb(fill);
+    }
+    /// Layout centre and size of every button, as the scene builder places them.
+    struct Placed {
+        engine::Button* button;
+        Vec2 centre, size;
+    };
+    std::vector<Placed> Buttons() const {
+        std::vector<Placed> out;
+        const json counts = layout["counts"], risk = layout["risk"], bet = layout["bet"];
+        for (int i = 0; i < 7; ++i)
+            out.push_back({game.countButtons[i], {540 + (i - 3) * counts.value("spacing", 0.0f), counts.value("y", 0.0f)},
+                           SizeOf(counts)});
+        for (int i = 0; i < 3; ++i)
+            out.push_back({game.riskButtons[i], {540 + (i - 1) * risk.value("spacing", 0.0f), risk.value("y", 0.0f)},
+                           SizeOf(risk)});
+        out.push_back({game.halveButton, CentreOf(bet["halve"]), SizeOf(bet["halve"])});
+        out.push_back({game.doubleButton, CentreOf(bet["double"]), SizeOf(bet["double"])});
+        out.push_back({game.dropButton, CentreOf(bet["drop"]), SizeOf(bet["drop"])});
+        return out;
+    }
+    /// A point on a button's face clear of its label and decorations.
+    static Vec2 FacePoint(const Placed& p) { return {p.centre.x - 0.3f * p.size.x, p.centre.y}; }
+
+    static inline engine::GameWindow* window_ = nullptr;
+    static inline std::string* error_ = nullptr;
+    testing_support::TempDataDir data;
+    std::optional<app::GameAssets> assets;
+    json layout;
+    engine::Scene scene;
+    app::GameScene game;
+};
+
+TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) {
+    const RgbaImage image = Render();
+    ASSERT_EQ(image.width, 1080);
+    ASSERT_EQ(image.height, 1920);
+    const Rgb background = Background();
+    EXPECT_GT(Count(image, {540, 960}, {1080, 1920}, [&](Rgb p, int, int) { return Distance(p, background) > 24; }),
+              1080 * 1920 / 10)
+        << "the canvas is mostly empty";
+
+    // Every pin of the 9-slot board, in the pin colour at its place, between the controls and
+    // the top bar.
+    const Rgb pinColor = ToRgb(app::ColorFrom(layout["board"]["pinColor"], {}));
+    const float boardBottom = layout["counts"].value("y", 0.0f) + layout["counts"].value("h", 0.0f) / 2;
+    const json topPanel = layout["topBar"]["panel"];
+    const float boardTop = topPanel.value("y", 0.0f) - topPanel.value("h", 0.0f) / 2;
+    int pins = 0;
+    for (const auto& object : scene.Objects()) {
+        if (object->name.rfind("Pin", 0) != 0 || !object->ActiveInHierarchy() || !object->GetComponent<engine::SpriteRenderer>())
+            continue;
+        const Vec2 at = game.camera->WorldToCanvas(object->Position());
+        EXPECT_LT(Distance(At(image, at), pinColor), 40) << object->name << " at " << at.x << ", " << at.y;
+        EXPECT_GT(at.y, boardBottom);
+        EXPECT_LT(at.y, boardTop);
+        ++pins;
+    }
+    EXPECT_GT(pins, 40) << "the 9-slot board has eight rows of pins";
+
+    // The balance and the bet: white text in their places on their panels.
+    for (const json& entry : {layout["topBar"]["balance"], layout["bet"]["amount"]}) {
+        const int white = Count(image, CentreOf(entry), {entry.value("maxWidth", 200.0f), entry.value("size", 40.0f)},
+                                [](Rgb p, int, int) { return TextWhite(p); });
+        EXPECT_GT(white, 400) << "no text at " << entry.dump();
+    }
+
+    // Every button shows its face at its place, and stands out from the background there
+    // (a locked count that cannot be pressed is dimmed, but its rim and label still show).
+    for (const Placed& p : Buttons()) {
+        EXPECT_LT(Distance(At(image, FacePoint(p)), Face(*p.button)), 10) << p.button->gameObject().name;
+        const int standsOut = Count(image, p.centre, p.size, [&](Rgb c, int, int) { return Distance(c, background) > 12; });
+        EXPECT_GT(standsOut, p.size.x * p.size.y / 8) << p.button->gameObject().name;
+    }
+}
+
+TEST_F(GameRender, TheSelectedRiskWearsItsColourAndTheOthersKeepAStripOfTheirs) {
+    const json risk = layout["risk"];
+    const char* selected[] = {"low", "mid", "high"};
+    for (int chosen = 0; chosen < 3; ++chosen) {
+        game.riskButtons[chosen]->Press();
+        scene.RunFrames(30);  // the press feedback springs back
+        const RgbaImage image = Render();
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 centre{540 + (i - 1) * risk.value("spacing", 0.0f), risk.value("y", 0.0f)};
+            const Rgb face = At(image, {centre.x - 0.3f * risk.value("w", 0.0f), centre.y});
+            const std::string sprite =
+                i == chosen ? risk["sprites"].value(selected[i], "") : risk["sprites"].value("default", "");
+            EXPECT_LT(Distance(face, ToRgb(assets->Sprite(sprite)->fill)), 10) << "risk " << i << " with " << chosen;
+            if (i == chosen) continue;
+            const json accent = risk["accent"];
+            const Rgb strip = At(image, {centre.x, centre.y + accent.value("dy", 0.0f)});
+            EXPECT_LT(Distance(strip, ToRgb(assets->Sprite(accent["sprites"][i])->fill)), 10) << "risk " << i;
+        }
+    }
+}
+
+TEST_F(GameRender, NineAndFifteenSlotsDrawDifferentBoardsWithEverySlotInItsColour) {
+    auto slotsDrawn = [&](const RgbaImage& image, int count) {
+        for (int i = 0; i < count; ++i) {
+            const XButton& slot = *game.row->xButtons[i];
+            // Along a line just under the top of the slot's face, above its multiplier, the
+            // pixels are the slot's colour.
+            engine::Vec3 mid = slot.gameObject().Position();
+            mid.y -= 0.02f;
+            const Vec2 left = game.camera->WorldToCanvas({mid.x - 0.45f * game.row->xSpace, mid.y, 0});
+            const Vec2 right = game.camera->WorldToCanvas({mid.x + 0.45f * game.row->xSpace, mid.y, 0});
+            const Rgb colour = ToRgb(slot.renderer->color);
+            int match = 0, all = 0;
+            for (float x = left.x; x < right.x; x += 1, ++all)
+                if (Distance(At(image, {x, left.y}), colour) < 16) ++match;
+            EXPECT_GT(match * 10, all * 8) << count << " slots: slot " << i << " is not drawn in its colour";
+        }
+    };
+    const RgbaImage nine = Render();
+    slotsDrawn(nine, 9);
+
+    while (Misc::Constants::GetUnlockRowId() < 7) game.counts->RowAdsFinish();  // as if unlocked by ads
+    game.countButtons[6]->Press();
+    scene.RunFrames(40);  // the camera eases to the new framing
+    ASSERT_EQ(game.counts->saveID, 6);
+    const RgbaImage fifteen = Render();
+    slotsDrawn(fifteen, 15);
+
+    const float top = layout["topBar"]["panel"].value("y", 0.0f) - layout["topBar"]["panel"].value("h", 0.0f) / 2;
+    const float bottom = layout["counts"].value("y", 0.0f) + layout["counts"].value("h", 0.0f) / 2;
+    const int changed = Count(nine, {540, (top + bottom) / 2}, {1080, top - bottom},
+                              [&](Rgb p, int x, int y) { return Distance(p, At(fifteen, {float(x), float(y)})) > 24; });
+    EXPECT_GT(changed, 20000) << "the board looks the same with 9 and 15 slots";
+    const json panel = layout["topBar"]["panel"];
+    EXPECT_EQ(Count(nine, CentreOf(panel), SizeOf(panel),
+                    [&](Rgb p, int x, int y) { return Distance(p, At(fifteen, {float(x), float(y)})) > 0; }),
+              0)
+        << "the top bar moved with the board";
+}
+
+TEST_F(GameRender, TheLockOfALockedSlotCountStaysClearOfItsLabel) {
+    const RgbaImage shown = Render();
+    const json counts = layout["counts"];
+    const Vec2 size = SizeOf(counts);
+    std::vector<std::string> labels;
+    for (auto* button : game.countButtons) {
+        labels.push_back(LabelOf(*button).text);
+        LabelOf(*button).text.clear();
+    }
+    const RgbaImage noLabels = Render();
+    for (int i = 0; i < 7; ++i) LabelOf(*game.countButtons[i]).text = labels[i];
+    engine::Sprite unlocked = *game.counts->lockButton;
+    unlocked.icon.clear();
+    for (auto* button : game.countButtons)
+        if (button->targetGraphic->sprite == game.counts->lockButton) button->targetGraphic->sprite = &unlocked;
+    const RgbaImage noLocks = Render();
+
+    int locked = 0;
+    for (int i = 0; i < 7; ++i) {
+        const Vec2 centre{540 + (i - 3) * counts.value("spacing", 0.0f), counts.value("y", 0.0f)};
+        auto differs = [](const RgbaImage& a, const RgbaImage& b, int x, int y) {
+            return Distance(At(a, {float(x), float(y)}), At(b, {float(x), float(y)})) > 8;
+        };
+        const int label = Count(shown, centre, size, [&](Rgb, int x, int y) { return differs(shown, noLabels, x, y); });
+        const int lock = Count(shown, centre, size, [&](Rgb, int x, int y) { return differs(shown, noLocks, x, y); });
+        EXPECT_GT(label, 50) << "count " << i + 9 << " has no label";
+        if (lock == 0) continue;
+        ++locked;
+        // A lock pixel within two pixels of a label pixel counts as touching it.
+        const int touching = Count(shown, centre, size, [&](Rgb, int x, int y) {
+            if (!differs(shown, noLocks, x, y)) return false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (differs(shown, noLabels, x + dx, y + dy)) return true;
+            return false;
+        });
+        EXPECT_EQ(touching, 0) << "the lock on " << i + 9 << " runs into its label";
+    }
+    EXPECT_EQ(locked, 4) << "a fresh game shows 12 to 15 slots locked";
+}
+
+TEST_F(GameRender, AHugeBalanceShrinksToStayInItsPanelClearOfTheCoin) {
+    // The widest short form the game writes: "123,456Googolplex".
+    game.wallet->money = BigInt::Parse("123456" + std::string(72, '0'));
+    game.wallet->SaveMoney();  // redraws the balance
+    scene.RunFrames(1);
+    const RgbaImage image = Render();
+    const json top = layout["topBar"];
+    const json panel = top["panel"], coin = top["coin"];
+    const float left = coin.value("x", 0.0f) + coin.value("w", 0.0f) / 2;
+    const float right = panel.value("x", 0.0f) + panel.value("w", 0.0f) / 2;
+    int inside = 0, outside = 0;
+    Count(image, CentreOf(panel), {1080, panel.value("h", 0.0f)}, [&](Rgb p, int x, int) {
+        if (TextWhite(p)) ++(x > left && x < right ? inside : outside);
+        return false;
+    });
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(outside, 0) << "the balance runs over the coin or out of its panel";
+}
+
+}  // namespace
