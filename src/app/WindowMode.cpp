@@ -77,11 +77,15 @@ int RunWindow(const WindowModeOptions& options) {
     if (options.slots != 9 || options.risk != "low" || options.autodrop > 0) {
         scene.RunFrames(1);
         if (options.slots != 9) {
-            // As if the player had opened that count already: its button shows as selected.
-            while (Misc::Constants::GetUnlockRowId() <= options.slots - 9) game.counts->RowAdsFinish();
-            game.counts->saveID = options.slots - 9;
-            game.gameManager->SelectX(options.slots - 9);
-            game.counts->SelectedX(options.slots - 9);
+            const int index = options.slots - 9;
+            game.counts->saveID = index;
+            game.gameManager->SelectX(index);
+            game.counts->SelectedX(index);
+            // A count the player has not unlocked is staged for the look only: its button shows
+            // as selected, and nothing is unlocked in the player's data.
+            engine::Button* staged = game.counts->xButtons[index];
+            if (index >= Misc::Constants::GetUnlockRowId() && staged && staged->targetGraphic)
+                staged->targetGraphic->sprite = game.counts->selectButton;
         }
         if (options.risk == "mid") game.riskButtons[1]->Press();
         if (options.risk == "high") game.riskButtons[2]->Press();
