@@ -13,7 +13,10 @@
 namespace app {
 
 AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options) {
-    if (options.seed) engine::Random::Seed(*options.seed);
+    if (options.seed) {  // the draws and the table shuffles both replay
+        engine::Random::Seed(*options.seed);
+        engine::Random31::SeedFresh(*options.seed);
+    }
     engine::Scene scene;
     GameScene game = BuildGameScene(scene, assets, nullptr);
     const float frame = 1.0f / 60.0f;

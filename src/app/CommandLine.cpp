@@ -192,8 +192,8 @@ int RunCommandLine(int argc, char** argv) {
     std::optional<uint32_t> seed;
     play->add_flag("--headless", headless, "Autoplay without a window");
     play->add_option("--drops", drops, "Balls to drop")->check(CLI::NonNegativeNumber);
-    play->add_option("--risk", risk, "low, mid or high")->check(CLI::IsMember({"low", "mid", "high"}));
-    play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
+    auto* playRisk = play->add_option("--risk", risk, "low, mid or high")->check(CLI::IsMember({"low", "mid", "high"}));
+    auto* playSlots = play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
     play->add_option("--bet", bet, "Bet per drop (kept within the balance)");
     play->add_option("--seed", seed, "Seed of the game's random numbers");
     AddCommon(*play, common);
@@ -225,10 +225,13 @@ int RunCommandLine(int argc, char** argv) {
     // The tools print their own report; the game's running commentary goes to the log file only.
     if (*record || *replay || *simulate || (*play && headless)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 
-    if (*play && headless) return RunPlayHeadless(drops, risk, slots, bet, seed);
+    if (*play && headless)
+        return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk, playSlots->count() > 0 ? slots : window.slots,
+                               bet, seed);
     if (*play) {
-        window.slots = slots;
-        window.risk = risk;
+        // `play --slots` wins over the same option given before `play`, not its default.
+        if (playSlots->count() > 0) window.slots = slots;
+        if (playRisk->count() > 0) window.risk = risk;
     }
     if (*record) return RunRecord(out, jobs, perTable);
     if (*replay) return RunReplayCheck(crowd, jobs);

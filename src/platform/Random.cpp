@@ -20,9 +20,17 @@ uint32_t Unpredictable() {
 
 std::atomic<uint32_t> generatorCount{0};
 
+struct ReproducibleFresh {
+    bool on = false;
+    uint32_t seed = 0;
+    uint32_t made = 0;
+};
+thread_local ReproducibleFresh reproducible;
+
 /// Two generators created in the same instant (or with a deterministic random_device)
 /// still differ thanks to the counter.
 std::seed_seq FreshSeed() {
+    if (reproducible.on) return std::seed_seq{reproducible.seed, reproducible.made++, 0x5eedu};
     uint32_t count = generatorCount.fetch_add(1, std::memory_order_relaxed);
     return std::seed_seq{Unpredictable(), Unpredictable(), count};
 }
@@ -69,6 +77,10 @@ int Random::Range(int min, int maxExclusive) {
         }
     }
     return static_cast<int>(static_cast<uint32_t>(min) + static_cast<uint32_t>(product >> 32));
+}
+
+void Random31::SeedFresh(uint32_t seed) {
+    reproducible = {true, seed, 0};
 }
 
 Random31::Random31() {

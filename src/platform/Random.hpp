@@ -28,6 +28,9 @@ class Random {
 class Random31 {
   public:
     Random31();
+    /// Makes this thread's fresh generators reproducible as well (autoplay `--seed`): the n-th
+    /// one created after this call is seeded from (seed, n).
+    static void SeedFresh(uint32_t seed);
     /// An integer in [0, 2^31 - 1].
     int32_t Next();
 

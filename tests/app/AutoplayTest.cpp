@@ -54,3 +54,21 @@ TEST_F(AutoplayFixture, AnEmptyWalletEndsThePlayEarly) {
     EXPECT_EQ(r.balls, r.landed);
     EXPECT_EQ(r.stuck, 0);
 }
+
+// A designer's seeded run replays: the same seed draws the same kinds and takes the same
+// records from tables shuffled the same way.
+TEST_F(AutoplayFixture, ASeedReplaysTheSameRun) {
+    engine::RemoteTuning::SetValuesForTest({{"game_start_currency", 1000000}});
+    auto run = [&](uint32_t seed) {
+        app::AutoplayOptions options;
+        options.drops = 60;
+        options.risk = XType::high;
+        options.slots = 12;
+        options.seed = seed;
+        const app::AutoplayResult r = app::Autoplay(*assets, options);
+        return (r.after - r.before).ToString();  // each run starts from the balance the last one kept
+    };
+    const std::string first = run(11);
+    EXPECT_EQ(run(11), first);
+    EXPECT_NE(run(12), first);
+}
