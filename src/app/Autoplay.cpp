@@ -1,6 +1,7 @@
 #include "app/Autoplay.hpp"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
@@ -11,6 +12,10 @@
 #include "platform/Random.hpp"
 
 namespace app {
+namespace {
+/// Marks a ball autoplay has counted.
+class Tracked : public engine::ComponentBase<Tracked> {};
+}  // namespace
 
 AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options) {
     if (options.seed) {  // the draws and the table shuffles both replay
@@ -36,17 +41,22 @@ AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options
 
     AutoplayResult result;
     result.before = game.wallet->GetMoney();
+    // Balls are told apart by a marker, not by address: a landed ball is freed at once and a
+    // new one may take its place in memory.
     std::unordered_map<engine::GameObject*, double> bornAt;
     double lastDrop = -1e9;
     auto track = [&] {
+        std::unordered_set<engine::GameObject*> present;
         for (engine::GameObject* ball : game.balls->Children()) {
-            if (bornAt.emplace(ball, scene.Time()).second) ++result.balls;
+            present.insert(ball);
+            if (ball->GetComponent<Tracked>()) continue;
+            ball->AddComponent<Tracked>();
+            if (bornAt.erase(ball)) ++result.landed;  // the old ball at this address has gone
+            bornAt.emplace(ball, scene.Time());
+            ++result.balls;
         }
         for (auto it = bornAt.begin(); it != bornAt.end();) {
-            const bool inPlay = !it->first->IsDestroyed() &&
-                                std::find(game.balls->Children().begin(), game.balls->Children().end(), it->first) !=
-                                    game.balls->Children().end();
-            if (!inPlay) {
+            if (!present.count(it->first)) {
                 ++result.landed;
                 it = bornAt.erase(it);
             } else if (scene.Time() - it->second > options.stuckAfter) {

@@ -41,7 +41,15 @@ void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
+namespace {
+thread_local int quietInfo = 0;
+}
+
+Log::QuietInfo::QuietInfo() { ++quietInfo; }
+Log::QuietInfo::~QuietInfo() { --quietInfo; }
+
 void Log::Write(LogLevel level, std::string_view message) {
+    if (level == LogLevel::Info && quietInfo > 0) return;
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.consoleEnabled && level >= s.consoleLevel) {

@@ -25,6 +25,16 @@ public:
     static void SetConsoleLevel(LogLevel level);
     static void SetConsoleEnabled(bool enabled);
 
+    /// While one lives, information lines of this thread are dropped: the tools build
+    /// game scenes to measure them, and those scenes' commentary is not the game's.
+    class QuietInfo {
+    public:
+        QuietInfo();
+        ~QuietInfo();
+        QuietInfo(const QuietInfo&) = delete;
+        QuietInfo& operator=(const QuietInfo&) = delete;
+    };
+
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

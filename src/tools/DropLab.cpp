@@ -1,5 +1,7 @@
 #include "tools/DropLab.hpp"
 
+#include "platform/Log.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <random>
@@ -19,6 +21,7 @@ namespace tools {
 BoardSnapshot SnapshotBoard(const app::GameAssets& assets, int slots) {
     BoardSnapshot snap;
     snap.slots = slots;
+    const engine::Log::QuietInfo quiet;  // a measuring scene, not the player's game
     engine::Scene scene;
     app::GameScene game = app::BuildGameScene(scene, assets, nullptr);
     scene.RunFrames(1);

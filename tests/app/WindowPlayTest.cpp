@@ -27,13 +27,19 @@ struct PrivateDisplay {
         std::random_device rd;
         for (int attempt = 0; attempt < 10; ++attempt) {
             const int n = 200 + static_cast<int>(rd() % 700);
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-            name = ":" + std::to_string(n);
+            const std::string number = std::to_string(n);
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + number) || std::filesystem::exists("/tmp/.X" + number + "-lock"))
+                continue;
+            name = ":" + number;
             server = std::make_unique<Process>(std::vector<std::string>{"Xvfb", name, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"});
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) return true;
+            // Ready when a client gets an answer, not merely when the socket appears.
+            for (int i = 0; i < 200; ++i) {
+                if (std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+                    RunCommand({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + name}) == 0)
+                    return true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
+            server.reset();
         }
         return false;
     }

@@ -46,7 +46,9 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!EnvSet("SDL_VIDEODRIVER") && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        result.error = kNoDisplay;
+        const char* named = std::getenv(EnvSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+        result.error = fmt::format("The display {} does not answer: run `pinfall play --headless` to play without a window",
+                                   named ? named : "");
         return result;
     }
 
