@@ -86,7 +86,7 @@ struct WindowGame {
         process = std::make_unique<Process>(std::vector<std::string>{PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()},
                                             std::vector<std::string>{env, "ASAN_OPTIONS=detect_leaks=0"});
         if (!process->Started()) return;
-        for (int i = 0; i < 100 && window.empty(); ++i) {
+        for (int i = 0; i < 300 && window.empty(); ++i) {  // up to 30 s on a slow machine
             const auto out = data / "wid.txt";
             RunCommand({"sh", "-c", "xdotool search --onlyvisible --name '^Pinfall$' | head -n1 > " + out.string()}, {env});
             std::ifstream in(out);
@@ -112,6 +112,18 @@ long long StoredMoney(const std::filesystem::path& data) {
 }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+/// The stored balance once it is none of `before` (the game saves it on every change, so a
+/// landing shows here); a slow machine only makes this wait longer.
+long long MoneyOnceNotIn(const std::filesystem::path& data, const std::set<long long>& before) {
+    long long money = -1;
+    for (int i = 0; i < 600; ++i) {
+        money = StoredMoney(data);
+        if (!before.count(money)) return money;
+        Sleep(100);
+    }
+    return money;
+}
 
 }  // namespace
 
@@ -140,8 +152,9 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         EXPECT_EQ(Click(display.name, game.window, at.drop), 0);
         Sleep(300);
         EXPECT_EQ(Click(display.name, game.window, at.count[2]), 0);  // 11 slots: locked while the ball falls
-        Sleep(7000);                                                  // fall, land, pay
-        first = StoredMoney(data);
+        EXPECT_EQ(MoneyOnceNotIn(data, {-1, 10000}), 9900);           // the bet is taken at once
+        first = MoneyOnceNotIn(data, {9900});                         // fall, land, pay
+        Sleep(300);
         EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "Escape"}, {env}), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value()) << "Escape closes the game";
@@ -159,7 +172,9 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         WindowGame game(display, data);
         ASSERT_FALSE(game.window.empty());
         EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "space"}, {env}), 0);  // drop at the fresh bet of 50
-        Sleep(6000);
+        EXPECT_EQ(MoneyOnceNotIn(data, {first}), first - 50);
+        MoneyOnceNotIn(data, {first - 50});
+        Sleep(300);
         EXPECT_EQ(Click(display.name, game.window, at.count[2]), 0);  // after the landing the buttons are back
         Sleep(300);
         EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "Escape"}, {env}), 0);
@@ -167,7 +182,7 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
     }
     // The second start began from the kept balance, on low risk and 9 slots.
     const std::set<long long> low9 = {45, 50, 55, 105, 280};
-    const long long second = StoredMoney(data);
+    const long long second = StoredMoney(data);  // after the game has closed
     EXPECT_TRUE(low9.count(second - first + 50)) << "balance " << first << " then " << second;
     EXPECT_NE(WindowLog(data).find("Board of 11 slots"), std::string::npos);
     std::filesystem::remove_all(data);
