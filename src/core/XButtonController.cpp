@@ -122,7 +122,9 @@ void XButtonController::TrapEnable(int value) {
 
 void XButtonController::PositionCalculate(float refYPos) {
     const engine::Vec3 p = gameObject().Position();
-    scene().Tweens().Move(gameObject(), {p.x, refYPos - positionSetValues, p.z}, 0.01f);
+    // On physics steps: a ball dropped in the same frame as a slot-count change is placed
+    // after the row has reached its new height, so it lands as recorded.
+    scene().Tweens().Move(gameObject(), {p.x, refYPos - positionSetValues, p.z}, 0.01f)->SetUpdate(engine::TweenUpdate::Physics);
 }
 
 float XButtonController::GetXValueMax() const {

@@ -159,8 +159,10 @@ void Scene::FixedStep() {
         Component* c = components_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
     }
-    physics_->Step();
+    // Physics-step tweens move things first, so a ball placed in this step meets the board
+    // where those tweens have put it.
     tweens_->Advance(settings_.fixedDeltaTime, TweenUpdate::Physics);
+    physics_->Step();
     clock_.inFixedStep = false;
 }
 

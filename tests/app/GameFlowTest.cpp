@@ -103,3 +103,23 @@ TEST(GameRestart, BalanceAndBetPersistAndTheSlotButtonsLockWhileBallsFall) {
     EXPECT_EQ(second.shop->selectedAmount, BigInt(50));  // the bet is not stored
     EXPECT_EQ(second.shop->selectedAmountText->text, "50");
 }
+
+// A drop in the very frame the slot count changes (a click and a key together) still meets the
+// board at its new layout and pays what was recorded.
+TEST_F(GameFlow, ADropInTheFrameOfASlotCountChangeLandsAsRecorded) {
+    engine::Random::Seed(77);
+    const int route[] = {6, 0, 3, 6, 1, 5, 2, 6, 4, 0};
+    for (int count : route) {
+        game.gameManager->SelectX(count);  // the button's work, without its lock checks
+        game.counts->saveID = count;
+        const BigInt before = game.wallet->GetMoney();
+        const BigInt bet = game.shop->selectedAmount;
+        game.dropButton->Press();  // same frame
+        const auto& saves = game.spawner->saveBallSpawnAndBox.BallSaves;
+        ASSERT_EQ(game.balls->ChildCount(), 1);
+        const BallSave used = saves[saves.size() - 2];
+        RunUntilNoBall();
+        EXPECT_EQ(game.wallet->GetMoney(), before - bet + MultiplyWithFixedPoint(bet, used.targetXBox))
+            << count + 9 << " slots, start x " << used.spawnXPosition;
+    }
+}

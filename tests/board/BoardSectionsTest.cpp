@@ -14,7 +14,7 @@ TEST(BoardSections, OneMoreSectionPerSlotAboveNineAndTheRowUnderTheLastShown) {
     for (int n : kPath) {
         SCOPED_TRACE(std::to_string(n) + " slots");
         b.gameManager->SelectX(n - 9);
-        b.scene.RunFrames(1);  // the row's move takes 0.01 s
+        b.scene.RunFrames(2);  // the row moves in 0.01 s on the next physics step
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(b.sections[i]->ActiveSelf(), i < n - 9) << "section " << i;
         const float reference = n == 9 ? MiniBoard::kDefaultY : MiniBoard::SectionY(n - 10);
