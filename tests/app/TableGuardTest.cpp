@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "core/BallSave.hpp"
@@ -9,15 +11,16 @@
 
 namespace {
 
-/// Tables whose every record names a multiplier no slot has: what a build with different
-/// physics would see when it replays the shipped tables.
+/// Tables whose every record names a multiplier no slot has (a hair off its own, so every kind
+/// of drop still has records): what a build with different physics would see when it replays
+/// the shipped tables.
 app::TableTexts Broken(const app::TableTexts& tables) {
     app::TableTexts broken = tables;
     for (auto& risk : broken)
         for (auto& text : risk) {
             auto table = SaveBallSpawnAndBox::FromJson(text);
             if (!table) continue;
-            for (BallSave& r : table->BallSaves) r.targetXBox = 777;
+            for (BallSave& r : table->BallSaves) r.targetXBox += 0.001f;
             text = table->ToJson();
         }
     return broken;
@@ -49,8 +52,9 @@ TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextSta
         EXPECT_FALSE(log.Contains("regenerating"));
     }
 
+    const app::TableTexts broken = Broken(shipped->tables);
     app::GameAssets assets = *shipped;
-    assets.tables = Broken(shipped->tables);
+    assets.tables = broken;
     {
         testing_support::LogCapture log;
         EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
@@ -61,17 +65,49 @@ TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextSta
                 auto table = SaveBallSpawnAndBox::FromJson(assets.tables[r][n]);
                 ASSERT_TRUE(table.has_value());
                 EXPECT_FALSE(table->BallSaves.empty());
-                EXPECT_NE(table->BallSaves.front().targetXBox, 777.0f);
+                EXPECT_NE(assets.tables[r][n], broken[r][n]);
             }
     }
     const app::TableTexts regenerated = assets.tables;
 
     // Next start: the regenerated tables still replay and are played from, without recording again.
     app::GameAssets next = *shipped;
-    next.tables = Broken(shipped->tables);
+    next.tables = broken;
     testing_support::LogCapture log;
     EXPECT_TRUE(app::EnsureReplayingTables(next, 4, SmallRecording()));
     EXPECT_EQ(next.tables, regenerated);
     EXPECT_FALSE(log.Contains("regenerating"));
     EXPECT_TRUE(log.Contains("Playing from the drop tables regenerated in"));
+}
+
+// A shipped table that does not parse, or offers no high win, would take bets and drop nothing:
+// the game regenerates rather than play from it.
+TEST(TableGuard, ABrokenOrIncompleteShippedTableIsRegenerated) {
+    auto shipped = app::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(shipped.has_value());
+    struct Case {
+        const char* what;
+        std::function<void(app::TableTexts&)> spoil;
+        const char* named;
+    } cases[] = {
+        {"not a table", [](app::TableTexts& t) { t[2][6] = "{not json"; }, "high_15.json"},
+        {"no high win",
+         [](app::TableTexts& t) {
+             auto table = SaveBallSpawnAndBox::FromJson(t[0][0]);
+             std::erase_if(table->BallSaves, [](const BallSave& r) { return r.targetXBox >= 2.0f; });
+             t[0][0] = table->ToJson();
+         },
+         "low_9.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDataDir data;
+        testing_support::LogCapture log;
+        app::GameAssets assets = *shipped;
+        c.spoil(assets.tables);
+        EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
+        EXPECT_TRUE(log.Contains(std::string("The shipped drop table ") + c.named + " is broken or lacks a kind of drop"));
+        EXPECT_TRUE(SaveBallSpawnAndBox::FromJson(assets.tables[2][6]).has_value());
+        EXPECT_TRUE(std::filesystem::exists(data.path / "tables" / c.named));
+    }
 }
