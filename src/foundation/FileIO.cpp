@@ -75,7 +75,6 @@ bool FileIO::ReadBinary(const fs::path& path, int64_t fileOffset, std::vector<ui
         engine::Log::Error(fmt::format("Could not read {}: {}", path.string(), reason));
         return false;
     };
-    if (fileOffset < 0) return fail(fmt::format("negative file offset {}", fileOffset));
     if (bufferOffset < 0 || numberOfBytes < 0) {
         return fail(
             fmt::format("negative buffer offset {} or byte count {}", bufferOffset, numberOfBytes));
@@ -86,6 +85,7 @@ bool FileIO::ReadBinary(const fs::path& path, int64_t fileOffset, std::vector<ui
     }
     File file = OpenFile(path, "rb");
     if (!file) return fail(LastError());
+    // An offset of 0 or less reads from the start of the file.
     if (fileOffset > 0 && fseeko(file.get(), static_cast<off_t>(fileOffset), SEEK_SET) != 0) {
         return fail(LastError());
     }

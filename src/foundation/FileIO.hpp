@@ -13,9 +13,10 @@ class FileIO {
   public:
     /// The whole file, or nullopt when it cannot be read. Logs nothing: callers probe.
     static std::optional<std::vector<uint8_t>> ReadBinary(const std::filesystem::path& path);
-    /// One read of up to numberOfBytes from fileOffset (bytes) into buffer at bufferOffset.
-    /// Fewer bytes (end of file) still succeed. Logs an error and returns false when the
-    /// file cannot be read or the offsets and count are negative or do not fit the buffer.
+    /// One read of up to numberOfBytes from fileOffset (bytes; 0 or less is the start) into
+    /// buffer at bufferOffset. Fewer bytes (end of file) still succeed. Logs an error and
+    /// returns false when the file cannot be read or the buffer offset and count are negative
+    /// or do not fit the buffer.
     static bool ReadBinary(const std::filesystem::path& path, int64_t fileOffset,
                            std::vector<uint8_t>& buffer, int bufferOffset, int numberOfBytes);
     /// The whole file as text, or "" when it cannot be read. Logs nothing.

@@ -66,6 +66,7 @@ TEST_F(FileIOTest, SliceReadsOnceIntoTheBufferAndAcceptsShortReads) {
     const uint8_t E = 0xEE;
     const Case cases[] = {
         {"start", 0, 0, 4, {0, 1, 2, 3, E, E, E, E}},
+        {"negative offset reads from the start", -3, 0, 4, {0, 1, 2, 3, E, E, E, E}},
         {"middle into middle", 6, 2, 4, {E, E, 6, 7, 8, 9, E, E}},
         {"whole buffer", 1, 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
         {"runs past the end", 8, 0, 4, {8, 9, E, E, E, E, E, E}},
@@ -92,7 +93,6 @@ TEST_F(FileIOTest, BadSliceReadLogsItsReasonAndReturnsFalse) {
     };
     const Case cases[] = {
         {"missing file", scratch / "missing.bin", 0, 0, 4, "No such file"},
-        {"negative file offset", path, -1, 0, 4, "negative"},
         {"negative buffer offset", path, 0, -1, 4, "negative"},
         {"negative count", path, 0, 0, -4, "negative"},
         {"slice past the buffer", path, 0, 5, 4, "do not fit"},
