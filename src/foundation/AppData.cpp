@@ -28,9 +28,12 @@ bool AppData::WriteText(const std::string& rel, const std::string& text) {
     return FileIO::WriteText(GetAbsolutePath(rel), text);
 }
 
-std::optional<std::vector<uint8_t>> AppData::ReadStreamingAssets(const std::string& rel) {
+std::string AppData::ReadStreamingAssets(const std::string& rel) {
     std::string path = GetAbsolutePath(rel);
     auto bytes = FileIO::ReadBinary(path);
-    if (!bytes) engine::Log::Error(fmt::format("Missing or unreadable asset {}", path));
-    return bytes;
+    if (!bytes) {
+        engine::Log::Error(fmt::format("Missing or unreadable asset {}", path));
+        return {};
+    }
+    return std::string(bytes->begin(), bytes->end());
 }

@@ -20,7 +20,8 @@ class AppData {
     static std::string ReadText(const std::string& rel);
     /// Writes into the assets folder (tools that regenerate assets). Logs an error on failure.
     static bool WriteText(const std::string& rel, const std::string& text);
-    /// The packaged-asset reader: on this desktop build the assets are a plain folder, so
-    /// this reads the file under AssetsDir(). A missing asset logs one error and gives nullopt.
-    static std::optional<std::vector<uint8_t>> ReadStreamingAssets(const std::string& rel);
+    /// The text of an asset through the packaged-asset reader: on this desktop build the
+    /// assets are a plain folder, so this reads the file under AssetsDir(). A missing asset
+    /// logs one error and gives "".
+    static std::string ReadStreamingAssets(const std::string& rel);
 };

@@ -45,11 +45,11 @@ TEST_F(AppDataTest, StreamingAssetsReadTheFolderAndReportMissingAssets) {
     assets.Write("sounds/pluck.raw", std::string("\0\x7f", 2));
     auto outside = elsewhere.Write("rooted.bin", "R");
 
-    EXPECT_EQ(AppData::ReadStreamingAssets("sounds/pluck.raw"), Bytes({0, 0x7f}));
-    EXPECT_EQ(AppData::ReadStreamingAssets(outside.string()), Bytes({'R'}));
+    EXPECT_EQ(AppData::ReadStreamingAssets("sounds/pluck.raw"), std::string("\0\x7f", 2));
+    EXPECT_EQ(AppData::ReadStreamingAssets(outside.string()), "R");
     EXPECT_TRUE(log.entries.empty());
 
-    EXPECT_EQ(AppData::ReadStreamingAssets("sounds/missing.raw"), std::nullopt);
+    EXPECT_EQ(AppData::ReadStreamingAssets("sounds/missing.raw"), "");
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].level, engine::LogLevel::Error);
     EXPECT_TRUE(log.Contains("sounds/missing.raw"));
