@@ -19,6 +19,8 @@ BetterWaitForSeconds::Stack::Stack() {
 }
 
 BetterWaitForSeconds::Stack& BetterWaitForSeconds::WaitForSecondsPool() {
+    // One stack per thread, like the gameplay generator: the game's routines all run on the
+    // main thread, and a tool that runs scenes on worker threads never shares the unlocked stack.
     thread_local Stack stack;
     return stack;
 }
