@@ -9,14 +9,19 @@
 
 #include "platform/Random.hpp"
 
+namespace {
+/// Positions are equal only when their 32-bit values are exactly equal, with no tolerance;
+/// -0 and +0 are one start and share a key.
+uint32_t PositionKey(float x) { return x == 0.0f ? 0u : std::bit_cast<uint32_t>(x); }
+}  // namespace
+
 void SaveBallSpawnAndBox::ListClear() {
-    // Positions are equal only when their 32-bit values are identical.
     std::unordered_map<uint32_t, int> uses;
-    for (const BallSave& save : BallSaves) ++uses[std::bit_cast<uint32_t>(save.spawnXPosition)];
+    for (const BallSave& save : BallSaves) ++uses[PositionKey(save.spawnXPosition)];
     std::vector<BallSave> kept;
     kept.reserve(BallSaves.size());
     for (const BallSave& save : BallSaves)
-        if (uses[std::bit_cast<uint32_t>(save.spawnXPosition)] == 1) kept.push_back(save);
+        if (uses[PositionKey(save.spawnXPosition)] == 1) kept.push_back(save);
 
     engine::Random31 generator;
     std::vector<std::pair<int32_t, BallSave>> keyed;

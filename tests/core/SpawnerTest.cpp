@@ -50,12 +50,14 @@ TEST(TablePreparation, AmbiguousPositionsLoseEveryCopyAndTheRestIsShuffled) {
     table.BallSaves.push_back({7.0f, 1.0f});                  // triple
     table.BallSaves.push_back({7.0f, 2.0f});
     table.BallSaves.push_back({7.0f, 3.0f});
+    table.BallSaves.push_back({-0.0f, 9.0f});  // the same start as the record at x = 0
     auto original = table;
     table.ListClear();
-    EXPECT_EQ(table.BallSaves.size(), 199u);
+    EXPECT_EQ(table.BallSaves.size(), 198u);
     for (const BallSave& s : table.BallSaves) {
         EXPECT_NE(s.spawnXPosition, original.BallSaves[5].spawnXPosition);
         EXPECT_NE(s.spawnXPosition, 7.0f);
+        EXPECT_NE(s.spawnXPosition, 0.0f);
     }
     auto other = original;
     other.ListClear();
