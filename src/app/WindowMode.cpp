@@ -1,5 +1,6 @@
 #include "app/WindowMode.hpp"
 
+#include <clocale>
 #include <cstdio>
 
 #include "app/AudioRig.hpp"
@@ -41,6 +42,9 @@ int RunWindow(const WindowModeOptions& options) {
         std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
         return 1;
     }
+    // Amounts on screen group digits the way the player's own number locale does ("1.500" in
+    // German); only the window does this, the tools keep their plain report format.
+    std::setlocale(LC_NUMERIC, "");
     auto assets = GameAssets::Load(engine::Paths::AssetsDir());
     if (!assets) {
         std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
