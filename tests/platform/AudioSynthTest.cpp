@@ -10,6 +10,7 @@
 #include "platform/audio/MusicSequencer.hpp"
 #include "platform/audio/PluckSynth.hpp"
 #include "platform/audio/RecipeReader.hpp"
+#include "platform/ScratchFolder.hpp"
 #include "platform/audio/SynthClips.hpp"
 #include "platform/audio/ToneSynth.hpp"
 #include "support/LogCapture.hpp"
@@ -180,11 +181,8 @@ TEST(AudioSynthTest, ABadRecipeCostsOneLineAndThatSoundOnly) {
 
 class AudioSynthFileTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(PINFALL_TEST_BINARY_DIR) / "audio_synth_test";
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    // Each test in its own folder: ctest runs the tests of this fixture in parallel processes.
+    void SetUp() override { folder_ = scratch_.Path(); }
     std::string Write(const std::string& text) {
         const auto path = folder_ / "sounds.json";
         std::ofstream(path) << text;
@@ -197,6 +195,7 @@ class AudioSynthFileTest : public testing::Test {
             EXPECT_TRUE(AllSilent(clips.find(name)->second)) << name;
         }
     }
+    testing_support::ScratchFolder scratch_;
     std::filesystem::path folder_;
 };
 
