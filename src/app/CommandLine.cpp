@@ -203,7 +203,7 @@ int RunCommandLine(int argc, char** argv) {
     int jobs = 0, perTable = 0;
     record->add_option("--out", out, "Folder for the tables (default: the data folder)");
     record->add_option("--jobs", jobs, "Threads (default: all cores)");
-    record->add_option("--per-table", perTable, "Records kept per table");
+    record->add_option("--per-table", perTable, "Loss and modest-win records per table (high wins are weighted for the target return)");
     AddCommon(*record, common);
 
     auto* replay = cli.add_subcommand("replay-check", "Replay every record of every shipped table");
