@@ -1,0 +1,266 @@
+#include "app/SceneBuilderParts.hpp"
+
+#include <algorithm>
+
+#include "board/CameraController.hpp"
+#include "board/TrapController.hpp"
+#include "board/TrapFxAnimated.hpp"
+#include "board/TrapPinCover.hpp"
+#include "core/Ball.hpp"
+#include "core/Spawner.hpp"
+#include "core/XButtonController.hpp"
+#include "economy/ButtonDisableController.hpp"
+#include "economy/MoneyAnimateView.hpp"
+#include "platform/Collider2D.hpp"
+#include "platform/Rigidbody2D.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace app::scene_build {
+
+void Builder::BuildBoard() {
+    boardRoot_ = &Object("Board", nullptr);
+    const engine::Color pin = Look("pinColor", {0.86f, 0.89f, 1, 1});
+    GameObject& base = Object("BasePins", boardRoot_);
+    int n = 0;
+    for (const auto& row : board_.baseRows)
+        for (const auto& p : row) {
+            GameObject& o = Object("Pin" + std::to_string(n++), &base, {p.center.x, p.center.y, 0});
+            Circle(o, p.radius, board_.pinMaterial);
+            Disc(o, p.radius, pin, kPinOrder);
+            pins_.push_back(&o);
+        }
+    defaultTransform_ = &Object("DefaultTransform", boardRoot_, {0, board_.defaultTransformY, 0});
+    for (size_t i = 0; i < board_.sections.size(); ++i) {
+        const auto& section = board_.sections[i];
+        GameObject& node = Object("Section" + std::to_string(i), boardRoot_, {0, section.y, 0});
+        // Pins keep their exact world coordinates: their holder cancels the section's height.
+        GameObject& pins = Object("Pins", &node, {0, -section.y, 0});
+        for (const auto& p : section.pins) {
+            GameObject& o = Object("Pin" + std::to_string(n++), &pins, {p.center.x, p.center.y, 0});
+            Circle(o, p.radius, board_.pinMaterial);
+            Disc(o, p.radius, pin, kPinOrder);
+            pins_.push_back(&o);
+        }
+        node.SetActive(false);
+        sections_.push_back(&node);
+    }
+
+    // One layout per slot count: its traps, the side walls and the dividers between slots.
+    auto& traps = boardRoot_->AddComponent<TrapController>();
+    trapController_ = &traps;
+    traps.defaultTransform = defaultTransform_;
+    traps.xSets = sections_;
+    const engine::Color wall = Look("wallColor", {0.3f, 0.34f, 0.55f, 0.55f});
+    const engine::Color divider = Look("dividerColor", {0.55f, 0.6f, 0.85f, 0.9f});
+    const engine::Color trap = Look("trapColor", {1, 1, 1, 1});
+    for (int count = engine::BoardData::kMinSlots; count <= engine::BoardData::kMaxSlots; ++count) {
+        GameObject& layout = Object("Layout" + std::to_string(count), boardRoot_);
+        layout.SetActive(false);  // switched on below once complete
+        const int k = count - engine::BoardData::kMinSlots;
+        for (size_t w = 0; w < board_.walls[k].size(); ++w)
+            WorldShape("Wall" + std::to_string(w), layout, board_.walls[k][w], board_.wallMaterial, wall, kWallOrder);
+        const float rowY = board_.SlotRowY(count);
+        const auto dividerShape = Local(board_.divider);
+        for (int i = 0; i + 1 < count; ++i) {
+            GameObject& o = Object("Divider" + std::to_string(i), &layout,
+                                   {engine::BoardData::SlotX(count, i, board_.xSpace), rowY, 0});
+            Polygon(o, dividerShape, board_.dividerMaterial);
+            Poly(o, dividerShape, divider, kWallOrder);
+        }
+        auto& cover = layout.AddComponent<TrapPinCover>();
+        for (size_t t = 0; t < board_.traps[k].size(); ++t) {
+            GameObject& o = WorldShape("Trap" + std::to_string(t), layout, board_.traps[k][t], board_.trapMaterial,
+                                       trap, kTrapOrder);
+            o.tag = "Trap";
+            traps.traps.push_back(&o.AddComponent<TrapObject>());
+            // A trap stands in place of a pin: that pin is away while this layout is shown.
+            if (t < board_.trapPins[k].size()) {
+                const int index = board_.trapPins[k][t];
+                if (index >= 0 && index < static_cast<int>(pins_.size())) {
+                    GameObject* replaced = pins_[index];
+                    auto* covered = replaced->GetComponent<CoveredPin>();
+                    if (!covered) covered = &replaced->AddComponent<CoveredPin>();
+                    cover.pins.push_back(covered);
+                }
+            }
+        }
+        layout.SetActive(count == engine::BoardData::kMinSlots);
+        layouts_.push_back(&layout);
+    }
+}
+
+void Builder::BuildSlotRow() {
+    // The row sits where PositionCalculate puts it for 9 slots, computed the same way, so that
+    // the 9-slot board is bit-identical at start and after coming back from another count.
+    GameObject& rowObject = Object("SlotRow", nullptr);
+    rowObject.localPosition = {0, defaultTransform_->Position().y - board_.positionSetValues, 0};
+    auto& row = rowObject.AddComponent<XButtonController>();
+    row.xSpace = board_.xSpace;
+    row.positionSetValues = board_.positionSetValues;
+    row.boxCount = 8;
+    row.traps = layouts_;
+    const auto body = Local(board_.slotBody);
+    const float labelSize = look_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
+    const engine::Color labelColor = Look("slotLabelColor", {0.08f, 0.06f, 0.1f, 1});
+    // The multiplier sits in the middle of the slot's face and never runs over its edges.
+    float bodyTop = body.empty() ? 0 : body[0].y, bodyBottom = bodyTop;
+    for (const Vec2& v : body) bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
+    const float labelY = (bodyTop + bodyBottom) / 2;
+    const float labelWidth = board_.xSpace * 100 - 2 * look_.value("slotLabelPadding", 3.0f);
+    // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
+    // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
+    const float face = std::max(look_.value("slotFaceScale", 1.0f), 0.01f);
+    std::vector<Vec2> faceBody;
+    for (const Vec2& v : body) faceBody.push_back({v.x / face, v.y / face});
+    for (int i = 0; i < engine::BoardData::kMaxSlots; ++i) {
+        GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
+        auto& slot = slotObject.AddComponent<XButton>();
+        Polygon(slotObject, body, board_.slotMaterial);
+        GameObject& frame = Object("Face", &slotObject);
+        frame.localScale = {face, face, 1};
+        GameObject& visual = Object("Body", &frame);
+        slot.renderer = &Poly(visual, faceBody, {1, 1, 1, 1}, kSlotOrder);
+        GameObject& label = Object("Label", &visual, {0, labelY / face, 0});
+        auto& text = label.AddComponent<engine::Text>();
+        text.fontSize = labelSize / face;
+        text.maxWidth = labelWidth / face;
+        text.color = labelColor;
+        text.bold = true;
+        text.condensed = look_.value("slotLabelCondensed", false);
+        text.sortingOrder = kSlotOrder + 1;
+        slot.text = &text;
+        slot.animationTransform = &visual;
+        row.xButtons.push_back(&slot);
+    }
+    std::vector<engine::Color>* colors[] = {&row.colors9, &row.colors10, &row.colors11, &row.colors12,
+                                            &row.colors13, &row.colors14, &row.colors15};
+    std::vector<float>* pitch[] = {&row.pitchValues9,  &row.pitchValues10, &row.pitchValues11, &row.pitchValues12,
+                                   &row.pitchValues13, &row.pitchValues14, &row.pitchValues15};
+    std::vector<float>* low[] = {&row.lowValues9,  &row.lowValues10, &row.lowValues11, &row.lowValues12,
+                                 &row.lowValues13, &row.lowValues14, &row.lowValues15};
+    std::vector<float>* mid[] = {&row.midValues9,  &row.midValues10, &row.midValues11, &row.midValues12,
+                                 &row.midValues13, &row.midValues14, &row.midValues15};
+    std::vector<float>* high[] = {&row.highValues9,  &row.highValues10, &row.highValues11, &row.highValues12,
+                                  &row.highValues13, &row.highValues14, &row.highValues15};
+    for (int k = 0; k < 7; ++k) {
+        *colors[k] = a_.slots[k].colors;
+        *pitch[k] = a_.slots[k].pitch;
+        *low[k] = a_.slots[k].low;
+        *mid[k] = a_.slots[k].mid;
+        *high[k] = a_.slots[k].high;
+    }
+    g_.row = &row;
+}
+
+void Builder::BuildLines() {
+    // Multiplier lines are sensors in every world from the start, hidden until a boost shows
+    // them, so showing them never changes a world that holds balls.
+    GameObject& lines = Object("XLines", boardRoot_);
+    const engine::Color color = Look("xLineColor", {0.55f, 0.85f, 1, 0.75f});
+    for (size_t i = 0; i < board_.xLines.size(); ++i) {
+        const auto& line = board_.xLines[i];
+        GameObject& o = Object("XLine" + std::to_string(i), &lines, {0, line.y, 0});
+        const float w = line.halfWidth, h = line.halfHeight;
+        std::vector<Vec2> box{{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+        auto& c = Polygon(o, box, {});
+        c.isTrigger = true;
+        c.alwaysInWorld = true;
+        Poly(o, box, color, kLineOrder);
+        Object("SpawnLeft", &o, {line.spawnXMin, line.spawnY - line.y, 0});
+        Object("SpawnRight", &o, {line.spawnXMax, line.spawnY - line.y, 0});
+        o.SetActive(false);
+    }
+}
+
+void Builder::BuildBallsAndTemplates() {
+    templates_ = &Object("Templates", nullptr);
+    templates_->SetActive(false);
+
+    GameObject& ball = Object("Ball", templates_);
+    auto& b = ball.AddComponent<Ball>();
+    auto& body = ball.AddComponent<engine::Rigidbody2D>();
+    const auto& spec = board_.ball;
+    body.radius = spec.radius;
+    body.density = spec.density;
+    body.friction = spec.friction;
+    body.restitution = spec.restitution;
+    body.linearDamping = spec.linearDamping;
+    body.angularDamping = spec.angularDamping;
+    auto& collider = ball.AddComponent<Collider2D>();
+    collider.radius = spec.radius;
+    b.physicsBody = &body;
+    GameObject& glow = Object("Glow", &ball);
+    Disc(glow, spec.radius * 1.7f, Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1);
+    glow.SetActive(false);
+    b.goldenObject = &glow;
+    GameObject& sprite = Object("Sprite", &ball);
+    b.spriteRenderer = &Disc(sprite, spec.radius, {1, 1, 1, 1}, kBallOrder);
+    g_.ballTemplate = &ball;
+
+    trapFxTemplate_ = &Object("TrapFx", templates_);
+    trapFxTemplate_->AddComponent<TrapFxAnimated>();
+    Disc(*trapFxTemplate_, 0.14f, Look("trapFxColor", {1, 1, 1, 0.35f}), kFxOrder);
+
+    // Payout texts: flown from above the slot row up to the balance (taken into the canvas).
+    payoutTemplate_ = &Object("PayoutText", templates_);
+    payoutTemplate_->AddComponent<engine::RectTransform>().size = {600, 90};
+    auto& view = payoutTemplate_->AddComponent<MoneyAnimateView>();
+    auto& payoutText = payoutTemplate_->AddComponent<engine::Text>();
+    payoutText.fontSize = a_.layout.value("payout", json::object()).value("size", 64.0f);
+    payoutText.bold = true;
+    payoutText.outline = {0, 0, 0, 0.6f};
+    payoutText.sortingOrder = 20;
+    view.text = &payoutText;
+
+    glowTemplate_ = &Object("GoldenGlow", templates_);
+    Disc(*glowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}), kTrapOrder - 1);
+
+    // Balls are placed by world position under their container: keep it at the origin,
+    // unscaled, so a ball's world x is exactly its recorded start x.
+    g_.balls = &Object("Balls", nullptr);
+    g_.lock = &g_.balls->AddComponent<ButtonDisableController>();
+
+    GameObject& spawnerObject = Object("Spawner", nullptr, {0, board_.spawn.y, 0});
+    auto& spawner = spawnerObject.AddComponent<Spawner>();
+    spawner.spawnObj = &ball;
+    spawner.ballParent = g_.balls;
+    spawner.greenColor = a_.green;
+    spawner.yellowColor = a_.yellow;
+    spawner.redColor = a_.red;
+    spawner.goldColor = a_.gold;
+    spawner.defaultGameDifficulty = a_.defaultGameDifficulty;
+    spawner.lowPercentage = a_.Percentage(XType::low);
+    spawner.midPercentage = a_.Percentage(XType::mid);
+    spawner.highPercentage = a_.Percentage(XType::high);
+    for (int r = 0; r < 3; ++r) {
+        auto& list = r == 0 ? spawner.low : r == 1 ? spawner.mid : spawner.high;
+        list.assign(a_.tables[r].begin(), a_.tables[r].end());
+    }
+    g_.spawner = &spawner;
+}
+
+void Builder::BuildCamera() {
+    GameObject& rig = Object("MainCamera", nullptr);
+    auto& camera = rig.AddComponent<engine::Camera>();
+    camera.background = ColorFrom(a_.layout.value("background", json()), camera.background);
+    auto& controller = rig.AddComponent<CameraController>();
+    controller.cam = &camera;
+    GameObject& refs = Object("ReferenceCameras", nullptr);
+    refs.SetActive(false);
+    for (const auto& ref : board_.cameras) {
+        GameObject& o = Object("RefCam" + std::to_string(ref.slots), &refs, {ref.position.x, ref.position.y, 0});
+        auto& c = o.AddComponent<engine::Camera>();
+        c.orthographicSize = ref.size;
+        controller.refCameras.push_back(&c);
+    }
+    if (!board_.cameras.empty()) {
+        camera.orthographicSize = board_.cameras[0].size;
+        rig.localPosition = {board_.cameras[0].position.x, board_.cameras[0].position.y, 0};
+    }
+    engine::Camera::main = &camera;
+    g_.camera = &camera;
+    g_.cameraController = &controller;
+}
+
+}  // namespace app::scene_build

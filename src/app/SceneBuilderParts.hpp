@@ -1,0 +1,143 @@
+#pragma once
+
+// The game scene's builder, shared by the files that build its parts: the board
+// (BoardBuilder.cpp), the canvas (CanvasBuilder.cpp) and the services (SceneBuilder.cpp).
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameAssets.hpp"
+#include "app/SceneBuilder.hpp"
+#include "platform/Collider2D.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
+#include "platform/ui/Text.hpp"
+
+class TrapController;
+
+namespace app::scene_build {
+
+using engine::Collider2D;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using nlohmann::json;
+
+// Board draw order: walls and dividers behind pins, balls above, effects on top.
+constexpr int kWallOrder = 0, kSlotOrder = 1, kPinOrder = 2, kTrapOrder = 3, kLineOrder = 4, kBallOrder = 6,
+              kFxOrder = 8;
+
+class Builder {
+public:
+    Builder(engine::Scene& scene, const GameAssets& assets, AudioRig* audio)
+        : s_(scene), a_(assets), board_(assets.board), audio_(audio), look_(assets.layout.value("board", json::object())) {}
+
+    GameScene Build();
+
+private:
+    engine::Color Look(const char* key, engine::Color fallback) const { return ColorFrom(look_.value(key, json()), fallback); }
+
+    GameObject& Object(const std::string& name, GameObject* parent, Vec3 at = {}) {
+        GameObject& o = s_.CreateObject(name, parent);
+        o.localPosition = at;
+        return o;
+    }
+    Collider2D& Circle(GameObject& o, float radius, const engine::BoardMaterial& m) {
+        auto& c = o.AddComponent<Collider2D>();
+        c.shape = Collider2D::Shape::Circle;
+        c.radius = radius;
+        c.friction = m.friction;
+        c.restitution = m.restitution;
+        return c;
+    }
+    Collider2D& Polygon(GameObject& o, std::vector<Vec2> local, const engine::BoardMaterial& m) {
+        auto& c = o.AddComponent<Collider2D>();
+        c.shape = Collider2D::Shape::Polygon;
+        c.vertices = std::move(local);
+        c.friction = m.friction;
+        c.restitution = m.restitution;
+        return c;
+    }
+    engine::SpriteRenderer& Disc(GameObject& o, float radius, engine::Color color, int order) {
+        auto& r = o.AddComponent<engine::SpriteRenderer>();
+        r.shape = engine::WorldShape::Circle;
+        r.radius = radius;
+        r.color = color;
+        r.sortingOrder = order;
+        return r;
+    }
+    engine::SpriteRenderer& Poly(GameObject& o, const std::vector<Vec2>& local, engine::Color color, int order) {
+        auto& r = o.AddComponent<engine::SpriteRenderer>();
+        r.shape = engine::WorldShape::Polygon;
+        r.polygon = local;
+        r.color = color;
+        r.sortingOrder = order;
+        return r;
+    }
+    /// A board shape given in world coordinates, as an object under `parent` (at the origin).
+    GameObject& WorldShape(const std::string& name, GameObject& parent, const engine::StaticShape& shape,
+                           const engine::BoardMaterial& m, engine::Color color, int order) {
+        if (shape.kind == engine::StaticShape::Kind::Circle) {
+            GameObject& o = Object(name, &parent, {shape.center.x, shape.center.y, 0});
+            Circle(o, shape.radius, m);
+            Disc(o, shape.radius, color, order);
+            return o;
+        }
+        // Polygons sit at their centroid, so effects played "at the object" appear on them.
+        float cx = 0, cy = 0;
+        for (const auto& v : shape.vertices) cx += v.x, cy += v.y;
+        cx /= static_cast<float>(shape.vertices.size());
+        cy /= static_cast<float>(shape.vertices.size());
+        std::vector<Vec2> local;
+        for (const auto& v : shape.vertices) local.push_back({v.x - cx, v.y - cy});
+        GameObject& o = Object(name, &parent, {cx, cy, 0});
+        Polygon(o, local, m);
+        Poly(o, local, color, order);
+        return o;
+    }
+    static std::vector<Vec2> Local(const engine::StaticShape& shape) {
+        std::vector<Vec2> out;
+        for (const auto& v : shape.vertices) out.push_back({v.x, v.y});
+        return out;
+    }
+
+    void BuildBoard();
+    void BuildSlotRow();
+    void BuildLines();
+    void BuildBallsAndTemplates();
+    void BuildCamera();
+    void BuildServices();
+    void BuildCanvas();
+
+    // Canvas helpers: positions in canvas units (y up); children of the safe panel.
+    GameObject& UiObject(const std::string& name, GameObject* parent, const json& spec, Vec2 size = {0, 0});
+    engine::Text& UiText(const std::string& name, GameObject* parent, const json& spec, const std::string& text = {});
+    engine::Image& UiImage(const std::string& name, GameObject* parent, const json& spec);
+    engine::Button& UiButton(const std::string& name, GameObject* parent, const json& spec, const std::string& label);
+
+    engine::Scene& s_;
+    const GameAssets& a_;
+    const engine::BoardData& board_;
+    AudioRig* audio_;
+    json look_;
+    GameScene g_;
+    GameObject* boardRoot_ = nullptr;
+    GameObject* templates_ = nullptr;
+    GameObject* defaultTransform_ = nullptr;
+    std::vector<GameObject*> sections_;
+    std::vector<GameObject*> pins_;  // every pin of the biggest board, in board order
+    std::vector<GameObject*> layouts_;
+    GameObject* canvas_ = nullptr;
+    GameObject* panel_ = nullptr;
+    Vec2 panelCentre_{540, 960};
+    GameObject* payoutTemplate_ = nullptr;
+    GameObject* trapFxTemplate_ = nullptr;
+    GameObject* glowTemplate_ = nullptr;
+    TrapController* trapController_ = nullptr;
+};
+
+}  // namespace app::scene_build
