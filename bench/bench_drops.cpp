@@ -8,6 +8,8 @@
 //   BM_StepWithBallsInFlight/n/cap   one 50 Hz step of the game scene with n balls in flight,
 //                                    with at most `cap` balls per physics world
 #include <benchmark/benchmark.h>
+
+#include "BenchAssets.hpp"
 #include <box2d/box2d.h>
 
 #include <random>
@@ -28,18 +30,7 @@
 
 namespace {
 
-const app::GameAssets& Assets() {
-    static const app::GameAssets assets = [] {
-        engine::Log::SetConsoleEnabled(false);
-        const auto dir = std::filesystem::temp_directory_path() / "pinfall-bench";
-        engine::Paths::SetDataDir(dir);
-        engine::SettingsStore::OpenAt(dir / "settings.db");
-        auto loaded = app::GameAssets::Load(engine::Paths::AssetsDir());
-        if (!loaded) std::abort();
-        return *loaded;
-    }();
-    return assets;
-}
+const app::GameAssets& Assets() { return BenchAssets("pinfall-bench"); }
 
 const tools::BoardSnapshot& Board12() {
     static const tools::BoardSnapshot board = tools::SnapshotBoard(Assets(), 12);

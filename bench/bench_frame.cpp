@@ -5,6 +5,8 @@
 // Prints figures; asserts nothing.
 #include <benchmark/benchmark.h>
 
+#include "BenchAssets.hpp"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,18 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const app::GameAssets& Assets() {
-    static const app::GameAssets assets = [] {
-        engine::Log::SetConsoleEnabled(false);
-        const auto dir = std::filesystem::temp_directory_path() / "pinfall-bench-frame";
-        engine::Paths::SetDataDir(dir);
-        engine::SettingsStore::OpenAt(dir / "settings.db");
-        auto loaded = app::GameAssets::Load(engine::Paths::AssetsDir());
-        if (!loaded) std::abort();
-        return *loaded;
-    }();
-    return assets;
-}
+const app::GameAssets& Assets() { return BenchAssets("pinfall-bench-frame"); }
 
 engine::GameWindow* Window() {
     static std::unique_ptr<engine::GameWindow> window = [] {
