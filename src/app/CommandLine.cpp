@@ -103,7 +103,8 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     for (const auto& b : report) {
         std::string spread;
         for (int n : b.perSlot) spread += fmt::format(" {}", n);
-        std::printf("%d slots: %d starts, %d landed; verified starts per slot:%s\n", b.slots, b.starts, b.landed, spread.c_str());
+        std::printf("%d slots: %d starts, %d landed (fall %.2f s on average, %.2f s at most); verified starts per slot:%s\n",
+                    b.slots, b.starts, b.landed, b.meanFallSeconds, b.longestFallSeconds, spread.c_str());
         for (int r = 0; r < 3; ++r)
             std::printf("  %-4s %2d: %d records, return per drop %.3f (asked %.3f)\n", RiskName(static_cast<XType>(r)), b.slots,
                         b.records[r], b.expectedReturn[r], b.targetReturn[r]);

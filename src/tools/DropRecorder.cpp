@@ -58,11 +58,21 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
             const int count = std::min(options.startsPerBoard, options.maxStarts - rec.starts);
             if (count <= 0) return false;
             const auto results = RunDrops(board, Starts(board.xMin, board.xMax, count, phase), drop);
+            const bool first = rec.starts == 0;
             rec.starts += count;
+            double fallSteps = 0;
+            int longest = 0, landedNow = 0;
             for (const DropResult& r : results) {
                 if (r.slot < 0) continue;
                 ++rec.landed;
                 bySlot[r.slot].push_back(r.x);
+                fallSteps += r.steps;
+                longest = std::max(longest, r.steps);
+                ++landedNow;
+            }
+            if (first && landedNow > 0) {
+                rec.meanFallSeconds = fallSteps / landedNow * board.settings.step;
+                rec.longestFallSeconds = longest * board.settings.step;
             }
             if (progress) progress(fmt::format("record {} slots: {} starts, {} landed", slots, rec.starts, rec.landed));
             return true;
