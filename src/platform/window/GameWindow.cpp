@@ -76,6 +76,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         return result;
     }
     self->sceneRenderer_ = std::make_unique<SceneRenderer>(self->renderer_);
+    self->vsyncOn_ = options.vsync;
     self->defaultFps_ = options.targetFps;
     self->pacer_.SetTargetRate(options.targetFps);
     self->UpdateLayout();
@@ -186,6 +187,12 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
 
         scene.Frame(delta);
         ++frames;
+        // The game asks for vertical sync through Screen (once its components have started).
+        if (const bool wanted = Screen::vSyncCount > 0; wanted != vsyncOn_) {
+            if (SDL_RenderSetVSync(renderer_, wanted ? 1 : 0) != 0)
+                Log::Warning(fmt::format("Vertical sync cannot be switched here: {}", SDL_GetError()));
+            vsyncOn_ = wanted;  // asked once, whatever the answer
+        }
         if (options.screenshotAfterFrames > 0 && frames >= options.screenshotAfterFrames) {
             if (!SaveScreenshot(scene, options.screenshotPath)) result = 1;
             break;

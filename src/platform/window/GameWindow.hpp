@@ -95,6 +95,7 @@ class GameWindow {
     CanvasView windowView_;
     CanvasView outputView_;
     double defaultFps_ = 60;
+    bool vsyncOn_ = false;  // what the renderer was last asked for
     bool closing_ = false;
     bool videoStarted_ = false;
 };
