@@ -70,7 +70,17 @@ AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options
     };
     while (result.drops < options.drops) {
         if (scene.Time() - lastDrop >= options.dropInterval) {
-            if (game.wallet->GetMoney() <= 0) break;  // the money offer would open here
+            if (game.wallet->GetMoney() <= 0) {
+                // Balls still falling may pay the wallet back; only an empty wallet with no ball
+                // in play ends the session (where the money offer would open).
+                if (bornAt.empty()) {
+                    result.ranDry = true;
+                    break;
+                }
+                scene.Frame(frame);
+                track();
+                continue;
+            }
             const BigInt bet = game.shop->selectedAmount;
             game.shop->BuyItem();
             result.staked += bet;

@@ -24,6 +24,7 @@ struct AutoplayResult {
     int balls = 0;    // balls that came into play (lines add more)
     int landed = 0;
     int stuck = 0;
+    bool ranDry = false;  // stopped early: the wallet was empty with no ball in play
     BigInt before, after, staked;
     double gameSeconds = 0;
 };

@@ -11,6 +11,7 @@
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
 #include "core/Money.hpp"
+#include "core/Spawner.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "platform/RemoteTuning.hpp"
@@ -87,6 +88,20 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
         const double percent = std::stod(basisPoints.ToString()) / 100.0;
         std::printf("observed return per drop: %.4f (%.2f%%)\n", percent / 100.0, percent);
     }
+    {
+        // What this board's table returns in the long run under the tuning in force: short
+        // runs, and runs that end on an empty wallet, stray far from it on high risk.
+        GameDifficulty difficulty = assets->defaultGameDifficulty;
+        int32_t chance[3] = {assets->Percentage(XType::low), assets->Percentage(XType::mid), assets->Percentage(XType::high)};
+        Spawner::ReadTuning(assets->defaultGameDifficulty, difficulty, chance[0], chance[1], chance[2]);
+        const int level = static_cast<int>(options.risk);
+        if (auto table = SaveBallSpawnAndBox::FromJson(assets->tables[level][slots - 9])) {
+            table->ListClear();
+            std::printf("expected return per drop in the long run: %.4f\n",
+                        tools::ExpectedReturn(table->BallSaves, chance[level], difficulty));
+        }
+    }
+    if (r.ranDry) std::printf("stopped after %d of %d drops: the balance ran out\n", r.drops, drops);
     std::printf("game time: %.1f s\n", r.gameSeconds);
     return r.stuck == 0 ? 0 : 1;
 }
@@ -192,7 +207,7 @@ int RunCommandLine(int argc, char** argv) {
     std::string risk = "low", bet;
     std::optional<uint32_t> seed;
     play->add_flag("--headless", headless, "Autoplay without a window");
-    play->add_option("--drops", drops, "Balls to drop")->check(CLI::NonNegativeNumber);
+    play->add_option("--drops", drops, "Balls to drop")->check(CLI::Range(0, 100000000));
     auto* playRisk = play->add_option("--risk", risk, "low, mid or high")->check(CLI::IsMember({"low", "mid", "high"}));
     auto* playSlots = play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
     play->add_option("--bet", bet, "Bet per drop (kept within the balance)");
@@ -209,13 +224,13 @@ int RunCommandLine(int argc, char** argv) {
 
     auto* replay = cli.add_subcommand("replay-check", "Replay every record of every shipped table");
     int crowd = 0;
-    replay->add_option("--crowd", crowd, "Other balls in flight during the replay")->check(CLI::NonNegativeNumber);
+    replay->add_option("--crowd", crowd, "Other balls in flight during the replay")->check(CLI::Range(0, 100000));
     replay->add_option("--jobs", jobs, "Threads (default: all cores)");
     AddCommon(*replay, common);
 
     auto* simulate = cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
     int row = 8, start = 10000, stake = 100, count = 1000;
-    simulate->add_option("--row", row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")->required();
+    simulate->add_option("--row", row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")->required()->check(CLI::Range(8, 14));
     simulate->add_option("--start", start, "Starting balance of each risk level")->required();
     simulate->add_option("--bet", stake, "Stake per simulated drop")->required();
     simulate->add_option("--count", count, "Simulated drops per risk level")->required();

@@ -1,12 +1,16 @@
 #include "app/TableGuard.hpp"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
+#include "core/BallSave.hpp"
+#include "core/Spawner.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
-#include "core/BallSave.hpp"
 #include "tools/ReplayCheck.hpp"
 
 namespace app {
@@ -19,35 +23,70 @@ bool SampleReplays(const GameAssets& assets, const TableTexts& tables, int jobs)
     return tools::ReplayTables(assets, tables, options, {}).Passed();
 }
 
-/// The first table that does not parse or lacks a kind of drop (loss, modest or high win under
-/// the scene's difficulty, counting only the starts the game keeps); nothing when all are whole.
+/// The kinds of drop (loss, modest win, high win under `d`) a table text has no record of,
+/// counting only the starts the game keeps; nothing when the text is not a table.
+std::optional<std::array<bool, 3>> MissingKinds(const std::string& text, const GameDifficulty& d) {
+    const auto table = SaveBallSpawnAndBox::FromJson(text);
+    if (!table) return std::nullopt;
+    std::unordered_map<float, int> uses;
+    for (const BallSave& save : table->BallSaves) ++uses[save.spawnXPosition];
+    std::array<bool, 3> missing{true, true, true};
+    for (const BallSave& save : table->BallSaves) {
+        if (uses[save.spawnXPosition] != 1) continue;
+        const int kind = save.targetXBox >= d.XValue ? 2 : save.targetXBox >= 1.0f ? 1 : 0;
+        missing[kind] = false;
+    }
+    return missing;
+}
+
+/// The first table that does not parse or lacks a kind of drop under the scene's difficulty;
+/// nothing when all are whole.
 std::optional<std::string> IncompleteTable(const GameAssets& assets, const TableTexts& tables) {
-    const GameDifficulty& d = assets.defaultGameDifficulty;
     for (int r = 0; r < 3; ++r)
         for (int n = 0; n < 7; ++n) {
-            const std::string name = GameAssets::TableName(static_cast<XType>(r), n + 9);
-            const auto table = SaveBallSpawnAndBox::FromJson(tables[r][n]);
-            if (!table) return name;
-            std::unordered_map<float, int> uses;
-            for (const BallSave& save : table->BallSaves) ++uses[save.spawnXPosition];
-            bool loss = false, modest = false, high = false;
-            for (const BallSave& save : table->BallSaves) {
-                if (uses[save.spawnXPosition] != 1) continue;
-                if (save.targetXBox >= d.XValue)
-                    high = true;
-                else if (save.targetXBox >= 1.0f)
-                    modest = true;
-                else
-                    loss = true;
-            }
-            if (!loss || !modest || !high) return name;
+            const auto missing = MissingKinds(tables[r][n], assets.defaultGameDifficulty);
+            if (!missing || (*missing)[0] || (*missing)[1] || (*missing)[2])
+                return GameAssets::TableName(static_cast<XType>(r), n + 9);
         }
     return std::nullopt;
 }
 
+/// Tuning may move the high-win line past what a board offers (or make modest wins
+/// impossible): such drops take the bet and drop no ball, as designed, but say so once.
+void WarnOfEmptyKinds(const GameAssets& assets) {
+    GameDifficulty difficulty = assets.defaultGameDifficulty;
+    int32_t low = 0, mid = 0, high = 0;
+    Spawner::ReadTuning(assets.defaultGameDifficulty, difficulty, low, mid, high);
+    const char* kinds[] = {"loss", "modest-win", "high-win"};
+    std::string boards;
+    for (int r = 0; r < 3; ++r)
+        for (int n = 0; n < 7; ++n) {
+            const auto missing = MissingKinds(assets.tables[r][n], difficulty);
+            if (!missing) continue;
+            for (int k = 0; k < 3; ++k)
+                if ((*missing)[k])
+                    boards += fmt::format("{}{} {} ({})", boards.empty() ? "" : ", ", RiskName(static_cast<XType>(r)), n + 9,
+                                          kinds[k]);
+        }
+    if (!boards.empty())
+        engine::Log::Warning(fmt::format("With the tuned difficulty (XValue {}) some boards have no records of a kind of drop; "
+                                         "those drops take the bet and drop no ball: {}",
+                                         difficulty.XValue, boards));
+}
+
+bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording);
+
 }  // namespace
 
 bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
+    const bool usable = ChooseTables(assets, jobs, std::move(recording));
+    WarnOfEmptyKinds(assets);
+    return usable;
+}
+
+namespace {
+
+bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
     const auto regenerated = engine::Paths::DataDir() / "tables";
     GameAssets local = assets;
     if (local.LoadTablesFrom(regenerated) && !IncompleteTable(assets, local.tables) &&
@@ -79,5 +118,7 @@ bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions re
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/TableGuard.hpp"
 #include "core/BallSave.hpp"
 #include "platform/Paths.hpp"
+#include "platform/RemoteTuning.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDataDir.hpp"
 
@@ -110,4 +111,21 @@ TEST(TableGuard, ABrokenOrIncompleteShippedTableIsRegenerated) {
         EXPECT_TRUE(SaveBallSpawnAndBox::FromJson(assets.tables[2][6]).has_value());
         EXPECT_TRUE(std::filesystem::exists(data.path / "tables" / c.named));
     }
+}
+
+// Tuning that puts the high-win line above a board's best slot is allowed (those drops take the
+// bet and make no ball), but the game says which boards it empties.
+TEST(TableGuard, ATunedDifficultyThatEmptiesAKindIsNamedOnce) {
+    testing_support::TempDataDir data;
+    auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(assets.has_value());
+    engine::RemoteTuning::SetValuesForTest(
+        {{"game_difficulty_in_coming_up_with_high_value", R"({"XValue":50,"DropPercentage":30})"}});
+    testing_support::LogCapture log;
+    EXPECT_TRUE(app::EnsureReplayingTables(*assets, 4, SmallRecording()));
+    engine::RemoteTuning::Clear();
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(log.entries[0].text.find("high 9 (high-win)"), std::string::npos);  // its best slot is 29x
+    EXPECT_EQ(log.entries[0].text.find("high 15"), std::string::npos);            // 1000x is still there
 }
