@@ -1,7 +1,9 @@
 #include "app/TableGuard.hpp"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <unordered_map>
 
@@ -74,6 +76,27 @@ void WarnOfEmptyKinds(const GameAssets& assets) {
                                          difficulty.XValue, boards));
 }
 
+/// Names the shipped tables that regenerated ones stand in for: an update that ships other
+/// tables makes the regenerated ones stale, even if they still replay.
+std::string ShippedStamp(const TableTexts& shipped) {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over every table text, in order
+    for (const auto& risk : shipped)
+        for (const std::string& text : risk) {
+            for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+            hash = (hash ^ 0xffu) * 1099511628211ull;
+        }
+    return fmt::format("{:016x}", hash);
+}
+
+constexpr const char* kStampFile = "shipped-tables.stamp";
+
+std::string ReadStamp(const std::filesystem::path& folder) {
+    std::ifstream in(folder / kStampFile);
+    std::string stamp;
+    std::getline(in, stamp);
+    return stamp;
+}
+
 bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording);
 
 }  // namespace
@@ -88,8 +111,9 @@ namespace {
 
 bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
     const auto regenerated = engine::Paths::DataDir() / "tables";
+    const std::string stamp = ShippedStamp(assets.tables);
     GameAssets local = assets;
-    if (local.LoadTablesFrom(regenerated) && !IncompleteTable(assets, local.tables) &&
+    if (ReadStamp(regenerated) == stamp && local.LoadTablesFrom(regenerated) && !IncompleteTable(assets, local.tables) &&
         SampleReplays(assets, local.tables, jobs)) {
         assets.tables = local.tables;
         engine::Log::Info("Playing from the drop tables regenerated in " + regenerated.string());
@@ -116,6 +140,7 @@ bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) 
         engine::Log::Error("Could not regenerate the drop tables in " + regenerated.string());
         return false;
     }
+    std::ofstream(regenerated / kStampFile) << stamp << "\n";
     return true;
 }
 

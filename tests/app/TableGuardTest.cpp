@@ -79,6 +79,14 @@ TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextSta
     EXPECT_EQ(next.tables, regenerated);
     EXPECT_FALSE(log.Contains("regenerating"));
     EXPECT_TRUE(log.Contains("Playing from the drop tables regenerated in"));
+
+    // A later release ships other tables (which replay): the regenerated ones were made in
+    // place of the old ones and are stale now, even though they still replay.
+    app::GameAssets updated = *shipped;
+    testing_support::LogCapture later;
+    EXPECT_TRUE(app::EnsureReplayingTables(updated, 4, SmallRecording()));
+    EXPECT_EQ(updated.tables, shipped->tables);
+    EXPECT_FALSE(later.Contains("Playing from the drop tables regenerated in"));
 }
 
 // A shipped table that does not parse, or offers no high win, would take bets and drop nothing:
