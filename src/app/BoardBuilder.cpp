@@ -12,6 +12,7 @@
 #include "economy/ButtonDisableController.hpp"
 #include "economy/MoneyAnimateView.hpp"
 #include "platform/Collider2D.hpp"
+#include "platform/PhysicsSystem.hpp"
 #include "platform/Rigidbody2D.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -180,22 +181,17 @@ void Builder::BuildBallsAndTemplates() {
     GameObject& ball = Object("Ball", templates_);
     auto& b = ball.AddComponent<Ball>();
     auto& body = ball.AddComponent<engine::Rigidbody2D>();
-    const auto& spec = board_.ball;
-    body.radius = spec.radius;
-    body.density = spec.density;
-    body.friction = spec.friction;
-    body.restitution = spec.restitution;
-    body.linearDamping = spec.linearDamping;
-    body.angularDamping = spec.angularDamping;
+    const float radius = board_.ball.radius;
+    engine::PhysicsSystem::Apply(board_.ball, body);
     auto& collider = ball.AddComponent<Collider2D>();
-    collider.radius = spec.radius;
+    collider.radius = radius;
     b.physicsBody = &body;
     GameObject& glow = Object("Glow", &ball);
-    Disc(glow, spec.radius * 1.7f, Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1);
+    Disc(glow, radius * 1.7f, Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1);
     glow.SetActive(false);
     b.goldenObject = &glow;
     GameObject& sprite = Object("Sprite", &ball);
-    b.spriteRenderer = &Disc(sprite, spec.radius, {1, 1, 1, 1}, kBallOrder);
+    b.spriteRenderer = &Disc(sprite, radius, {1, 1, 1, 1}, kBallOrder);
     g_.ballTemplate = &ball;
 
     trapFxTemplate_ = &Object("TrapFx", templates_);

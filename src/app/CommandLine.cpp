@@ -56,6 +56,14 @@ std::optional<GameAssets> LoadAssets() {
     return assets;
 }
 
+/// What a table text returns per drop in the long run, over the records the game keeps of it.
+std::optional<double> LongRunReturn(const std::string& tableText, int chance, const GameDifficulty& difficulty) {
+    auto table = SaveBallSpawnAndBox::FromJson(tableText);
+    if (!table) return std::nullopt;
+    table->ListClear();
+    return tools::ExpectedReturn(table->BallSaves, chance, difficulty);
+}
+
 XType RiskFrom(const std::string& name) { return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low; }
 
 int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet, std::optional<uint32_t> seed) {
@@ -95,11 +103,8 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
         int32_t chance[3] = {assets->Percentage(XType::low), assets->Percentage(XType::mid), assets->Percentage(XType::high)};
         Spawner::ReadTuning(assets->defaultGameDifficulty, difficulty, chance[0], chance[1], chance[2]);
         const int level = static_cast<int>(options.risk);
-        if (auto table = SaveBallSpawnAndBox::FromJson(assets->tables[level][slots - 9])) {
-            table->ListClear();
-            std::printf("expected return per drop in the long run: %.4f\n",
-                        tools::ExpectedReturn(table->BallSaves, chance[level], difficulty));
-        }
+        if (const auto expected = LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
+            std::printf("expected return per drop in the long run: %.4f\n", *expected);
     }
     if (r.ranDry) std::printf("stopped after %d of %d drops: the balance ran out\n", r.drops, drops);
     std::printf("game time: %.1f s\n", r.gameSeconds);
@@ -175,11 +180,8 @@ int RunSimulate(int row, int start, int bet, int count) {
                     sim.gameDifficulty.XValue, sim.gameDifficulty.DropPercentage);
         const int chance[] = {sim.lowPercentage, sim.midPercentage, sim.highPercentage};
         for (int r = 0; r < 3; ++r) {
-            auto table = SaveBallSpawnAndBox::FromJson(assets->tables[r][index]);
-            if (!table) continue;
-            table->ListClear();
-            std::printf("  %-4s (wins %d%%): %.3f\n", RiskName(static_cast<XType>(r)), chance[r],
-                        tools::ExpectedReturn(table->BallSaves, chance[r], sim.gameDifficulty));
+            if (const auto expected = LongRunReturn(assets->tables[r][index], chance[r], sim.gameDifficulty))
+                std::printf("  %-4s (wins %d%%): %.3f\n", RiskName(static_cast<XType>(r)), chance[r], *expected);
         }
     }
     return 0;

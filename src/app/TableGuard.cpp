@@ -14,6 +14,7 @@
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "tools/ReplayCheck.hpp"
+#include "tools/TableMix.hpp"
 
 namespace app {
 namespace {
@@ -35,8 +36,7 @@ std::optional<std::array<bool, 3>> MissingKinds(const std::string& text, const G
     std::array<bool, 3> missing{true, true, true};
     for (const BallSave& save : table->BallSaves) {
         if (uses[save.spawnXPosition] != 1) continue;
-        const int kind = save.targetXBox >= d.XValue ? 2 : save.targetXBox >= 1.0f ? 1 : 0;
-        missing[kind] = false;
+        missing[static_cast<int>(tools::KindOf(save.targetXBox, d))] = false;
     }
     return missing;
 }
@@ -97,17 +97,6 @@ std::string ReadStamp(const std::filesystem::path& folder) {
     return stamp;
 }
 
-bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording);
-
-}  // namespace
-
-bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
-    const bool usable = ChooseTables(assets, jobs, std::move(recording));
-    WarnOfEmptyKinds(assets);
-    return usable;
-}
-
-namespace {
 
 bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
     const auto regenerated = engine::Paths::DataDir() / "tables";
@@ -145,5 +134,11 @@ bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) 
 }
 
 }  // namespace
+
+bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
+    const bool usable = ChooseTables(assets, jobs, std::move(recording));
+    WarnOfEmptyKinds(assets);
+    return usable;
+}
 
 }  // namespace app

@@ -88,14 +88,23 @@ std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* c
 }
 
 BallSpec PhysicsSystem::SpecOf(const Rigidbody2D& body) {
-    BallSpec spec;
-    spec.radius = body.radius;
-    spec.density = body.density;
-    spec.friction = body.friction;
-    spec.restitution = body.restitution;
-    spec.linearDamping = body.linearDamping;
-    spec.angularDamping = body.angularDamping;
-    return spec;
+    BallSpec ball;
+    ball.radius = body.radius;
+    ball.density = body.density;
+    ball.friction = body.friction;
+    ball.restitution = body.restitution;
+    ball.linearDamping = body.linearDamping;
+    ball.angularDamping = body.angularDamping;
+    return ball;
+}
+
+void PhysicsSystem::Apply(const BallSpec& ball, Rigidbody2D& body) {
+    body.radius = ball.radius;
+    body.density = ball.density;
+    body.friction = ball.friction;
+    body.restitution = ball.restitution;
+    body.linearDamping = ball.linearDamping;
+    body.angularDamping = ball.angularDamping;
 }
 
 int PhysicsSystem::BallCount() const {

@@ -39,6 +39,8 @@ public:
     std::vector<StaticShape> CollectBoard(std::vector<Collider2D*>* colliders = nullptr) const;
     /// The ball body a rigidbody gets (material from its collider and body).
     static BallSpec SpecOf(const Rigidbody2D& body);
+    /// The other way round: gives `body` the ball's size and material.
+    static void Apply(const BallSpec& ball, Rigidbody2D& body);
 
     int WorldCount() const { return static_cast<int>(worlds_.size()); }
     int BallCount() const;

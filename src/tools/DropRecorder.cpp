@@ -164,7 +164,6 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
             rec.records[risk] = static_cast<int>(records.size());
             rec.expectedReturn[risk] = ExpectedReturn(data.SaveBallSpawnAndBox.BallSaves, assets.Percentage(static_cast<XType>(risk)),
                                                       assets.defaultGameDifficulty);
-            rec.kept = std::max(rec.kept, rec.records[risk]);
             if (std::abs(rec.expectedReturn[risk] - rec.targetReturn[risk]) > 0.01 * rec.targetReturn[risk])
                 engine::Log::Warning(fmt::format("record {} {}: return per drop {:.3f}, not the {:.3f} asked for; these multipliers "
                                                  "cannot give it",

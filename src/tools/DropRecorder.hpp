@@ -23,7 +23,7 @@ struct RecordOptions {
 /// What one board gave.
 struct BoardRecording {
     int slots = 0;
-    int starts = 0, landed = 0, kept = 0;
+    int starts = 0, landed = 0;
     double meanFallSeconds = 0, longestFallSeconds = 0;  // over the landed starts of the first pass
     std::vector<int> perSlot;  // verified starts per slot (each table takes its share of them)
     std::array<int, 3> records{};           // records per table, by risk

@@ -5,15 +5,16 @@
 #include <numeric>
 
 namespace tools {
+
+DropKind KindOf(float multiplier, const GameDifficulty& difficulty) {
+    if (multiplier >= difficulty.XValue) return DropKind::high;  // a high win is checked first, as the game does
+    if (multiplier >= 1.0f) return DropKind::modest;
+    return DropKind::loss;
+}
+
 namespace {
 
-enum class Kind { loss, modest, high };
-
-Kind KindOf(float multiplier, const GameDifficulty& difficulty) {
-    if (multiplier >= difficulty.XValue) return Kind::high;  // a high win is checked first, as the game does
-    if (multiplier >= 1.0f) return Kind::modest;
-    return Kind::loss;
-}
+using Kind = DropKind;
 
 struct KindSums {
     double sum[3] = {0, 0, 0};

@@ -7,6 +7,11 @@
 
 namespace tools {
 
+/// The kind of drop a record serves: a loss (below 1), a modest win (1 up to XValue) or a
+/// high win (XValue and up), as the game's outcome rule sorts them.
+enum class DropKind { loss, modest, high };
+DropKind KindOf(float multiplier, const GameDifficulty& difficulty);
+
 /// What a designer asks of one table: the board's natural spread and the rules a drop is
 /// steered by, and the return per drop the table should give.
 struct MixRequest {

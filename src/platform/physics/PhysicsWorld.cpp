@@ -132,7 +132,7 @@ void PhysicsWorld::WarmUp() {
     world.Step();
 }
 
-BallHandle PhysicsWorld::AddBall(const BallSpec& spec, Vec2f position, uint32_t ballId) {
+BallHandle PhysicsWorld::AddBall(const BallSpec& ball, Vec2f position, uint32_t ballId) {
     uint32_t index;
     if (!impl_->freeSlots.empty()) {
         index = impl_->freeSlots.back();
@@ -145,19 +145,19 @@ BallHandle PhysicsWorld::AddBall(const BallSpec& spec, Vec2f position, uint32_t 
     bodyDef.type = b2_dynamicBody;
     bodyDef.position.Set(position.x, position.y);
     bodyDef.angle = 0.0f;
-    bodyDef.linearDamping = spec.linearDamping;
-    bodyDef.angularDamping = spec.angularDamping;
+    bodyDef.linearDamping = ball.linearDamping;
+    bodyDef.angularDamping = ball.angularDamping;
     // A ball balanced on a pin should tip over in the end, not fall asleep up there.
     bodyDef.allowSleep = false;
     b2Body* body = impl_->world->CreateBody(&bodyDef);
 
     b2CircleShape circle;
-    circle.m_radius = spec.radius;
+    circle.m_radius = ball.radius;
     b2FixtureDef fixtureDef;
     fixtureDef.shape = &circle;
-    fixtureDef.density = spec.density;
-    fixtureDef.friction = spec.friction;
-    fixtureDef.restitution = spec.restitution;
+    fixtureDef.density = ball.density;
+    fixtureDef.friction = ball.friction;
+    fixtureDef.restitution = ball.restitution;
     fixtureDef.filter.categoryBits = kBallCategory;
     fixtureDef.filter.maskBits = kBoardCategory;
     fixtureDef.userData.pointer = index;

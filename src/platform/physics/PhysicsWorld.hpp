@@ -30,7 +30,7 @@ class PhysicsWorld {
 
     /// Adds a ball at rest (no velocity, rotation 0) at `position` (world units). `ballId` comes
     /// back in events. Call between steps only.
-    BallHandle AddBall(const BallSpec& spec, Vec2f position, uint32_t ballId);
+    BallHandle AddBall(const BallSpec& ball, Vec2f position, uint32_t ballId);
     /// Removes a ball. A stale or unknown handle is ignored. Call between steps only.
     void RemoveBall(BallHandle ball);
     /// True while the ball is in this world.
