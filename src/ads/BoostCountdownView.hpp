@@ -2,22 +2,32 @@
 
 #include "platform/Tween.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 
-/// The button of a timed boost and its countdown. `ButtonActive` cancels the countdown and
-/// makes the button usable again (the boost was cut short by a change of the board).
+/// The button of a timed boost with its countdown: while the boost runs the button cannot be
+/// pressed, a number counts the seconds down and a clock image drains. When the clock runs out
+/// the boost is switched off (`EndOfBoost`) and the button is usable again.
 class BoostCountdownView : public engine::Component {
 public:
-    engine::Button* button = nullptr;
-    engine::TweenHandle countdown;
+    engine::Text* text = nullptr;         // the countdown number; shown only while counting
+    engine::Button* button = nullptr;     // the boost button; interactable = ready
+    engine::Image* textImage = nullptr;   // the draining clock
+    float time = 25;                      // countdown length in seconds of game time
 
-    void ButtonActive() {
-        if (countdown) countdown->Kill();
-        countdown.reset();
-        if (button) button->interactable = true;
-    }
+    /// True while no countdown runs (the boost can be offered).
+    bool GetActive() const;
+    /// Starts the countdown (called right before the boost is switched on).
+    void Active();
+    /// Cancels a running countdown without switching the boost off (the board changed).
+    void ButtonActive();
+
+protected:
+    /// The tuning key of the countdown length.
+    virtual const char* TuningKey() const = 0;
+    /// Switches the boost off when the clock has run out.
+    virtual void EndOfBoost() = 0;
+
+    engine::TweenHandle numberTween_, clockTween_;
+    float remaining_ = 0;
 };
-
-/// The no-risk zone's boost button.
-class NoRiskZoneView : public engine::ComponentBase<NoRiskZoneView, BoostCountdownView> {};
-/// The jackpot's boost button.
-class JackPotView : public engine::ComponentBase<JackPotView, BoostCountdownView> {};

@@ -1,5 +1,6 @@
 #include "app/GameAssets.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -130,21 +131,42 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
 
     assets.layout = ReadJson(folder / "ui" / "layout.json", true);
     assets.game = ReadJson(folder / "game.json", true);
-    const auto sprites = ReadJson(folder / "ui" / "sprites.json", true).value("sprites", nlohmann::json::object());
-    for (const auto& [name, s] : sprites.items()) {
-        engine::Sprite sprite;
-        sprite.name = name;
-        sprite.shape = ShapeFrom(s.value("shape", "RoundedRect"));
-        sprite.fill = ColorFrom(s.value("fill", nlohmann::json()));
-        sprite.border = ColorFrom(s.value("border", nlohmann::json()), {0, 0, 0, 0});
-        sprite.borderWidth = s.value("borderWidth", 0.0f);
-        sprite.cornerRadius = s.value("cornerRadius", 0.0f);
-        sprite.icon = s.value("icon", "");
-        sprite.iconColor = ColorFrom(s.value("iconColor", nlohmann::json()));
-        sprite.iconSize = s.value("iconSize", sprite.iconSize);
-        if (const auto offset = Floats(s.value("iconOffset", nlohmann::json::array())); offset.size() == 2)
-            sprite.iconOffset = {offset[0], offset[1]};
-        assets.sprites[name] = sprite;
+    // sprites.json first, then every other UI file's own looks, in name order.
+    std::vector<std::filesystem::path> uiFiles;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "ui", error))
+        if (entry.path().extension() == ".json") uiFiles.push_back(entry.path());
+    std::sort(uiFiles.begin(), uiFiles.end());
+    for (const auto& path : uiFiles) assets.ui[path.stem().string()] = ReadJson(path, true);
+    assets.ui["layout"] = assets.layout;
+    std::vector<std::string> order{"sprites"};
+    for (const auto& [name, file] : assets.ui)
+        if (name != "sprites") order.push_back(name);
+    for (const auto& file : order) {
+        const auto it = assets.ui.find(file);
+        if (it == assets.ui.end()) {
+            if (file == "sprites") engine::Log::Error("Missing asset " + (folder / "ui" / "sprites.json").string());
+            continue;
+        }
+        const auto sprites = it->second.value("sprites", nlohmann::json::object());
+        for (const auto& [name, s] : sprites.items()) {
+            if (!s.is_object()) continue;
+            if (assets.sprites.count(name))
+                engine::Log::Warning("ui/" + file + ".json: the look \"" + name + "\" is defined twice; the later one is used");
+            engine::Sprite sprite;
+            sprite.name = name;
+            sprite.shape = ShapeFrom(s.value("shape", "RoundedRect"));
+            sprite.fill = ColorFrom(s.value("fill", nlohmann::json()));
+            sprite.border = ColorFrom(s.value("border", nlohmann::json()), {0, 0, 0, 0});
+            sprite.borderWidth = s.value("borderWidth", 0.0f);
+            sprite.cornerRadius = s.value("cornerRadius", 0.0f);
+            sprite.icon = s.value("icon", "");
+            sprite.iconColor = ColorFrom(s.value("iconColor", nlohmann::json()));
+            sprite.iconSize = s.value("iconSize", sprite.iconSize);
+            if (const auto offset = Floats(s.value("iconOffset", nlohmann::json::array())); offset.size() == 2)
+                sprite.iconOffset = {offset[0], offset[1]};
+            assets.sprites[name] = sprite;
+        }
     }
     if (!assets.LoadTablesFrom(folder / "tables"))
         engine::Log::Error("Recorded-drop tables are missing from " + (folder / "tables").string() +

@@ -33,6 +33,9 @@ struct GameAssets {
     GameDifficulty defaultGameDifficulty{2.0f, 30};
     engine::Color green, yellow, red, gold;
     nlohmann::json layout;
+    /// Every file of assets/ui by name ("layout", "boosts", ...): each part of the screen keeps
+    /// its own layout file; a file's "sprites" join the named looks.
+    std::map<std::string, nlohmann::json> ui;
     nlohmann::json game;
     std::map<std::string, engine::Sprite> sprites;
     TableTexts tables;

@@ -79,7 +79,16 @@ GameScene Builder::Build() {
     BuildCamera();
     BuildServices();
     BuildCanvas();
+    BuildBoosts();
+    BuildOffers();
+    BuildScreens();
     return g_;
+}
+
+const json& Builder::Ui(const std::string& name) const {
+    static const json empty = json::object();
+    const auto it = a_.ui.find(name);
+    return it == a_.ui.end() ? empty : it->second;
 }
 
 }  // namespace app::scene_build

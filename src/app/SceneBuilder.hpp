@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/GameAssets.hpp"
 #include "platform/Scene.hpp"
@@ -56,6 +59,19 @@ struct GameScene {
     std::array<engine::Button*, 3> riskButtons{};
     engine::GameObject* payoutStart = nullptr;
     engine::GameObject* warning = nullptr;
+
+    /// Keys of the main screen (SDL key codes) beyond drop and bet, bound by the window; an
+    /// open popup takes keys first (engine::ModalLayer).
+    std::vector<std::pair<int, std::function<void()>>> keys;
+
+    // Boosts: the boost buttons with their countdowns, golden traps, multiplier lines, jackpot.
+    // (filled by BoostBuilder.cpp)
+
+    // Offers: ads, the boost and row popups, the gem offer, tickets, revenue reporting.
+    // (filled by OfferBuilder.cpp)
+
+    // Screens: leaderboard, rank-up popup, settings, privacy.
+    // (filled by ScreenBuilder.cpp)
 };
 
 /// Creates the game scene from the assets and wires it: the board (pins, sections, layouts of

@@ -112,6 +112,11 @@ private:
     void BuildCamera();
     void BuildServices();
     void BuildCanvas();
+    void BuildBoosts();   // BoostBuilder.cpp
+    void BuildOffers();   // OfferBuilder.cpp
+    void BuildScreens();  // ScreenBuilder.cpp
+    /// A UI file of assets/ui by name ("boosts" for boosts.json); empty object when absent.
+    const json& Ui(const std::string& name) const;
 
     // Canvas helpers: positions in canvas units (y up); children of the safe panel.
     GameObject& UiObject(const std::string& name, GameObject* parent, const json& spec, Vec2 size = {0, 0});
@@ -138,6 +143,12 @@ private:
     GameObject* trapFxTemplate_ = nullptr;
     GameObject* glowTemplate_ = nullptr;
     TrapController* trapController_ = nullptr;
+
+    // Boosts (BoostBuilder.cpp).
+
+    // Offers (OfferBuilder.cpp).
+
+    // Screens (ScreenBuilder.cpp).
 };
 
 }  // namespace app::scene_build

@@ -14,6 +14,7 @@
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ModalLayer.hpp"
 #include "platform/window/GameWindow.hpp"
 
 namespace app {
@@ -75,7 +76,12 @@ int RunWindow(const WindowModeOptions& options) {
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
     for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS}) input.BindKey(key, [&] { game.halveButton->Press(); });
     for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) input.BindKey(key, [&] { game.doubleButton->Press(); });
-    input.BindKey(SDLK_ESCAPE, [&] { window.RequestClose(); });
+    for (const auto& [key, handler] : game.keys) input.BindKey(key, handler);
+    // An open popup or screen answers keys first; Escape closes it before it quits the game.
+    input.interceptKey = [](engine::KeyCode key) { return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key); };
+    input.BindKey(SDLK_ESCAPE, [&] {
+        if (!engine::ModalLayer::CloseTop()) window.RequestClose();
+    });
 
     // Staging: the chosen board and risk, as if the player had picked them.
     if (options.slots != 9 || options.risk != "low" || options.autodrop > 0) {

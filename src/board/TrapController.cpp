@@ -15,3 +15,7 @@ void TrapController::ValueXChanged(int xValues) {
         }
     }
 }
+
+// Placeholder bodies: golden traps come with the boosts.
+bool TrapController::GoldenActive() { return false; }
+bool TrapController::HasGoldenCandidate() const { return false; }

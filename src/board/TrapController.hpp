@@ -13,4 +13,10 @@ public:
 
     /// Shows the first `xValues` sections and moves the slot row under the last one.
     void ValueXChanged(int xValues);
+
+    /// Grants the golden-ball boost: one shown, plain trap turns golden for 60 s. Returns
+    /// whether a trap turned golden (false, with "YOOK" logged, when none could).
+    bool GoldenActive();
+    /// Whether a shown, plain trap is there to turn golden now.
+    bool HasGoldenCandidate() const;
 };

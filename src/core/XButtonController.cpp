@@ -6,6 +6,8 @@
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Tween.hpp"
+#include "ads/JackPotView.hpp"
+#include "ads/NoRiskZoneView.hpp"
 #include "presentation/UIManager.hpp"
 
 namespace {

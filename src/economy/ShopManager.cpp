@@ -5,6 +5,7 @@
 #include "economy/ButtonDisableController.hpp"
 #include "economy/MoneyManager.hpp"
 #include "presentation/SoundManager.hpp"
+#include "ads/GemsOfferedPopUp.hpp"
 #include "presentation/UIManager.hpp"
 
 namespace {

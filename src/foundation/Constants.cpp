@@ -28,12 +28,20 @@ const std::string Constants::VibrationKey = "vibration";
 const std::string Constants::SkipIt = "SkipIt";
 const std::string Constants::RowUnlockID = "RowUnlockID";
 const std::string Constants::PlayerIDConst = "Player";
+// Not one of the declared keys: the player's privacy choice for analytics (0 on, 1 off).
+const std::string Constants::AnalyticsKey = "analytics";
 
 int Constants::GetSound() {
     return Store().GetInt(SoundKey, 0);
 }
 int Constants::GetMusic() {
     return Store().GetInt(MusicKey, 0);
+}
+int Constants::GetAnalytics() {
+    return Store().GetInt(AnalyticsKey, 0);
+}
+void Constants::SetAnalytics(int value) {
+    Store().SetInt(AnalyticsKey, value);
 }
 int Constants::GetVibration() {
     return Store().GetInt(VibrationKey, 0);

@@ -18,11 +18,15 @@ class Constants {
     static const std::string SkipIt;
     static const std::string RowUnlockID;
     static const std::string PlayerIDConst;
+    static const std::string AnalyticsKey;
 
     /// Sound setting, 0 when never set.
     static int GetSound();
     /// Music setting, 0 when never set.
     static int GetMusic();
+    /// The player's analytics choice: 0 (collection on, the default) or 1 (off).
+    static int GetAnalytics();
+    static void SetAnalytics(int value);
     static int GetVibration();
     static int GetSkipIt();
     /// Adds to the stored SkipIt count (no bound; wraps like any int counter).

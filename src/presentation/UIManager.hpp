@@ -1,8 +1,11 @@
 #pragma once
 
-#include "ads/BoostCountdownView.hpp"
-#include "ads/GemsOfferedPopUp.hpp"
 #include "foundation/Singleton.hpp"
+
+class GemsOfferedPopUp;
+class NoRiskZoneView;
+class JackPotView;
+class MultiplyGatesView;
 
 /// Holds the popups and views that game code has to reach.
 class UIManager : public Misc::Singleton<UIManager> {
@@ -10,4 +13,5 @@ public:
     GemsOfferedPopUp* gemsOffered = nullptr;
     NoRiskZoneView* noRiskZoneView = nullptr;
     JackPotView* jackPotView = nullptr;
+    MultiplyGatesView* multiplyGatesView = nullptr;
 };

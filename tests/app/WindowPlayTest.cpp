@@ -11,48 +11,18 @@
 #include "platform/Paths.hpp"
 #include "platform/SettingsStore.hpp"
 #include "support/Process.hpp"
+#include "support/WindowDriver.hpp"
 
+using testing_support::Click;
 using testing_support::OnPath;
 using testing_support::Process;
+using testing_support::PressKey;
+using testing_support::PrivateDisplay;
 using testing_support::RunCommand;
+using testing_support::WindowGame;
+using testing_support::WindowPoint;
 
 namespace {
-
-/// A private X server for the test, ended with it.
-struct PrivateDisplay {
-    std::string name;
-    std::unique_ptr<Process> server;
-
-    bool Start() {
-        std::random_device rd;
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            const int n = 200 + static_cast<int>(rd() % 700);
-            const std::string number = std::to_string(n);
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + number) || std::filesystem::exists("/tmp/.X" + number + "-lock"))
-                continue;
-            name = ":" + number;
-            server = std::make_unique<Process>(std::vector<std::string>{"Xvfb", name, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"});
-            // Ready when a client gets an answer, not merely when the socket appears.
-            for (int i = 0; i < 200; ++i) {
-                if (std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
-                    RunCommand({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + name}) == 0)
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            server.reset();
-        }
-        return false;
-    }
-};
-
-// Window points of a canvas point (canvas y up, 1080x1920 into the 540x960 window).
-std::pair<int, int> WindowPoint(float x, float y) { return {static_cast<int>(x / 2), static_cast<int>((1920 - y) / 2)}; }
-
-int Click(const std::string& display, const std::string& window, std::pair<int, int> at) {
-    return RunCommand({"xdotool", "mousemove", "--window", window, std::to_string(at.first), std::to_string(at.second),
-                       "click", "1"},
-                      {"DISPLAY=" + display});
-}
 
 /// Where the buttons are, from the same layout file the game is built from.
 struct Buttons {
@@ -71,29 +41,6 @@ struct Buttons {
         const auto& risks = layout.at("risk");
         for (int i = 0; i < 3; ++i)
             risk[i] = WindowPoint(540.0f + (i - 1) * risks.value("spacing", 330.0f), risks.value("y", 270.0f));
-    }
-};
-
-/// The game in a window on the private display, until Escape.
-struct WindowGame {
-    std::unique_ptr<Process> process;
-    std::string window;
-
-    WindowGame(const PrivateDisplay& display, const std::filesystem::path& data) {
-        const std::string env = "DISPLAY=" + display.name;
-        // Under the sanitizers the window's system libraries (GL driver, D-Bus, fontconfig) keep
-        // a few allocations to the end; our own code's leaks are checked by the in-process tests.
-        process = std::make_unique<Process>(std::vector<std::string>{PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()},
-                                            std::vector<std::string>{env, "ASAN_OPTIONS=detect_leaks=0"});
-        if (!process->Started()) return;
-        for (int i = 0; i < 300 && window.empty(); ++i) {  // up to 30 s on a slow machine
-            const auto out = data / "wid.txt";
-            RunCommand({"sh", "-c", "xdotool search --onlyvisible --name '^Pinfall$' | head -n1 > " + out.string()}, {env});
-            std::ifstream in(out);
-            std::getline(in, window);
-            if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // first frames compile shaders
     }
 };
 
@@ -155,7 +102,7 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         EXPECT_EQ(MoneyOnceNotIn(data, {-1, 10000}), 9900);           // the bet is taken at once
         first = MoneyOnceNotIn(data, {9900});                         // fall, land, pay
         Sleep(300);
-        EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "Escape"}, {env}), 0);
+        EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value()) << "Escape closes the game";
         EXPECT_EQ(*code, 0);
@@ -171,13 +118,13 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
     {
         WindowGame game(display, data);
         ASSERT_FALSE(game.window.empty());
-        EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "space"}, {env}), 0);  // drop at the fresh bet of 50
+        EXPECT_EQ(PressKey(display.name, game.window, "space"), 0);  // drop at the fresh bet of 50
         EXPECT_EQ(MoneyOnceNotIn(data, {first}), first - 50);
         MoneyOnceNotIn(data, {first - 50});
         Sleep(300);
         EXPECT_EQ(Click(display.name, game.window, at.count[2]), 0);  // after the landing the buttons are back
         Sleep(300);
-        EXPECT_EQ(RunCommand({"xdotool", "key", "--window", game.window, "Escape"}, {env}), 0);
+        EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
         ASSERT_TRUE(game.process->Wait(std::chrono::seconds(10)).has_value());
     }
     // The second start began from the kept balance, on low risk and 9 slots.

@@ -11,6 +11,8 @@
 #include "board/TrapPinCover.hpp"
 #include "board/XSelectViewController.hpp"
 #include "economy/ButtonDisableController.hpp"
+#include "ads/JackPotView.hpp"
+#include "ads/NoRiskZoneView.hpp"
 #include "presentation/UIManager.hpp"
 #include "support/MiniGame.hpp"
 

@@ -3,6 +3,7 @@
 #include "board/XSelectViewController.hpp"
 #include "economy/ButtonDisableController.hpp"
 #include "economy/ShopManager.hpp"
+#include "ads/GemsOfferedPopUp.hpp"
 #include "presentation/UIManager.hpp"
 #include "support/MiniGame.hpp"
 

@@ -1,5 +1,7 @@
 #include "platform/render/IconPainter.hpp"
 
+#include "platform/render/IconSets.hpp"
+
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -46,7 +48,9 @@ void IconPainter::Draw(GeometryBatch& batch, std::string_view name, Vec2 centre,
                              {centre.x + s * 0.4f, centre.y},
                              {centre.x - s * 0.3f, centre.y + s * 0.38f}};
         batch.AddPolygon(tri, color);
-    } else {
+    } else if (!icons::DrawBoostIcon(batch, name, centre, s, color) &&
+               !icons::DrawOfferIcon(batch, name, centre, s, color) &&
+               !icons::DrawScreenIcon(batch, name, centre, s, color)) {
         DrawToken(batch, centre, s, color);
     }
 }

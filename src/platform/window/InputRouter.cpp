@@ -14,6 +14,10 @@ void InputRouter::UnbindKey(KeyCode key) {
 }
 
 bool InputRouter::PressKey(KeyCode key) {
+    if (interceptKey && interceptKey(key)) {
+        if (onAnyKey) onAnyKey(key);
+        return true;
+    }
     auto it = keys_.find(key);
     const bool bound = it != keys_.end() && it->second;
     if (bound) {

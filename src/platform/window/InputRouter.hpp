@@ -29,6 +29,9 @@ class InputRouter {
     bool PressKey(KeyCode key);
     /// Called for every key that goes down, bound or not (after the binding ran).
     std::function<void(KeyCode)> onAnyKey;
+    /// Asked first for every key that goes down; answering true keeps the key from the
+    /// bindings (an open popup takes the keys before the game under it).
+    std::function<bool(KeyCode)> interceptKey;
 
     /// Pointer went down / up at a canvas point; the up returns the button it pressed, if any.
     void PointerDown(const Scene& scene, Vec2 canvasPoint);

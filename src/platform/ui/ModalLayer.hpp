@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "platform/GameObject.hpp"
+
+namespace engine {
+
+/// On the root of a popup or a screen: while its object is shown, the layer sits on the modal
+/// stack (the one shown last is on top). Escape closes the top layer before the game quits, and
+/// keys go to the top layer before the game's own bindings see them. Presses on the game under
+/// a popup are kept off by a backdrop image with `raycastTarget` set (the builder adds one).
+class ModalLayer : public ComponentBase<ModalLayer> {
+public:
+    /// What Escape (or a close request) does; empty: the object is hidden.
+    std::function<void()> onClose;
+    /// Keys (SDL key codes) that this layer answers while it is on top.
+    std::map<int, std::function<void()>> keys;
+    /// While on top, keys the layer does not answer are swallowed instead of reaching the game
+    /// (Space must not drop a ball under an open popup).
+    bool blocksGameKeys = true;
+
+    ModalLayer() = default;
+    ModalLayer(const ModalLayer& other);
+    ~ModalLayer() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Closes this layer as Escape would.
+    void Close();
+
+    /// The layer shown last that is still shown, or null.
+    static ModalLayer* Top();
+    /// Closes the top layer; false when none is shown.
+    static bool CloseTop();
+    /// Offers `key` to the top layer; true when it took the key or swallows game keys.
+    static bool HandleKey(int key);
+    /// Number of layers shown (tests and diagnostics).
+    static int OpenCount();
+};
+
+}  // namespace engine

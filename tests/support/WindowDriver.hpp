@@ -1,0 +1,97 @@
+#pragma once
+
+// Drives the real game window the way a player does: a private X server, the game started on
+// it, clicks at canvas points and key presses through xdotool.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/Process.hpp"
+
+namespace testing_support {
+
+/// A private X server for the test, ended with it.
+struct PrivateDisplay {
+    std::string name;
+    std::unique_ptr<Process> server;
+
+    bool Start() {
+        std::random_device rd;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const int n = 200 + static_cast<int>(rd() % 700);
+            const std::string number = std::to_string(n);
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + number) || std::filesystem::exists("/tmp/.X" + number + "-lock"))
+                continue;
+            name = ":" + number;
+            server = std::make_unique<Process>(std::vector<std::string>{"Xvfb", name, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"});
+            // Ready when a client gets an answer, not merely when the socket appears.
+            for (int i = 0; i < 200; ++i) {
+                if (std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+                    RunCommand({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + name}) == 0)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            server.reset();
+        }
+        return false;
+    }
+};
+
+/// Window points of a canvas point (canvas y up, 1080x1920 into the 540x960 window).
+inline std::pair<int, int> WindowPoint(float x, float y) {
+    return {static_cast<int>(x / 2), static_cast<int>((1920 - y) / 2)};
+}
+
+/// A click at window point `at` of `window`.
+inline int Click(const std::string& display, const std::string& window, std::pair<int, int> at) {
+    return RunCommand({"xdotool", "mousemove", "--window", window, std::to_string(at.first), std::to_string(at.second),
+                       "click", "1"},
+                      {"DISPLAY=" + display});
+}
+
+/// A key press. The game acts on the key going down; a key that closes the game (Escape on the
+/// main screen) may take the window away before its release can be sent, so only a failure to
+/// send the press counts.
+inline int PressKey(const std::string& display, const std::string& window, const std::string& key) {
+    const std::vector<std::string> env{"DISPLAY=" + display};
+    const int down = RunCommand({"xdotool", "keydown", "--window", window, key}, env);
+    if (down != 0) return down;
+    RunCommand({"xdotool", "keyup", "--window", window, key}, env);
+    return 0;
+}
+
+/// The game in a window on the private display, until it is closed.
+struct WindowGame {
+    std::unique_ptr<Process> process;
+    std::string window;
+
+    WindowGame(const PrivateDisplay& display, const std::filesystem::path& data, std::vector<std::string> extraArgs = {},
+               std::vector<std::string> extraEnv = {}) {
+        const std::string env = "DISPLAY=" + display.name;
+        std::vector<std::string> argv{PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()};
+        argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+        // Under the sanitizers the window's system libraries (GL driver, D-Bus, fontconfig) keep
+        // a few allocations to the end; our own code's leaks are checked by the in-process tests.
+        std::vector<std::string> envs{env, "ASAN_OPTIONS=detect_leaks=0"};
+        envs.insert(envs.end(), extraEnv.begin(), extraEnv.end());
+        process = std::make_unique<Process>(argv, envs);
+        if (!process->Started()) return;
+        for (int i = 0; i < 300 && window.empty(); ++i) {  // up to 30 s on a slow machine
+            const auto out = data / "wid.txt";
+            RunCommand({"sh", "-c", "xdotool search --onlyvisible --name '^Pinfall$' | tail -n1 > " + out.string()}, {env});
+            std::ifstream in(out);
+            std::getline(in, window);
+            if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // first frames compile shaders
+    }
+};
+
+}  // namespace testing_support
