@@ -20,6 +20,10 @@ class CameraController;
 class TrapController;
 class JackPotController;
 class UIManager;
+class NoRiskZoneView;
+class JackPotView;
+class MultiplyGatesView;
+class XLineController;
 namespace Manager { class SoundManager; }
 namespace Managers_Controllers { class PoolManager; }
 namespace engine {
@@ -66,6 +70,11 @@ struct GameScene {
 
     // Boosts: the boost buttons with their countdowns, golden traps, multiplier lines, jackpot.
     // (filled by BoostBuilder.cpp)
+    std::array<engine::Button*, 4> boostButtons{};  // no-risk zone, golden ball, lines, jackpot
+    NoRiskZoneView* noRiskZoneView = nullptr;
+    JackPotView* jackPotView = nullptr;
+    MultiplyGatesView* multiplyGatesView = nullptr;
+    XLineController* lines = nullptr;
 
     // Offers: ads, the boost and row popups, the gem offer, tickets, revenue reporting.
     // (filled by OfferBuilder.cpp)
