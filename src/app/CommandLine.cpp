@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/BuildVersion.hpp"
 #include "app/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
@@ -28,16 +29,19 @@ namespace {
 struct Common {
     std::string dataDir;
     std::string tuning;
+    std::string assets;
 };
 
 void AddCommon(CLI::App& app, Common& common) {
     app.add_option("--data-dir", common.dataDir, "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)");
     app.add_option("--tuning", common.tuning, "JSON file of tuning values (default: $PINFALL_TUNING)");
+    app.add_option("--assets", common.assets, "Folder of the game's assets (default: $PINFALL_ASSETS_DIR, else the installed ones)");
 }
 
 /// Data folder, tuning and the log file: the same for every mode.
 void Prepare(const Common& common) {
     if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
+    if (!common.assets.empty()) engine::Paths::SetAssetsDir(common.assets);
     if (!common.tuning.empty())
         engine::RemoteTuning::Load(common.tuning);
     else
@@ -193,6 +197,7 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Pinfall: drop balls through the pins into the multiplier slots.\n"
                  "Without a subcommand the game opens in a window."};
     cli.require_subcommand(0, 1);
+    cli.set_version_flag("--version", BuildVersion::Text(), "Print the version and the commit it was built from, then exit");
     Common common;
     AddCommon(cli, common);
     WindowModeOptions window;
@@ -242,6 +247,7 @@ int RunCommandLine(int argc, char** argv) {
     Prepare(common);
     // The tools print their own report; the game's running commentary goes to the log file only.
     if (*record || *replay || *simulate || (*play && headless)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Paths::ReportAssetsDir();
 
     if (*play && headless)
         return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk, playSlots->count() > 0 ? slots : window.slots,
