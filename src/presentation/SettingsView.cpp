@@ -25,8 +25,10 @@ void SettingsView::OnEnable() {
     LoadSound();
     LoadMusic();
     if (supportView) supportView->HideNote();
-    engine::Log::Info(std::string("Settings opened: sound effects ") + (Misc::Constants::GetSound() == 0 ? "on" : "off") +
-                      ", music " + (Misc::Constants::GetMusic() == 0 ? "on" : "off"));
+    // What the switches show, as the player sees them.
+    auto shows = [](const engine::Image* off) { return off && off->gameObject().ActiveSelf() ? "off" : "on"; };
+    engine::Log::Info(std::string("Settings opened: the sound switch shows ") + shows(closeSoundImage) +
+                      ", the music switch shows " + shows(closeMusicImage));
 }
 
 void SettingsView::LoadSound() {
