@@ -57,7 +57,7 @@ void AlignFrom(engine::Text& text, const json& spec) {
     text.align = align == "left" ? engine::TextAlign::Left : align == "right" ? engine::TextAlign::Right : engine::TextAlign::Center;
 }
 
-const json& Part(const json& spec, const char* key) {
+const json& Entry(const json& spec, const char* key) {
     static const json empty = json::object();
     const auto it = spec.find(key);
     return it != spec.end() && it->is_object() ? *it : empty;
@@ -72,11 +72,11 @@ GameObject& Builder::ScreenRoot(const std::string& name, const json& spec) {
     engine::Image& backdrop = UiImage("Backdrop", &root, {{"x", 540}, {"y", 960}, {"w", engine::Screen::kCanvasWidth},
                                                           {"h", engine::Screen::kCanvasHeight}, {"sprite", spec.value("backdrop", "screen_backdrop")}});
     backdrop.raycastTarget = true;  // clicks never reach the game under the screen
-    UiImage("Panel", &root, Part(spec, "panel"));
+    UiImage("Panel", &root, Entry(spec, "panel"));
     if (spec.contains("title")) UiText("Title", &root, spec["title"]);
     if (spec.contains("hint")) UiText("Hint", &root, spec["hint"]);
-    ScreenButton(name + ".close", root, Part(spec, "close"), [&layer] { layer.Close(); });
-    Bind(layer, Part(spec, "close"), name + " close", [&layer] { layer.Close(); });
+    ScreenButton(name + ".close", root, Entry(spec, "close"), [&layer] { layer.Close(); });
+    Bind(layer, Entry(spec, "close"), name + " close", [&layer] { layer.Close(); });
     return root;
 }
 
@@ -92,9 +92,9 @@ void Builder::BuildLeaderBoard(const json& spec) {
     auto& view = root.AddComponent<LeaderBoardView>();
     view.data = LeaderBoardData::Load(a_.folder / spec.value("ranks", std::string("leaderboard.json")));
     view.title = root.FindChild("Title") ? root.FindChild("Title")->GetComponent<engine::Text>() : nullptr;
-    view.desc = &UiText("Desc", &root, Part(spec, "desc"));
+    view.desc = &UiText("Desc", &root, Entry(spec, "desc"));
 
-    const json rows = Part(spec, "rows");
+    const json rows = Entry(spec, "rows");
     const float top = rows.value("top", 1460.0f), step = rows.value("step", 98.0f);
     for (int r = 0; r < 10; ++r) {
         GameObject& row = Object("Row" + std::to_string(r + 1), &root);
@@ -103,38 +103,38 @@ void Builder::BuildLeaderBoard(const json& spec) {
             placed["y"] = top - step * r + entry.value("dy", 0.0f);
             return placed;
         };
-        UiImage("Face", &row, at(Part(rows, "face")));
-        engine::Image& mark = UiImage("PlayerMark", &row, at(Part(rows, "playerMark")));
+        UiImage("Face", &row, at(Entry(rows, "face")));
+        engine::Image& mark = UiImage("PlayerMark", &row, at(Entry(rows, "playerMark")));
         mark.gameObject().SetActive(false);
-        UiText("Place", &row, at(Part(rows, "place")), std::to_string(r + 1) + ".");
+        UiText("Place", &row, at(Entry(rows, "place")), std::to_string(r + 1) + ".");
         auto& board = row.AddComponent<PlayerBoardView>();
-        board.name = &UiText("Name", &row, at(Part(rows, "name")));
-        board.currency = &UiText("Amount", &row, at(Part(rows, "amount")));
-        AlignFrom(*board.name, Part(rows, "name"));
-        AlignFrom(*board.currency, Part(rows, "amount"));
+        board.name = &UiText("Name", &row, at(Entry(rows, "name")));
+        board.currency = &UiText("Amount", &row, at(Entry(rows, "amount")));
+        AlignFrom(*board.name, Entry(rows, "name"));
+        AlignFrom(*board.currency, Entry(rows, "amount"));
         board.playerMark = &mark.gameObject();
         view.boards.push_back(&board);
     }
-    const json player = Part(spec, "player");
-    UiImage("PlayerBar", &root, Part(player, "bar"));
-    UiText("PlayerLabel", &root, Part(player, "label"));
-    view.playerRankText = &UiText("PlayerPlace", &root, Part(player, "place"));
-    view.playerNameText = &UiText("PlayerName", &root, Part(player, "name"));
-    view.playerCurrencyText = &UiText("PlayerAmount", &root, Part(player, "amount"));
-    AlignFrom(*view.playerNameText, Part(player, "name"));
-    AlignFrom(*view.playerCurrencyText, Part(player, "amount"));
+    const json player = Entry(spec, "player");
+    UiImage("PlayerBar", &root, Entry(player, "bar"));
+    UiText("PlayerLabel", &root, Entry(player, "label"));
+    view.playerRankText = &UiText("PlayerPlace", &root, Entry(player, "place"));
+    view.playerNameText = &UiText("PlayerName", &root, Entry(player, "name"));
+    view.playerCurrencyText = &UiText("PlayerAmount", &root, Entry(player, "amount"));
+    AlignFrom(*view.playerNameText, Entry(player, "name"));
+    AlignFrom(*view.playerCurrencyText, Entry(player, "amount"));
     Raise(root, spec.value("order", 60));
     g_.leaderBoard = &view;
 }
 
 void Builder::BuildRankUp(const json& spec) {
     GameObject& root = ScreenRoot("rankup", spec);
-    UiImage("Badge", &root, Part(spec, "badge"));
-    engine::Text& rankText = UiText("RankName", &root, Part(spec, "rankName"));
-    UiText("Line", &root, Part(spec, "line"));
+    UiImage("Badge", &root, Entry(spec, "badge"));
+    engine::Text& rankText = UiText("RankName", &root, Entry(spec, "rankName"));
+    UiText("Line", &root, Entry(spec, "line"));
     auto* layer = root.GetComponent<engine::ModalLayer>();
-    ScreenButton("rankup.ok", root, Part(spec, "ok"), [layer] { layer->Close(); });
-    Bind(*layer, Part(spec, "ok"), "rankup ok", [layer] { layer->Close(); });
+    ScreenButton("rankup.ok", root, Entry(spec, "ok"), [layer] { layer->Close(); });
+    Bind(*layer, Entry(spec, "ok"), "rankup ok", [layer] { layer->Close(); });
     Raise(root, spec.value("order", 80));
 
     auto& controller = screens_->AddComponent<RankPopUpController>();
@@ -162,15 +162,15 @@ void Builder::BuildSettings(const json& spec) {
         };
         on = icon("onIcon");
         off = icon("offIcon");
-        UiText(name + "Label", &root, Part(entry, "label"));
+        UiText(name + "Label", &root, Entry(entry, "label"));
     };
-    toggle("sound", Part(spec, "sound"), view.openSoundImage, view.closeSoundImage, [&view] { view.SoundTrigger(); });
-    toggle("music", Part(spec, "music"), view.openMusicImage, view.closeMusicImage, [&view] { view.MusicTrigger(); });
+    toggle("sound", Entry(spec, "sound"), view.openSoundImage, view.closeSoundImage, [&view] { view.SoundTrigger(); });
+    toggle("music", Entry(spec, "music"), view.openMusicImage, view.closeMusicImage, [&view] { view.MusicTrigger(); });
 
-    const json contact = Part(spec, "contact");
+    const json contact = Entry(spec, "contact");
     ScreenButton("settings.contact", root, contact, [&view] { view.ContactUs(); });
     Bind(*layer, contact, "settings contact", [&view] { view.ContactUs(); });
-    const json privacy = Part(spec, "privacy");
+    const json privacy = Entry(spec, "privacy");
     ScreenButton("settings.privacy", root, privacy, [&view] { view.PrivacySettings(); });
     Bind(*layer, privacy, "settings privacy", [&view] { view.PrivacySettings(); });
 
@@ -178,9 +178,9 @@ void Builder::BuildSettings(const json& spec) {
     // the settings is still noticed.
     auto& support = screens_->AddComponent<engine::SupportView>();
     support.address = engine::RemoteTuning::GetString("support_email", contact.value("address", std::string("support@pinfall.example")));
-    support.note = &UiText("MailNote", &root, Part(contact, "note"));
-    support.failedText = Part(contact, "note").value("failed", support.failedText);
-    support.unavailableText = Part(contact, "note").value("unavailable", support.unavailableText);
+    support.note = &UiText("MailNote", &root, Entry(contact, "note"));
+    support.failedText = Entry(contact, "note").value("failed", support.failedText);
+    support.unavailableText = Entry(contact, "note").value("unavailable", support.unavailableText);
     support.HideNote();
 
     view.soundManager = g_.sound;
@@ -195,17 +195,17 @@ void Builder::BuildPrivacy(const json& spec) {
     auto& view = root.AddComponent<engine::PrivacyView>();
     auto* layer = root.GetComponent<engine::ModalLayer>();
     const auto lines = spec.value("lines", json::array());
-    const json body = Part(spec, "body");
+    const json body = Entry(spec, "body");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         json line = body;
         line["y"] = body.value("y", 1200.0f) - body.value("step", 50.0f) * static_cast<float>(i);
         line["text"] = lines[i].is_string() ? lines[i].get<std::string>() : std::string();
         UiText("Line" + std::to_string(i + 1), &root, line);
     }
-    const json collect = Part(spec, "switch");
+    const json collect = Entry(spec, "switch");
     engine::Button& button = ScreenButton("privacy.switch", root, collect, [&view] { view.Toggle(); });
     Bind(*layer, collect, "privacy switch", [&view] { view.Toggle(); });
-    const json icon = Part(collect, "icon");
+    const json icon = Entry(collect, "icon");
     auto switchIcon = [&](const char* name, const char* sprite) {
         json at = icon;
         at["x"] = panelCentre_.x + icon.value("dx", 0.0f);
@@ -215,7 +215,7 @@ void Builder::BuildPrivacy(const json& spec) {
     };
     view.onIcon = switchIcon("On", "on");
     view.offIcon = switchIcon("Off", "off");
-    const json state = Part(spec, "state");
+    const json state = Entry(spec, "state");
     view.stateText = &UiText("State", &root, state);
     view.onText = state.value("on", view.onText);
     view.offText = state.value("off", view.offText);
@@ -236,17 +236,17 @@ void Builder::BuildPrivacy(const json& spec) {
 void Builder::BuildScreens() {
     const json& ui = Ui("screens");
     screens_ = &Object("Screens", panel_);
-    BuildLeaderBoard(Part(ui, "leaderboard"));
-    BuildRankUp(Part(ui, "rankup"));
-    BuildSettings(Part(ui, "settings"));
-    BuildPrivacy(Part(ui, "privacy"));
+    BuildLeaderBoard(Entry(ui, "leaderboard"));
+    BuildRankUp(Entry(ui, "rankup"));
+    BuildSettings(Entry(ui, "settings"));
+    BuildPrivacy(Entry(ui, "privacy"));
 
     GameObject* leaderBoard = &g_.leaderBoard->gameObject();
     GameObject* settings = &g_.settings->gameObject();
-    const json buttons = Part(ui, "buttons");
+    const json buttons = Entry(ui, "buttons");
     auto open = [](GameObject* screen) { return [screen] { screen->SetActive(true); }; };
     auto mainButton = [&](const char* name, GameObject* screen) {
-        const json entry = Part(buttons, name);
+        const json entry = Entry(buttons, name);
         engine::Button& button = UiButton(std::string(name) + "Button", nullptr, entry, "");
         button.AddListener(open(screen));
         for (int key : KeysOf(entry, std::string(name) + " button")) g_.keys.emplace_back(key, open(screen));
