@@ -207,6 +207,8 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");
     cli.add_flag("--silent", window.silent, "No sound");
+    cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
+        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup"}));
 
     auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;

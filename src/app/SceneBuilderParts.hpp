@@ -149,6 +149,15 @@ private:
     // Offers (OfferBuilder.cpp).
 
     // Screens (ScreenBuilder.cpp).
+    GameObject* screens_ = nullptr;  // always shown: holds the screens and their services
+    /// A hidden screen or popup under `screens_`: modal layer, full-canvas backdrop, panel.
+    GameObject& ScreenRoot(const std::string& name, const json& spec);
+    engine::Button& ScreenButton(const std::string& name, GameObject& parent, const json& spec,
+                                 std::function<void()> press);
+    void BuildLeaderBoard(const json& spec);
+    void BuildRankUp(const json& spec);
+    void BuildSettings(const json& spec);
+    void BuildPrivacy(const json& spec);
 };
 
 }  // namespace app::scene_build

@@ -106,6 +106,11 @@ int RunWindow(const WindowModeOptions& options) {
         }
     }
 
+    if (!options.open.empty()) {
+        scene.RunFrames(1);  // the wallet has loaded the balance the screens show
+        if (auto it = game.openScreen.find(options.open); it != game.openScreen.end()) it->second();
+    }
+
     engine::RunOptions run;
     if (!options.screenshot.empty()) {
         run.screenshotAfterFrames = options.frames;

@@ -12,6 +12,7 @@ struct WindowModeOptions {
     std::string risk = "low";
     float autodrop = 0;  // seconds between automatic drops; 0: off
     bool silent = false;
+    std::string open;  // a screen shown at the start: leaderboard, settings, privacy or rankup
 };
 
 /// Plays in a window. Without a display: one clear line and a non-zero exit.
