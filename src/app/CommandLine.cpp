@@ -202,6 +202,11 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");
     cli.add_flag("--silent", window.silent, "No sound");
+    cli.add_option("--boost", window.boosts, "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, screenshots)")
+        ->check(CLI::IsMember({"norisk", "golden", "lines", "jackpot"}))
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_flag("--boosts-free", window.boostsFree, "Developer option: the boost buttons grant their boost at once, without an ad");
 
     auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -12,6 +13,9 @@ struct WindowModeOptions {
     std::string risk = "low";
     float autodrop = 0;  // seconds between automatic drops; 0: off
     bool silent = false;
+    // Boosts: the boost buttons grant at once (developers), and boosts granted at start (staging).
+    bool boostsFree = false;
+    std::vector<std::string> boosts;  // norisk, golden, lines, jackpot
 };
 
 /// Plays in a window. Without a display: one clear line and a non-zero exit.
