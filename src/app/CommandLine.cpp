@@ -137,17 +137,19 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     return ok ? 0 : 1;
 }
 
-int RunReplayCheck(int crowd, int jobs) {
+int RunReplayCheck(int crowd, int jobs, bool lines) {
     auto assets = LoadAssets();
     if (!assets) return 2;
     tools::ReplayOptions options;
     options.crowd = crowd;
     options.jobs = Jobs(jobs);
+    options.lines = lines ? 4 : 0;
     const auto summary = tools::ReplayTables(*assets, assets->tables, options, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     std::printf("total: %d/%d land as recorded\n", summary.matched, summary.checked);
+    if (lines) std::printf("extra balls from the multiplier lines: %ld\n", summary.extraBalls);
     return summary.Passed() ? 0 : 1;
 }
 
@@ -209,6 +211,11 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_flag("--silent", window.silent, "No sound");
     cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
         ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup"}));
+    cli.add_option("--boost", window.boosts, "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, screenshots)")
+        ->check(CLI::IsMember({"norisk", "golden", "lines", "jackpot"}))
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_flag("--boosts-free", window.boostsFree, "Developer option: the boost buttons grant their boost at once, without an ad");
 
     auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;
@@ -235,6 +242,8 @@ int RunCommandLine(int argc, char** argv) {
     int crowd = 0;
     replay->add_option("--crowd", crowd, "Other balls in flight during the replay")->check(CLI::Range(0, 100000));
     replay->add_option("--jobs", jobs, "Threads (default: all cores)");
+    bool replayLines = false;
+    replay->add_flag("--lines", replayLines, "Four multiplier lines shown, every entry adding its extra balls");
     AddCommon(*replay, common);
 
     auto* simulate = cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
@@ -260,7 +269,7 @@ int RunCommandLine(int argc, char** argv) {
         if (playRisk->count() > 0) window.risk = risk;
     }
     if (*record) return RunRecord(out, jobs, perTable);
-    if (*replay) return RunReplayCheck(crowd, jobs);
+    if (*replay) return RunReplayCheck(crowd, jobs, replayLines);
     if (*simulate) return RunSimulate(row, start, stake, count);
     return RunWindow(window);
 }

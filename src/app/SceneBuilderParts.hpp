@@ -145,6 +145,8 @@ private:
     TrapController* trapController_ = nullptr;
 
     // Boosts (BoostBuilder.cpp).
+    /// Makes the board's hidden multiplier lines into boost lines: a factor label, a visible body.
+    void BuildBoostLines(const json& look);
 
     // Offers (OfferBuilder.cpp).
 

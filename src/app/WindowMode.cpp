@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "ads/BoostGrants.hpp"
 #include "app/AudioRig.hpp"
 #include "app/GameAssets.hpp"
 #include "app/SceneBuilder.hpp"
@@ -83,8 +84,14 @@ int RunWindow(const WindowModeOptions& options) {
         if (!engine::ModalLayer::CloseTop()) window.RequestClose();
     });
 
+    // Developers: the boost buttons grant their boost at once, without an ad.
+    if (options.boostsFree)
+        for (int i = 0; i < 4; ++i)
+            if (engine::Button* button = game.boostButtons[i])
+                button->AddListener([i] { BoostGrants::Grant(BoostGrants::kNames[i]); });
+
     // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0) {
+    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 || !options.boosts.empty()) {
         scene.RunFrames(1);
         if (options.slots != 9) {
             const int index = options.slots - 9;
@@ -99,6 +106,8 @@ int RunWindow(const WindowModeOptions& options) {
         }
         if (options.risk == "mid") game.riskButtons[1]->Press();
         if (options.risk == "high") game.riskButtons[2]->Press();
+        // Boosts granted for the show: nothing of them is stored.
+        for (const std::string& boost : options.boosts) BoostGrants::Grant(boost);
         if (options.autodrop > 0) {
             auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
             autoDrop.drop = game.dropButton;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -13,6 +14,9 @@ struct WindowModeOptions {
     float autodrop = 0;  // seconds between automatic drops; 0: off
     bool silent = false;
     std::string open;  // a screen shown at the start: leaderboard, settings, privacy or rankup
+    // Boosts: the boost buttons grant at once (developers), and boosts granted at start (staging).
+    bool boostsFree = false;
+    std::vector<std::string> boosts;  // norisk, golden, lines, jackpot
 };
 
 /// Plays in a window. Without a display: one clear line and a non-zero exit.
