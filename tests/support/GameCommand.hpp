@@ -27,7 +27,8 @@ inline std::string Quoted(const std::string& arg) {
 inline GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& outputFile,
                        const std::vector<std::string>& prefix = {},
                        std::chrono::milliseconds limit = std::chrono::seconds(120)) {
-    std::string command;
+    // exec: the game takes the shell's place, so a run past its limit is ended by its own pid.
+    std::string command = "exec ";
     for (const auto& p : prefix) command += Quoted(p) + " ";
     command += Quoted(PINFALL_GAME_BINARY);
     for (const auto& a : args) command += " " + Quoted(a);
