@@ -87,4 +87,18 @@ TEST(DifficultyTuning, AWinChanceOutsideZeroToAHundredKeepsTheScenesAndIsNamed) 
     EXPECT_EQ(log.entries[1].text, "Tuning value \"mid_percentage\" = -10 is outside 0..100; using 10");
 }
 
+// The scene's own difficulty (assets/game.json) is read by the same reader: numbers no field
+// can hold make it no record rather than an undefined conversion.
+TEST(DifficultyTuning, TheRecordReaderRefusesNumbersItsFieldsCannotHold) {
+    for (const char* text : {R"({"XValue":2,"DropPercentage":1e20})", R"({"XValue":2,"DropPercentage":-3e9})",
+                             R"({"XValue":1e300,"DropPercentage":30})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(GameDifficulty::FromJson(text), std::nullopt);
+    }
+    const auto kept = GameDifficulty::FromJson(R"({"XValue":2.5,"DropPercentage":30})");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->XValue, 2.5f);
+    EXPECT_EQ(kept->DropPercentage, 30);
+}
+
 }  // namespace
