@@ -12,7 +12,10 @@ build: setup
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The game alone: the test suite and the benchmarks are built by `make test` and `make bench`.
+run: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target pinfall
 	./build/pinfall $(ARGS)
 
 test: build

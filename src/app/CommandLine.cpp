@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/Autoplay.hpp"
@@ -13,6 +16,7 @@
 #include "app/WindowMode.hpp"
 #include "core/Money.hpp"
 #include "core/Spawner.hpp"
+#include "platform/DataFolderLock.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "platform/RemoteTuning.hpp"
@@ -38,15 +42,46 @@ void AddCommon(CLI::App& app, Common& common) {
     app.add_option("--assets", common.assets, "Folder of the game's assets (default: $PINFALL_ASSETS_DIR, else the installed ones)");
 }
 
-/// Data folder, tuning and the log file: the same for every mode.
-void Prepare(const Common& common) {
+/// Every mistake in the command line exits with this code, whatever CLI11 calls it.
+constexpr int kBadUsage = 2;
+/// Another game is playing from the data folder.
+constexpr int kFolderInUse = 3;
+
+/// Counts and amounts that must be at least 1 (CLI::PositiveNumber prints a range up to 1e308).
+const CLI::Range kAtLeastOne(1, std::numeric_limits<int>::max());
+
+/// A bet as the player would type it: a positive whole number of any size.
+const CLI::Validator kPositiveAmount(
+    [](const std::string& text) {
+        BigInt value;
+        return BigInt::TryParse(text, value) && value > 0 ? std::string() : "must be a positive whole number";
+    },
+    "AMOUNT");
+
+/// Data folder, its lock for the modes that save, the log file and tuning: the same for every
+/// mode. The log file opens before tuning is read so that tuning mistakes reach it. Nothing
+/// when another game holds the folder (already said on the console).
+std::optional<std::unique_ptr<engine::DataFolderLock>> Prepare(const Common& common, bool writes) {
     if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
     if (!common.assets.empty()) engine::Paths::SetAssetsDir(common.assets);
+    std::unique_ptr<engine::DataFolderLock> lock;
+    if (writes) {
+        lock = std::make_unique<engine::DataFolderLock>(engine::Paths::DataDir());
+        if (lock->GetState() == engine::DataFolderLock::State::Taken) {
+            const auto pid = lock->HolderPid();
+            std::fprintf(stderr, "pinfall: another game (%s) is playing from the data folder %s; close it or give another --data-dir\n",
+                         pid ? fmt::format("pid {}", *pid).c_str() : "pid unknown", engine::Paths::DataDir().c_str());
+            return std::nullopt;
+        }
+    }
+    engine::Log::OpenFile((engine::Paths::DataDir() / "pinfall.log").string());
+    if (lock && lock->GetState() == engine::DataFolderLock::State::Unavailable)
+        engine::Log::Info(fmt::format("The data folder cannot be locked ({}): {}", lock->Problem(), lock->FilePath().string()));
     if (!common.tuning.empty())
         engine::RemoteTuning::Load(common.tuning);
     else
         engine::RemoteTuning::LoadFromEnvironment();
-    engine::Log::OpenFile((engine::Paths::DataDir() / "pinfall.log").string());
+    return lock;
 }
 
 int Jobs(int requested) {
@@ -81,10 +116,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     options.seed = seed;
     if (!bet.empty()) {
         BigInt value;
-        if (!BigInt::TryParse(bet, value) || value <= 0) {
-            std::fprintf(stderr, "pinfall: --bet must be a positive whole number\n");
-            return 2;
-        }
+        BigInt::TryParse(bet, value);  // checked with the other options
         options.bet = value;
     }
     const AutoplayResult r = Autoplay(*assets, options);
@@ -121,7 +153,7 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     tools::RecordOptions options;
     if (!out.empty()) options.out = out;
     options.jobs = Jobs(jobs);
-    if (perTable > 0) options.perTable = perTable;
+    if (perTable != 0) options.perTable = perTable;  // 0: not given; below it is refused
     std::vector<tools::BoardRecording> report;
     const bool ok = tools::RecordTables(*assets, options, [](const std::string& line) { std::printf("%s\n", line.c_str()); }, &report);
     for (const auto& b : report) {
@@ -204,7 +236,7 @@ int RunCommandLine(int argc, char** argv) {
     AddCommon(cli, common);
     WindowModeOptions window;
     cli.add_option("--screenshot", window.screenshot, "Save the canvas as a PNG after --frames frames of 1/60 s, then exit");
-    cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(kAtLeastOne);
     cli.add_option("--slots", window.slots, "Start on this slot count, opening it if it is still locked (demos, screenshots)")->check(CLI::Range(9, 15));
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");
@@ -226,7 +258,7 @@ int RunCommandLine(int argc, char** argv) {
     play->add_option("--drops", drops, "Balls to drop")->check(CLI::Range(0, 100000000));
     auto* playRisk = play->add_option("--risk", risk, "low, mid or high")->check(CLI::IsMember({"low", "mid", "high"}));
     auto* playSlots = play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
-    play->add_option("--bet", bet, "Bet per drop (kept within the balance)");
+    play->add_option("--bet", bet, "Bet per drop (kept within the balance)")->check(kPositiveAmount);
     play->add_option("--seed", seed, "Seed of the game's random numbers");
     AddCommon(*play, common);
 
@@ -234,14 +266,15 @@ int RunCommandLine(int argc, char** argv) {
     std::string out;
     int jobs = 0, perTable = 0;
     record->add_option("--out", out, "Folder for the tables (default: the data folder)");
-    record->add_option("--jobs", jobs, "Threads (default: all cores)");
-    record->add_option("--per-table", perTable, "Loss and modest-win records per table (high wins are weighted for the target return)");
+    record->add_option("--jobs", jobs, "Threads (default: all cores)")->check(kAtLeastOne);
+    record->add_option("--per-table", perTable, "Loss and modest-win records per table (high wins are weighted for the target return)")
+        ->check(kAtLeastOne);
     AddCommon(*record, common);
 
     auto* replay = cli.add_subcommand("replay-check", "Replay every record of every shipped table");
     int crowd = 0;
     replay->add_option("--crowd", crowd, "Other balls in flight during the replay")->check(CLI::Range(0, 100000));
-    replay->add_option("--jobs", jobs, "Threads (default: all cores)");
+    replay->add_option("--jobs", jobs, "Threads (default: all cores)")->check(kAtLeastOne);
     bool replayLines = false;
     replay->add_flag("--lines", replayLines, "Four multiplier lines shown, every entry adding its extra balls");
     AddCommon(*replay, common);
@@ -249,13 +282,21 @@ int RunCommandLine(int argc, char** argv) {
     auto* simulate = cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
     int row = 8, start = 10000, stake = 100, count = 1000;
     simulate->add_option("--row", row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")->required()->check(CLI::Range(8, 14));
-    simulate->add_option("--start", start, "Starting balance of each risk level")->required();
-    simulate->add_option("--bet", stake, "Stake per simulated drop")->required();
-    simulate->add_option("--count", count, "Simulated drops per risk level")->required();
+    simulate->add_option("--start", start, "Starting balance of each risk level")->required()->check(kAtLeastOne);
+    simulate->add_option("--bet", stake, "Stake per simulated drop")->required()->check(kAtLeastOne);
+    simulate->add_option("--count", count, "Simulated drops per risk level")->required()->check(kAtLeastOne);
     AddCommon(*simulate, common);
 
-    CLI11_PARSE(cli, argc, argv);
-    Prepare(common);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = cli.exit(error);  // prints help, or the line naming the option
+        return code == static_cast<int>(CLI::ExitCodes::Success) ? code : kBadUsage;
+    }
+    // The modes that play save the balance; the tools only read the data folder.
+    const bool writes = !*record && !*replay && !*simulate;
+    const auto lock = Prepare(common, writes);
+    if (!lock) return kFolderInUse;
     // The tools print their own report; the game's running commentary goes to the log file only.
     if (*record || *replay || *simulate || (*play && headless)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::Paths::ReportAssetsDir();

@@ -1,6 +1,8 @@
 #include "app/TableGuard.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -49,6 +51,45 @@ std::optional<std::string> IncompleteTable(const GameAssets& assets, const Table
             const auto missing = MissingKinds(tables[r][n], assets.defaultGameDifficulty);
             if (!missing || (*missing)[0] || (*missing)[1] || (*missing)[2])
                 return GameAssets::TableName(static_cast<XType>(r), n + 9);
+        }
+    return std::nullopt;
+}
+
+/// Why one record of a table cannot be played from, or nothing when it can: the start must
+/// be a number inside the board's drop range and the multiplier one that this board's row has
+/// at this risk. Read from the raw text, so numbers a float cannot hold are caught too.
+std::optional<std::string> RecordFault(const nlohmann::json& record, const engine::BoardSpawn& spawn,
+                                       const std::vector<float>& multipliers) {
+    if (!record.is_object()) return "is not a record";
+    const auto x = record.find("spawnXPosition");
+    if (x == record.end() || !x->is_number()) return "has no start x";
+    const double start = x->get<double>();
+    if (!(start >= spawn.xMin && start <= spawn.xMax))
+        return fmt::format("starts at x = {}, outside the drop range {} to {}", x->dump(), spawn.xMin, spawn.xMax);
+    const auto m = record.find("targetXBox");
+    if (m == record.end() || !m->is_number()) return "has no multiplier";
+    const double claimed = m->get<double>();
+    for (float slot : multipliers)
+        if (std::fabs(claimed - slot) <= 1e-6 * std::max(1.0, std::fabs(static_cast<double>(slot)))) return std::nullopt;
+    return fmt::format("claims a {}x slot, which this row does not have", m->dump());
+}
+
+/// Every record of every table is checked before the game plays from tables it did not ship
+/// with: one bad record in a thousand would take bets for balls that stick or pay what no slot
+/// pays. Cheap (no physics); names the first bad record.
+std::optional<std::string> UntrustedRecord(const GameAssets& assets, const TableTexts& tables) {
+    for (int r = 0; r < 3; ++r)
+        for (int n = 0; n < 7; ++n) {
+            const std::string name = GameAssets::TableName(static_cast<XType>(r), n + 9);
+            const auto json = nlohmann::json::parse(tables[r][n], nullptr, false);
+            const auto list = json.is_object() ? json.find("BallSaves") : json.end();
+            if (json.is_discarded() || !json.is_object() || list == json.end() || !list->is_array())
+                return name + " is not a table";
+            const SlotValues& row = assets.slots[n];
+            const std::vector<float>& multipliers = r == 0 ? row.low : r == 1 ? row.mid : row.high;
+            for (size_t i = 0; i < list->size(); ++i)
+                if (const auto fault = RecordFault((*list)[i], assets.board.spawn, multipliers))
+                    return fmt::format("{}: record {} {}", name, i + 1, *fault);
         }
     return std::nullopt;
 }
@@ -102,11 +143,15 @@ bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) 
     const auto regenerated = engine::Paths::DataDir() / "tables";
     const std::string stamp = ShippedStamp(assets.tables);
     GameAssets local = assets;
-    if (ReadStamp(regenerated) == stamp && local.LoadTablesFrom(regenerated) && !IncompleteTable(assets, local.tables) &&
-        SampleReplays(assets, local.tables, jobs)) {
-        assets.tables = local.tables;
-        engine::Log::Info("Playing from the drop tables regenerated in " + regenerated.string());
-        return true;
+    if (ReadStamp(regenerated) == stamp && local.LoadTablesFrom(regenerated)) {
+        if (const auto fault = UntrustedRecord(assets, local.tables)) {
+            engine::Log::Warning("The drop tables regenerated in " + regenerated.string() + " are not played from (" + *fault +
+                                 "); falling back to the shipped tables");
+        } else if (!IncompleteTable(assets, local.tables) && SampleReplays(assets, local.tables, jobs)) {
+            assets.tables = local.tables;
+            engine::Log::Info("Playing from the drop tables regenerated in " + regenerated.string());
+            return true;
+        }
     }
     if (const auto broken = IncompleteTable(assets, assets.tables)) {
         engine::Log::Warning("The shipped drop table " + *broken + " is broken or lacks a kind of drop; regenerating the tables in " +

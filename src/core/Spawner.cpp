@@ -1,20 +1,59 @@
 #include "core/Spawner.hpp"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
 #include "board/GameManager.hpp"
 #include "core/Ball.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Random.hpp"
 #include "platform/RemoteTuning.hpp"
 
+namespace {
+
+constexpr const char* kDifficultyKey = "game_difficulty_in_coming_up_with_high_value";
+
+/// A tuned difficulty record, or nothing when it is not one the outcome rule can use: XValue a
+/// number of at least 1 (below it a "high win" would pay less than the bet) within float range,
+/// DropPercentage a whole percent; a missing member reads as 0.
+std::optional<GameDifficulty> DifficultyFrom(const nlohmann::json& record) {
+    GameDifficulty d;
+    if (auto it = record.find("XValue"); it != record.end()) {
+        if (!it->is_number()) return std::nullopt;
+        const double x = it->get<double>();
+        if (!(x >= 1.0 && x <= std::numeric_limits<float>::max())) return std::nullopt;
+        d.XValue = static_cast<float>(x);
+    }
+    if (d.XValue < 1.0f) return std::nullopt;
+    if (auto it = record.find("DropPercentage"); it != record.end()) {
+        if (!it->is_number()) return std::nullopt;
+        const double p = it->get<double>();
+        if (!(p >= 0.0 && p <= 100.0) || p != std::trunc(p)) return std::nullopt;
+        d.DropPercentage = static_cast<int32_t>(p);
+    }
+    return d;
+}
+
+}  // namespace
+
 void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficulty, int32_t& lowP, int32_t& midP,
                          int32_t& highP) {
-    const auto text = engine::RemoteTuning::GetString("game_difficulty_in_coming_up_with_high_value");
     difficulty = fallback;
-    if (text && !text->empty())
-        if (auto parsed = GameDifficulty::FromJson(*text)) difficulty = *parsed;
-    lowP = engine::RemoteTuning::GetInt(lowString, lowP);
-    midP = engine::RemoteTuning::GetInt(midString, midP);
-    highP = engine::RemoteTuning::GetInt(highString, highP);
+    if (const auto record = engine::RemoteTuning::GetRecord(kDifficultyKey)) {
+        if (const auto tuned = DifficultyFrom(*record))
+            difficulty = *tuned;
+        else
+            engine::RemoteTuning::WarnOnce(
+                kDifficultyKey,
+                fmt::format("Tuning value \"{}\" = {} needs a number XValue of at least 1 and a whole DropPercentage "
+                            "from 0 to 100; using XValue {} and DropPercentage {}",
+                            kDifficultyKey, record->dump(), fallback.XValue, fallback.DropPercentage));
+    }
+    lowP = engine::RemoteTuning::GetInt(lowString, lowP, 0, 100);
+    midP = engine::RemoteTuning::GetInt(midString, midP, 0, 100);
+    highP = engine::RemoteTuning::GetInt(highString, highP, 0, 100);
 }
 
 void Spawner::Start() {

@@ -1,5 +1,10 @@
 #include "economy/MoneyManager.hpp"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "core/Money.hpp"
@@ -8,6 +13,7 @@
 #include "economy/RankPopUpController.hpp"
 #include "economy/ShopManager.hpp"
 #include "foundation/PoolManager.hpp"
+#include "platform/Log.hpp"
 #include "platform/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
 
@@ -18,27 +24,63 @@ const BigInt kWarningLimit(4000);
 }  // namespace
 
 void MoneyManager::Start() {
-    defaultMoney = engine::RemoteTuning::GetInt("game_start_currency", 10000);
+    // A start of 0 is a designer's choice (the first press offers gems); below it is a debt.
+    defaultMoney = engine::RemoteTuning::GetInt("game_start_currency", 10000, 0, std::numeric_limits<int32_t>::max());
     LoadMoney();
 }
 
+namespace {
+
+using StoredValue = engine::SettingsStore::StoredValue;
+
+/// An amount read exactly from whatever the store holds: the game writes decimal text, but a
+/// balance stored as a number (by a tool, an older build) is that number. Reals count only when
+/// whole and small enough for a double to hold every digit.
+std::optional<BigInt> AmountFrom(const StoredValue& stored) {
+    BigInt amount;
+    if (stored.kind == StoredValue::Kind::Real) {
+        constexpr double kExact = 9007199254740992.0;  // 2^53
+        if (!(std::fabs(stored.real) <= kExact) || stored.real != std::trunc(stored.real)) return std::nullopt;
+        if (!BigInt::TryParse(fmt::format("{:.0f}", stored.real), amount)) return std::nullopt;
+        return amount;
+    }
+    if (!BigInt::TryParse(stored.text, amount)) return std::nullopt;
+    return amount;
+}
+
+std::string Describe(const StoredValue& stored) {
+    switch (stored.kind) {
+        case StoredValue::Kind::Real: return "the number " + stored.text;
+        case StoredValue::Kind::Blob: return fmt::format("a blob of {} bytes", stored.text.size());
+        default: break;
+    }
+    constexpr size_t kShown = 40;
+    return fmt::format("\"{}{}\"", stored.text.substr(0, kShown), stored.text.size() > kShown ? "..." : "");
+}
+
+/// The amount under `key`, or `fallback` when there is none. A value that is no amount of 0 or
+/// more is copied aside under "<key>.unreadable" first (saved with the next save, in the same
+/// transaction that replaces it) and reported once: from then on the key holds `fallback`.
+BigInt ReadAmount(engine::SettingsStore& store, const std::string& key, const BigInt& fallback, const char* what) {
+    const auto stored = store.GetStored(key);
+    if (!stored) return fallback;
+    if (const auto amount = AmountFrom(*stored); amount && *amount >= 0) return *amount;
+    std::string copyKey = key + ".unreadable";
+    for (int n = 2; store.HasKey(copyKey); ++n) copyKey = fmt::format("{}.unreadable-{}", key, n);
+    store.CopyValue(key, copyKey);
+    store.SetString(key, fallback.ToString());
+    engine::Log::Error(fmt::format("MoneyManager: the stored {} ({}) is not an amount the game can use; kept it under "
+                                   "\"{}\" and playing from {}",
+                                   what, Describe(*stored), copyKey, fallback.ToString()));
+    return fallback;
+}
+
+}  // namespace
+
 void MoneyManager::LoadMoney() {
     auto& store = engine::SettingsStore::Shared();
-    const std::string storedMoney = store.GetString(kMoneyKey, GetDefaultMoney().ToString());
-    const std::string storedLast = store.GetString(kLastNonZeroKey, "0");
-    // The game writes only plain decimal text here. Anything else stops the load and keeps the
-    // amounts in memory, as they were.
-    BigInt parsed;
-    if (!BigInt::TryParse(storedMoney, parsed)) {
-        engine::Log::Error("MoneyManager: the stored balance \"" + storedMoney + "\" does not parse");
-        return;
-    }
-    money = parsed;
-    if (!BigInt::TryParse(storedLast, parsed)) {
-        engine::Log::Error("MoneyManager: the stored last balance \"" + storedLast + "\" does not parse");
-        return;
-    }
-    lastNonZeroAmount = parsed;
+    money = ReadAmount(store, kMoneyKey, GetDefaultMoney(), "balance");
+    lastNonZeroAmount = ReadAmount(store, kLastNonZeroKey, BigInt(0), "last balance");
 }
 
 void MoneyManager::SaveMoney() {

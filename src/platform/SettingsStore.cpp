@@ -136,6 +136,18 @@ fs::path MoveAside(const fs::path& path, std::error_code& error) {
     return target;
 }
 
+/// file: URI that opens the database without locks or side files, for reading only.
+std::string ImmutableUri(const fs::path& path) {
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e)
+            uri += fmt::format("%{:02X}", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePath)) {
@@ -156,47 +168,88 @@ void SettingsStore::Open() {
         std::error_code ignored;  // a missing folder shows up as an open failure below
         fs::create_directories(path_.parent_path(), ignored);
     }
+    readOnly_ = false;
     // Opens, checks and reads the whole file into memory: settings are a handful of rows,
     // and reading everything now finds damage before the game relies on any value.
-    auto attempt = [this]() -> Attempt {
+    auto attempt = [this](const std::string& name, int flags) -> Attempt {
         Close();
         values_.clear();
-        int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+        int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
         if (code != SQLITE_OK) return FromCode(db_, code);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        const bool writing = (flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db_, "main") == 0;
         Attempt result = CheckIntegrity(db_);
-        if (result.outcome == Outcome::Ready) result = CheckSchema(db_);
+        if (result.outcome == Outcome::Ready && writing) result = CheckSchema(db_);
         if (result.outcome != Outcome::Ready) return result;
-        // The wallet saves after every landing, hundreds of times a minute in a busy game: a
-        // write-ahead log with normal syncing keeps each save cheap and still survives the game
-        // being killed (a power cut can lose the very last saves, never the file).
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+        if (!writing) {
+            readOnly_ = true;
+        } else {
+            // The wallet saves after every landing, hundreds of times a minute in a busy game: a
+            // write-ahead log with normal syncing keeps each save cheap and still survives the
+            // game being killed (a power cut can lose the very last saves, never the file).
+            sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+        }
 
         Statement rows;
         code = Prepare(db_, "SELECT key, value FROM settings", rows);
         if (code != SQLITE_OK) return FromCode(db_, code);
         while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
             std::string key = ColumnText(rows.get(), 0);
+            Foreign foreign;
+            foreign.type = sqlite3_column_type(rows.get(), 1);
             Value value = Foreign{};
-            int type = sqlite3_column_type(rows.get(), 1);
-            if (type == SQLITE_TEXT) {
+            if (foreign.type == SQLITE_TEXT) {
                 value = ColumnText(rows.get(), 1);
-            } else if (type == SQLITE_INTEGER) {
+            } else if (foreign.type == SQLITE_INTEGER) {
                 sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
-                if (number >= INT32_MIN && number <= INT32_MAX) value = static_cast<int>(number);
+                if (number >= INT32_MIN && number <= INT32_MAX) {
+                    value = static_cast<int>(number);
+                } else {
+                    foreign.integer = number;
+                    value = std::move(foreign);
+                }
+            } else {
+                if (foreign.type == SQLITE_FLOAT) foreign.real = sqlite3_column_double(rows.get(), 1);
+                const void* blob = sqlite3_column_blob(rows.get(), 1);
+                if (blob != nullptr)
+                    foreign.bytes.assign(static_cast<const char*>(blob),
+                                         static_cast<size_t>(sqlite3_column_bytes(rows.get(), 1)));
+                value = std::move(foreign);
             }
             values_.insert_or_assign(std::move(key), std::move(value));
         }
         if (code != SQLITE_DONE) return FromCode(db_, code);
         return {};
     };
+    const std::string name = path_.string();
+    auto openReadable = [&]() -> Attempt {
+        Attempt result = attempt(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (result.outcome != Outcome::Failed) return result;
+        // Cannot write here (a read-only folder or file): the stored values are still the
+        // player's, so read them. A database in write-ahead mode needs its side files to be
+        // read; where they cannot be made, read the main file as it stands.
+        Attempt readOnly = attempt(name, SQLITE_OPEN_READONLY);
+        if (readOnly.outcome == Outcome::Failed)
+            readOnly = attempt(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (readOnly.outcome == Outcome::Ready) return readOnly;
+        return result;
+    };
 
-    Attempt first = attempt();
-    if (first.outcome == Outcome::Ready) return;
+    Attempt first = openReadable();
+    if (first.outcome == Outcome::Ready) {
+        if (readOnly_) {
+            saveFailureReported_ = true;
+            Log::Warning(fmt::format(
+                "Settings database {} can be read but not written; playing from the stored values, "
+                "but progress will not be saved this session",
+                path_.string()));
+        }
+        return;
+    }
     Close();
     values_.clear();
     if (first.outcome == Outcome::Failed) {
+        saveFailureReported_ = true;
         Log::Error(fmt::format(
             "Could not open the settings database {} ({}); settings will not be kept this session",
             path_.string(), first.reason));
@@ -205,6 +258,7 @@ void SettingsStore::Open() {
     std::error_code moveError;
     fs::path movedTo = MoveAside(path_, moveError);
     if (movedTo.empty()) {
+        saveFailureReported_ = true;
         Log::Error(fmt::format(
             "Settings database {} is damaged ({}) and could not be moved aside ({}); settings "
             "will not be kept this session",
@@ -214,10 +268,11 @@ void SettingsStore::Open() {
     Log::Error(
         fmt::format("Settings database {} is damaged ({}); moved it to {} and started a fresh one",
                     path_.string(), first.reason, movedTo.string()));
-    Attempt fresh = attempt();
+    Attempt fresh = attempt(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (fresh.outcome == Outcome::Ready) return;
     Close();
     values_.clear();
+    saveFailureReported_ = true;
     Log::Error(fmt::format(
         "Could not create a fresh settings database {} ({}); settings will not be kept this "
         "session",
@@ -244,6 +299,53 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 bool SettingsStore::HasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
     return values_.find(key) != values_.end();
+}
+
+std::optional<SettingsStore::StoredValue> SettingsStore::GetStored(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    StoredValue stored;
+    if (const int* number = std::get_if<int>(&it->second)) {
+        stored.kind = StoredValue::Kind::Integer;
+        stored.text = std::to_string(*number);
+    } else if (const auto* text = std::get_if<std::string>(&it->second)) {
+        stored.text = *text;
+    } else {
+        const auto& foreign = std::get<Foreign>(it->second);
+        switch (foreign.type) {
+            case SQLITE_INTEGER:
+                stored.kind = StoredValue::Kind::Integer;
+                stored.text = std::to_string(foreign.integer);
+                break;
+            case SQLITE_FLOAT:
+                stored.kind = StoredValue::Kind::Real;
+                stored.real = foreign.real;
+                stored.text = fmt::format("{}", foreign.real);
+                break;
+            default:
+                stored.kind = StoredValue::Kind::Blob;
+                stored.text = foreign.bytes;
+        }
+    }
+    return stored;
+}
+
+bool SettingsStore::CopyValue(std::string_view key, std::string_view copyKey) {
+    Value copy;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it == values_.end()) return false;
+        copy = it->second;
+    }
+    Set(copyKey, std::move(copy));
+    return true;
+}
+
+bool SettingsStore::Writable() const {
+    std::lock_guard lock(mutex_);
+    return db_ != nullptr && !readOnly_;
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -277,12 +379,10 @@ bool SettingsStore::Save() {
         if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        Log::Error(fmt::format(
-            "Could not save settings to {} ({}); {} unsaved changes are kept for the next save",
-            path_.string(), reason, pending_.size()));
-        return false;
+        return SaveFailed(reason);
     };
     if (db_ == nullptr) return fail("no database is open");
+    if (readOnly_) return fail("it can only be read");
 
     int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
@@ -298,6 +398,15 @@ bool SettingsStore::Save() {
         sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const int* number = std::get_if<int>(&value)) {
             sqlite3_bind_int(upsert.get(), 2, *number);
+        } else if (const auto* foreign = std::get_if<Foreign>(&value)) {
+            // A copy of a value kept aside goes back exactly as it was read.
+            if (foreign->type == SQLITE_INTEGER)
+                sqlite3_bind_int64(upsert.get(), 2, foreign->integer);
+            else if (foreign->type == SQLITE_FLOAT)
+                sqlite3_bind_double(upsert.get(), 2, foreign->real);
+            else
+                sqlite3_bind_blob(upsert.get(), 2, foreign->bytes.data(),
+                                  static_cast<int>(foreign->bytes.size()), SQLITE_STATIC);
         } else {
             const auto& text = std::get<std::string>(value);
             sqlite3_bind_text(upsert.get(), 2, text.data(), static_cast<int>(text.size()),
@@ -310,7 +419,19 @@ bool SettingsStore::Save() {
     code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
     pending_.clear();
+    saveFailureReported_ = false;
     return true;
+}
+
+bool SettingsStore::SaveFailed(const std::string& reason) {
+    // The wallet saves on every landing: one line says it, not one per ball.
+    if (saveFailureReported_) return false;
+    saveFailureReported_ = true;
+    Log::Error(fmt::format(
+        "Could not save settings to {} ({}); unsaved changes are kept for the next save, and "
+        "further failures are not reported until a save succeeds",
+        path_.string(), reason));
+    return false;
 }
 
 namespace {

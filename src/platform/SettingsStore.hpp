@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,7 +20,9 @@ namespace engine {
 /// for the other kind gives the default. Writes stay in memory (reads see them) and reach
 /// the database together, in one transaction, at Save(); closing without Save() drops
 /// them, as when the game is killed. A corrupt database is moved aside, reported in one
-/// error line and replaced by a fresh one; nothing is thrown to the caller.
+/// error line and replaced by a fresh one; nothing is thrown to the caller. A database that
+/// can be read but not written (a read-only folder or file) is read and played from, with one
+/// line that progress will not be saved; saves that fail are reported once, not every time.
 class SettingsStore {
   public:
     /// Opens (or creates) the database at this path, creating its folder if needed.
@@ -33,6 +37,22 @@ class SettingsStore {
     void SetString(std::string_view key, std::string_view value);
     /// True when the key holds a value of any kind, saved or not.
     bool HasKey(std::string_view key) const;
+
+    /// A value as the database holds it, whatever its kind: for readers that can make sense of
+    /// a value stored in another form than the one they write (a number where a text belongs).
+    struct StoredValue {
+        enum class Kind { Integer, Real, Text, Blob };
+        Kind kind = Kind::Text;
+        std::string text;  ///< decimal digits of an integer, the bytes of a text or blob
+        double real = 0;   ///< the number of a real
+    };
+    std::optional<StoredValue> GetStored(std::string_view key) const;
+    /// Copies the value of `key`, exactly as stored, to `copyKey`; it is written at the next
+    /// Save(), in the same transaction as whatever replaces the original. False when `key`
+    /// holds nothing.
+    bool CopyValue(std::string_view key, std::string_view copyKey);
+    /// False when the database could only be read, or not opened at all: saves will fail.
+    bool Writable() const;
     /// Writes every unsaved change in one transaction. On failure logs one error, keeps the
     /// changes in memory for the next Save() and returns false.
     bool Save();
@@ -51,16 +71,25 @@ class SettingsStore {
 
   private:
     /// A value of a kind this game does not write (real, blob, huge integer) reads as absent
-    /// for both getters but is kept in the file.
-    struct Foreign {};
+    /// for both getters but is kept in the file, and written back as it was if copied.
+    struct Foreign {
+        int type = 0;  // SQLite's column type
+        int64_t integer = 0;
+        double real = 0;
+        std::string bytes;
+    };
     using Value = std::variant<Foreign, int, std::string>;
 
     void Open();
     void Close();
+    /// Logs a failed save unless one was already reported since the last good save.
+    bool SaveFailed(const std::string& reason);
     void Set(std::string_view key, Value value);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
+    bool saveFailureReported_ = false;
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> pending_;

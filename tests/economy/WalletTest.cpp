@@ -93,7 +93,7 @@ TEST(Wallet, AStoredBalanceThatDoesNotParseIsKeptAndNotLoaded) {
     testing_support::LogCapture log;
     game.wallet->LoadMoney();
     EXPECT_EQ(game.wallet->GetMoney(), BigInt(10000));
-    EXPECT_TRUE(log.Contains("does not parse"));
+    EXPECT_TRUE(log.Contains("is not an amount the game can use"));
 }
 
 TEST(PayoutText, PopsFromTheStartScaleAndFliesToTheEndInSevenTenths) {

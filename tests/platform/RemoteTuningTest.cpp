@@ -48,9 +48,13 @@ TEST_F(RemoteTuningTest, LoadedFileGivesItsValues) {
     EXPECT_TRUE(log.entries.empty());
 }
 
-TEST_F(RemoteTuningTest, AbsentKeysMissingFilesAndNullsGiveDefaultsSilently) {
+TEST_F(RemoteTuningTest, AbsentKeysAndNullsGiveDefaultsSilentlyAMissingFileInOneLine) {
     RemoteTuning::SetValuesForTest({{"balls", 12}, {"nothing", nullptr}});
     EXPECT_FALSE(RemoteTuning::Load((scratch / "no-such.json").string()));
+    // A file named on purpose that is not there is a mistake worth one line.
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_TRUE(log.Contains("no-such.json does not exist"));
+    log.Clear();
 
     // The failed load also dropped the earlier values.
     EXPECT_EQ(RemoteTuning::GetInt("balls", 7), 7);

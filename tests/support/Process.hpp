@@ -42,6 +42,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     /// Exit code once the process ended within `limit`.
     std::optional<int> Wait(std::chrono::milliseconds limit) {
         const auto until = std::chrono::steady_clock::now() + limit;

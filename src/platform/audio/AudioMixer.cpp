@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Log.hpp"
+#include "platform/audio/StderrSilencer.hpp"
 
 namespace engine {
 namespace {
@@ -44,7 +46,9 @@ AudioMixer::~AudioMixer() {
 
 bool AudioMixer::Open() {
     if (device_ != 0) return true;
+    std::optional<StderrSilencer> quiet(std::in_place);  // the sound library's own messages
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         Log::Warning(
             fmt::format("Audio: no sound device ({}); the game plays silent", SDL_GetError()));
         return false;
@@ -60,6 +64,7 @@ bool AudioMixer::Open() {
     // No allowed changes: SDL converts to whatever the hardware wants, the callback always
     // sees 48 kHz float stereo.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    quiet.reset();
     if (device_ == 0) {
         Log::Warning(
             fmt::format("Audio: no sound device ({}); the game plays silent", SDL_GetError()));
