@@ -231,6 +231,8 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Pinfall: drop balls through the pins into the multiplier slots.\n"
                  "Without a subcommand the game opens in a window."};
     cli.require_subcommand(0, 1);
+    // --help shows what every option does when it is not given (subcommands inherit this).
+    cli.option_defaults()->always_capture_default();
     cli.set_version_flag("--version", BuildVersion::Text(), "Print the version and the commit it was built from, then exit");
     Common common;
     AddCommon(cli, common);
