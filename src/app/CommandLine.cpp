@@ -17,6 +17,7 @@
 #include "platform/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/kit/AdService.hpp"
 #include "tools/DropRecorder.hpp"
 #include "tools/ReplayCheck.hpp"
 #include "tools/Simulator.hpp"
@@ -70,6 +71,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     auto assets = LoadAssets();
     if (!assets) return 2;
     EnsureReplayingTables(*assets, Jobs(0));
+    engine::AdService::Choose(false);  // the stand-in, unless PINFALL_ADS says otherwise
     AutoplayOptions options;
     options.drops = drops;
     options.risk = RiskFrom(risk);
@@ -202,6 +204,8 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");
     cli.add_flag("--silent", window.silent, "No sound");
+    cli.add_option("--offer", window.offer, "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
+        ->check(CLI::IsMember({"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
 
     auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;
