@@ -65,7 +65,6 @@ void AppAnalytics::Reset() {
     WaitForDependencyCheck();
     Shared().collecting = false;
     Shared().app = false;
-    Shared().status = 0;
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ public:
 
     /// What the next dependency check reports (tests); 0 by default.
     static void SetDependencyStatusForTest(int status);
-    /// Back to a service that has checked nothing (tests).
+    /// Back to a service that has checked nothing, collecting nothing (tests); the status set
+    /// for the next check stays.
     static void Reset();
 };
 
