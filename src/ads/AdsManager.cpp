@@ -137,6 +137,9 @@ bool AdsManager::Grant(AdsType kind) {
 }
 
 void AdsManager::RewardedAdResultCallback(engine::RewardedResult result, AdsType kind) {
+    static const char* const kEnds[] = {"failed", "skipped", "finished"};
+    const int end = static_cast<int>(result);
+    engine::Log::Info("Rewarded ad " + AdsKinds::Id(kind) + ": " + (end >= 0 && end <= 2 ? kEnds[end] : "unknown result"));
     if (result == engine::RewardedResult::Failed) {
         if (AdsKinds::IsKnown(kind)) LogAdEvent("rw_ad_failed", kind);
         ResumeOffers();

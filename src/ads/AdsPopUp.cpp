@@ -4,6 +4,7 @@
 #include "ads/SkipTickets.hpp"
 #include "ads/TicketNotification.hpp"
 #include "foundation/Extension.hpp"
+#include "platform/Log.hpp"
 
 std::string AdsPopUp::TriggerFor(AdsType type) {
     switch (type) {
@@ -27,6 +28,7 @@ void AdsPopUp::PopUpOpen(AdsType type, bool automatic) {
         if (const std::string trigger = TriggerFor(entry.type); animator && !trigger.empty()) animator->SetTrigger(trigger);
     }
     if (!IsShown()) return;
+    engine::Log::Info("Boost offer: " + AdsKinds::Id(openType) + (isAuto ? " (automatic)" : ""));
     const bool grantable = AdsManager::CanGrant(openType);
     if (!grantable && desc && !unavailableDesc.empty()) desc->text = unavailableDesc;
     if (watchButton) watchButton->interactable = grantable;

@@ -30,7 +30,10 @@ float GemsOfferedPopUp::TunedMultiplier() {
 
 void GemsOfferedPopUp::Awake() { gemOfferedMultiplier = TunedMultiplier(); }
 
-void GemsOfferedPopUp::OnEnable() { CalculateAddGem(); }
+void GemsOfferedPopUp::OnEnable() {
+    CalculateAddGem();
+    engine::Log::Info("Gem offer: " + rewardedValue.ToString());
+}
 
 void GemsOfferedPopUp::CalculateAddGem() {
     auto* wallet = MoneyManager::Instance();

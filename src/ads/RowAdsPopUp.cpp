@@ -6,10 +6,12 @@
 #include "board/GameManager.hpp"
 #include "board/XSelectViewController.hpp"
 #include "foundation/Extension.hpp"
+#include "platform/Log.hpp"
 
 void RowAdsPopUp::OnEnable() {
-    if (!title) return;
     const std::string count = std::to_string(XSelectViewController::UnlockLevel() + 9);
+    engine::Log::Info("Row unlock offer: " + count + " slots");
+    if (!title) return;
     std::string text = titleFormat;
     if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, count);
     title->text = text;

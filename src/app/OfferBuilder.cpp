@@ -134,6 +134,7 @@ void Builder::BuildRowPopup(const json& ui) {
     const json& data = Part(ui, "rowPopup");
     engine::Button* close = nullptr;
     GameObject& root = OfferFrame("RowPopup", frame, close);
+    root.SetActive(false);  // before the popup's component: it announces itself when it opens
     auto& popup = root.AddComponent<RowAdsPopUp>();
     UiImage("Icon", &root, Part(frame, "icon")).sprite = a_.Sprite(data.value("icon", std::string()));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
@@ -152,7 +153,6 @@ void Builder::BuildRowPopup(const json& ui) {
     if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
     if (int key = KeyNamed(keys, "ticket", "T")) layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
     OfferLayer(root, ui.value("popupOrder", 30));
-    root.SetActive(false);
     g_.rowPopup = &popup;
     g_.counts->rowAdsPupUp = &root;
 }
