@@ -67,7 +67,8 @@ std::optional<double> LongRunReturn(const std::string& tableText, int chance, co
 
 XType RiskFrom(const std::string& name) { return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low; }
 
-int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet, std::optional<uint32_t> seed) {
+int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet, std::optional<uint32_t> seed,
+                    bool takeOffers) {
     auto assets = LoadAssets();
     if (!assets) return 2;
     EnsureReplayingTables(*assets, Jobs(0));
@@ -77,6 +78,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     options.risk = RiskFrom(risk);
     options.slots = slots;
     options.seed = seed;
+    options.takeOffers = takeOffers;
     if (!bet.empty()) {
         BigInt value;
         if (!BigInt::TryParse(bet, value) || value <= 0) {
@@ -87,7 +89,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     }
     const AutoplayResult r = Autoplay(*assets, options);
     engine::SettingsStore::CloseShared();
-    const BigInt paid = r.after - r.before + r.staked;
+    const BigInt paid = r.after - r.before + r.staked - r.offered;
     std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops, risk.c_str(), slots,
                 r.balls, r.landed, r.stuck);
     std::printf("balance before: %s, after: %s\n", r.before.ToString().c_str(), r.after.ToString().c_str());
@@ -108,6 +110,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
         if (const auto expected = LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
             std::printf("expected return per drop in the long run: %.4f\n", *expected);
     }
+    if (takeOffers) std::printf("offers taken: %d, coin offers paid: %s\n", r.offers, r.offered.ToString().c_str());
     if (r.ranDry) std::printf("stopped after %d of %d drops: the balance ran out\n", r.drops, drops);
     std::printf("game time: %.1f s\n", r.gameSeconds);
     return r.stuck == 0 ? 0 : 1;
@@ -218,6 +221,8 @@ int RunCommandLine(int argc, char** argv) {
     auto* playSlots = play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
     play->add_option("--bet", bet, "Bet per drop (kept within the balance)");
     play->add_option("--seed", seed, "Seed of the game's random numbers");
+    bool takeOffers = false;
+    play->add_flag("--take-offers", takeOffers, "Watch the offers' ads (the coin offer on an empty wallet, automatic boost offers)");
     AddCommon(*play, common);
 
     auto* record = cli.add_subcommand("record", "Record the 21 drop tables with the game's physics");
@@ -249,7 +254,7 @@ int RunCommandLine(int argc, char** argv) {
 
     if (*play && headless)
         return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk, playSlots->count() > 0 ? slots : window.slots,
-                               bet, seed);
+                               bet, seed, takeOffers);
     if (*play) {
         // `play --slots` wins over the same option given before `play`, not its default.
         if (playSlots->count() > 0) window.slots = slots;
