@@ -1,17 +1,97 @@
 #include "ads/BoostCountdownView.hpp"
 
+#include <string>
+
 #include "ads/JackPotView.hpp"
 #include "ads/MultiplyGatesView.hpp"
 #include "ads/NoRiskZoneView.hpp"
+#include "board/GameManager.hpp"
+#include "board/JackPotController.hpp"
+#include "board/XLineController.hpp"
+#include "core/XButtonController.hpp"
+#include "platform/Log.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/Scene.hpp"
 
-// Placeholder bodies: the countdowns themselves come with the boosts.
+void BoostCountdownView::Start() { ReadTime(); }
+
+void BoostCountdownView::ReadTime() {
+    if (timeRead_) return;
+    timeRead_ = true;
+    const char* key = TuningKey();
+    // RemoteTuning itself names a key whose value is not a whole number, once, and gives the default.
+    const int seconds = engine::RemoteTuning::GetInt(key, kDefaultSeconds);
+    if (seconds <= 0) {
+        engine::Log::Warning(std::string(key) + " must be at least 1 second; counting " +
+                             std::to_string(kDefaultSeconds));
+        time = kDefaultSeconds;
+    } else {
+        time = static_cast<float>(seconds);
+    }
+}
+
 bool BoostCountdownView::GetActive() const { return !button || button->interactable; }
+
 void BoostCountdownView::Active() {
+    ReadTime();
+    StopTweens();  // granted again while counting: the clock starts over, with one end
+    if (text) text->gameObject().SetActive(true);
     if (button) button->interactable = false;
+    remaining_ = time;
+    if (text) text->text = std::to_string(static_cast<int>(remaining_));
+    auto& tweens = scene().Tweens();
+    numberTween_ = tweens.Float([this] { return remaining_; }, [this](float v) { remaining_ = v; }, 0.0f, time);
+    numberTween_->SetTarget(&gameObject()).OnUpdate([this] {
+        if (text) text->text = std::to_string(static_cast<int>(remaining_));
+    });
+    if (textImage) textImage->fillAmount = 1;
+    engine::Image* clock = textImage;
+    auto fill = std::make_shared<float>(1.0f);
+    clockTween_ = tweens.Float([fill] { return *fill; },
+                               [fill, clock](float v) {
+                                   *fill = v;
+                                   if (clock) clock->fillAmount = v;
+                               },
+                               0.0f, time);
+    clockTween_->SetTarget(&gameObject()).OnComplete([this] {
+        clockTween_.reset();
+        Ready();
+        EndOfBoost();
+    });
 }
+
 void BoostCountdownView::ButtonActive() {
-    if (button) button->interactable = true;
+    StopTweens();
+    Ready();
 }
-void JackPotView::EndOfBoost() {}
-void NoRiskZoneView::EndOfBoost() {}
-void MultiplyGatesView::EndOfBoost() {}
+
+bool BoostCountdownView::Counting() const { return clockTween_ && clockTween_->IsActive(); }
+
+void BoostCountdownView::StopTweens() {
+    if (numberTween_) numberTween_->Kill();
+    if (clockTween_) clockTween_->Kill();
+    numberTween_.reset();
+    clockTween_.reset();
+}
+
+void BoostCountdownView::Ready() {
+    if (button) button->interactable = true;
+    if (text) text->gameObject().SetActive(false);
+    if (textImage) textImage->fillAmount = 1;
+}
+
+namespace {
+GameManager* Board() { return GameManager::Instance(); }
+}  // namespace
+
+void JackPotView::EndOfBoost() {
+    if (GameManager* gm = Board(); gm && gm->GetJackPotController()) gm->GetJackPotController()->JackPotFinish();
+}
+
+void NoRiskZoneView::EndOfBoost() {
+    if (GameManager* gm = Board(); gm && gm->GetXButtonController()) gm->GetXButtonController()->NoRiskFinish();
+}
+
+void MultiplyGatesView::EndOfBoost() {
+    if (GameManager* gm = Board(); gm && gm->GetXLineController()) gm->GetXLineController()->ClearLines();
+}

@@ -14,6 +14,10 @@ public:
     engine::Button* button = nullptr;     // the boost button; interactable = ready
     engine::Image* textImage = nullptr;   // the draining clock
     float time = 25;                      // countdown length in seconds of game time
+    static constexpr int kDefaultSeconds = 25;
+
+    /// Reads the countdown length from tuning (a length of 0 or less counts as the default).
+    void Start() override;
 
     /// True while no countdown runs (the boost can be offered).
     bool GetActive() const;
@@ -21,6 +25,10 @@ public:
     void Active();
     /// Cancels a running countdown without switching the boost off (the board changed).
     void ButtonActive();
+    /// Whether a countdown is running (its clock draining).
+    bool Counting() const;
+    /// Seconds left on the clock (0 when ready).
+    float Remaining() const { return Counting() ? remaining_ : 0; }
 
 protected:
     /// The tuning key of the countdown length.
@@ -30,4 +38,11 @@ protected:
 
     engine::TweenHandle numberTween_, clockTween_;
     float remaining_ = 0;
+
+private:
+    void ReadTime();
+    void StopTweens();
+    /// Ready again: button usable, number hidden, clock full.
+    void Ready();
+    bool timeRead_ = false;
 };

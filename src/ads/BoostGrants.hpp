@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 /// What a granted boost does on the board, the same for a watched ad, a spent ticket and the
 /// developers' free boosts: the countdown view first, then the feature.
 namespace BoostGrants {
@@ -14,5 +16,11 @@ bool CanGrantGoldenBall();
 void XLine();
 /// Jackpot: its countdown starts, one slot takes the row's top multiplier.
 void JackPot();
+
+/// The boost names of the command line and the developers' free boosts, in button order.
+inline constexpr const char* kNames[4] = {"norisk", "golden", "lines", "jackpot"};
+/// Grants the boost of that name (one of kNames); false for another name or a golden ball
+/// that no trap could take.
+bool Grant(std::string_view name);
 
 }  // namespace BoostGrants

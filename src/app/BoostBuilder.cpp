@@ -1,8 +1,132 @@
 #include "app/SceneBuilderParts.hpp"
 
+#include "ads/GoldenBallView.hpp"
+#include "ads/JackPotView.hpp"
+#include "ads/MultiplyGatesView.hpp"
+#include "ads/NoRiskZoneView.hpp"
+#include "board/GameManager.hpp"
+#include "board/JackPotController.hpp"
+#include "board/XLine.hpp"
+#include "board/XLineController.hpp"
+#include "core/XButtonController.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "presentation/UIManager.hpp"
+
 namespace app::scene_build {
 
-// The main screen's the boost buttons and their countdowns, golden traps, multiplier lines, the jackpot; layout and looks from assets/ui/boosts.json.
-void Builder::BuildBoosts() {}
+namespace {
+constexpr int kGlowOrder = -1, kClockOrder = 1, kCountOrder = 7;
+}  // namespace
+
+// The main screen's boost buttons and their countdowns, golden traps, multiplier lines, the
+// jackpot; layout and looks from assets/ui/boosts.json.
+void Builder::BuildBoosts() {
+    const json& ui = Ui("boosts");
+    BuildBoostLines(ui.value("lines", json::object()));
+    g_.row->noRiskColor = ColorFrom(ui.value("noRiskSlotColor", json()), {0, 0, 0, 0});
+    g_.jackpot->jpColor = ColorFrom(ui.value("jackpotColor", json()), g_.jackpot->jpColor);
+
+    const json buttons = ui.value("buttons", json::array());
+    const json button = ui.value("button", json::object());
+    const json count = ui.value("count", json::object());
+    const json clock = ui.value("clock", json::object());
+    const json glow = ui.value("glow", json::object());
+    const json keys = ui.value("keys", json::object());
+    GameObject& holder = Object("BoostButtons", panel_);
+    for (int i = 0; i < 4; ++i) {
+        const json spec = i < static_cast<int>(buttons.size()) ? buttons[i] : json::object();
+        const std::string name = spec.value("name", "Boost" + std::to_string(i));
+        GameObject& root = UiObject("Boost" + name, &holder, spec, {button.value("w", 136.0f), button.value("h", 136.0f)});
+        const Vec2 rootCentre{panelCentre_.x + root.localPosition.x, panelCentre_.y + root.localPosition.y};
+        // Children are placed by canvas position; these put them relative to the button's centre.
+        auto around = [&](const json& part, float dy, const std::string& sprite) {
+            json at = part;
+            at["x"] = rootCentre.x;
+            at["y"] = rootCentre.y + dy;
+            if (!sprite.empty()) at["sprite"] = sprite;
+            return at;
+        };
+
+        // While the boost runs: its number (with the glow and the clock under it, shown with it).
+        json countSpec = around(count, count.value("dy", 0.0f), {});
+        engine::Text& number = UiText("Count", &root, countSpec);
+        number.sortingOrder = kCountOrder;
+        GameObject& countObject = number.gameObject();
+        const float countDy = count.value("dy", 0.0f);
+        engine::Image& halo = UiImage("Glow", &countObject, around(glow, -countDy, spec.value("glow", std::string())));
+        halo.sortingOrder = kGlowOrder;
+        engine::Image& ring = UiImage("Clock", &countObject, around(clock, -countDy, spec.value("clock", std::string())));
+        ring.sortingOrder = kClockOrder;
+        ring.fillMethod = engine::FillMethod::Radial;
+        // UiObject offsets children from the panel centre; under Count they are offset from it.
+        for (GameObject* part : {&halo.gameObject(), &ring.gameObject()}) part->localPosition = {0, -countDy, 0};
+        countObject.localPosition = {0, countDy, 0};
+        countObject.SetActive(false);
+
+        json face = around(button, 0, spec.value("sprite", std::string()));
+        face["text"] = spec.value("text", name);
+        engine::Button& pressable = UiButton("Button", &root, face, name);
+        pressable.gameObject().localPosition = {0, 0, 0};
+        for (GameObject* child : pressable.gameObject().Children())
+            if (child->GetComponent<engine::Text>()) child->localPosition = {0, button.value("labelDy", 0.0f), 0};
+        g_.boostButtons[i] = &pressable;
+
+        auto wire = [&](auto& view) {
+            view.text = &number;
+            view.button = &pressable;
+            view.textImage = &ring;
+        };
+        switch (i) {
+            case 0: wire(root.AddComponent<NoRiskZoneView>()); g_.noRiskZoneView = root.GetComponent<NoRiskZoneView>(); break;
+            case 1: wire(root.AddComponent<GoldenBallView>()); break;
+            case 2: wire(root.AddComponent<MultiplyGatesView>()); g_.multiplyGatesView = root.GetComponent<MultiplyGatesView>(); break;
+            default: wire(root.AddComponent<JackPotView>()); g_.jackPotView = root.GetComponent<JackPotView>(); break;
+        }
+        const std::string key = keys.value(name, std::string());
+        if (key.size() == 1) g_.keys.emplace_back(static_cast<int>(key[0]), [&pressable] { pressable.Press(); });
+    }
+    g_.ui->noRiskZoneView = g_.noRiskZoneView;
+    g_.ui->jackPotView = g_.jackPotView;
+    g_.ui->multiplyGatesView = g_.multiplyGatesView;
+}
+
+void Builder::BuildBoostLines(const json& look) {
+    GameObject* holder = nullptr;
+    for (GameObject* child : boardRoot_->Children())
+        if (child->name == "XLines") holder = child;
+    if (!holder) return;
+    auto& controller = holder->AddComponent<XLineController>();
+    const float thickness = look.value("thickness", 0.02f);
+    const engine::Color fullColor = ColorFrom(look.value("fullColor", json()), {1, 0.3f, 0.35f, 1});
+    for (size_t i = 0; i < board_.xLines.size() && i < holder->Children().size(); ++i) {
+        GameObject& o = *holder->Children()[i];
+        const auto& data = board_.xLines[i];
+        auto& line = o.AddComponent<XLine>();
+        line.spriteRenderer = o.GetComponent<engine::SpriteRenderer>();
+        // The body is drawn thicker than the sensor so the player sees it; the sensor stays as built.
+        if (line.spriteRenderer) {
+            const float w = data.halfWidth, h = std::max(thickness, data.halfHeight);
+            line.spriteRenderer->polygon = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+        }
+        for (GameObject* child : o.Children()) {
+            if (child->name == "SpawnLeft") line.spawnPos1 = child;
+            if (child->name == "SpawnRight") line.spawnPos2 = child;
+        }
+        GameObject& label = Object("Label", &o, {data.halfWidth - look.value("labelInset", 0.2f), look.value("labelDy", 0.0f), 0});
+        auto& text = label.AddComponent<engine::Text>();
+        text.fontSize = look.value("labelSize", 16.0f);
+        text.color = ColorFrom(look.value("labelColor", json()), {1, 1, 1, 1});
+        text.outline = ColorFrom(look.value("labelOutline", json()), {0, 0, 0, 0.9f});
+        text.bold = true;
+        text.sortingOrder = kLineOrder + 1;
+        line.lineText = &text;
+        line.fullColor = fullColor;
+        line.fullText = look.value("fullText", line.fullText);
+        controller.xLines.push_back(&line);
+    }
+    g_.gameManager->xLineController = &controller;
+    g_.lines = &controller;
+}
 
 }  // namespace app::scene_build

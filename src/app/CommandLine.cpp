@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/BuildVersion.hpp"
 #include "app/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
@@ -29,16 +30,19 @@ namespace {
 struct Common {
     std::string dataDir;
     std::string tuning;
+    std::string assets;
 };
 
 void AddCommon(CLI::App& app, Common& common) {
     app.add_option("--data-dir", common.dataDir, "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)");
     app.add_option("--tuning", common.tuning, "JSON file of tuning values (default: $PINFALL_TUNING)");
+    app.add_option("--assets", common.assets, "Folder of the game's assets (default: $PINFALL_ASSETS_DIR, else the installed ones)");
 }
 
 /// Data folder, tuning and the log file: the same for every mode.
 void Prepare(const Common& common) {
     if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
+    if (!common.assets.empty()) engine::Paths::SetAssetsDir(common.assets);
     if (!common.tuning.empty())
         engine::RemoteTuning::Load(common.tuning);
     else
@@ -138,17 +142,19 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     return ok ? 0 : 1;
 }
 
-int RunReplayCheck(int crowd, int jobs) {
+int RunReplayCheck(int crowd, int jobs, bool lines) {
     auto assets = LoadAssets();
     if (!assets) return 2;
     tools::ReplayOptions options;
     options.crowd = crowd;
     options.jobs = Jobs(jobs);
+    options.lines = lines ? 4 : 0;
     const auto summary = tools::ReplayTables(*assets, assets->tables, options, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     });
     std::printf("total: %d/%d land as recorded\n", summary.matched, summary.checked);
+    if (lines) std::printf("extra balls from the multiplier lines: %ld\n", summary.extraBalls);
     return summary.Passed() ? 0 : 1;
 }
 
@@ -198,6 +204,7 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Pinfall: drop balls through the pins into the multiplier slots.\n"
                  "Without a subcommand the game opens in a window."};
     cli.require_subcommand(0, 1);
+    cli.set_version_flag("--version", BuildVersion::Text(), "Print the version and the commit it was built from, then exit");
     Common common;
     AddCommon(cli, common);
     WindowModeOptions window;
@@ -209,6 +216,13 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_flag("--silent", window.silent, "No sound");
     cli.add_option("--offer", window.offer, "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
         ->check(CLI::IsMember({"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
+    cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
+        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup"}));
+    cli.add_option("--boost", window.boosts, "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, screenshots)")
+        ->check(CLI::IsMember({"norisk", "golden", "lines", "jackpot"}))
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_flag("--boosts-free", window.boostsFree, "Developer option: the boost buttons grant their boost at once, without an ad");
 
     auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;
@@ -237,6 +251,8 @@ int RunCommandLine(int argc, char** argv) {
     int crowd = 0;
     replay->add_option("--crowd", crowd, "Other balls in flight during the replay")->check(CLI::Range(0, 100000));
     replay->add_option("--jobs", jobs, "Threads (default: all cores)");
+    bool replayLines = false;
+    replay->add_flag("--lines", replayLines, "Four multiplier lines shown, every entry adding its extra balls");
     AddCommon(*replay, common);
 
     auto* simulate = cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
@@ -251,6 +267,7 @@ int RunCommandLine(int argc, char** argv) {
     Prepare(common);
     // The tools print their own report; the game's running commentary goes to the log file only.
     if (*record || *replay || *simulate || (*play && headless)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    engine::Paths::ReportAssetsDir();
 
     if (*play && headless)
         return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk, playSlots->count() > 0 ? slots : window.slots,
@@ -261,7 +278,7 @@ int RunCommandLine(int argc, char** argv) {
         if (playRisk->count() > 0) window.risk = risk;
     }
     if (*record) return RunRecord(out, jobs, perTable);
-    if (*replay) return RunReplayCheck(crowd, jobs);
+    if (*replay) return RunReplayCheck(crowd, jobs, replayLines);
     if (*simulate) return RunSimulate(row, start, stake, count);
     return RunWindow(window);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,9 @@ class AdsPopUp;
 class RowAdsPopUp;
 class GemsOfferedPopUp;
 class ControllerAnalytics;
+class LeaderBoardView;
+class RankPopUpController;
+class SettingsView;
 namespace Manager { class SoundManager; }
 namespace Managers_Controllers { class PoolManager; }
 namespace engine {
@@ -36,6 +41,8 @@ class HouseAdCard;
 class Button;
 class Camera;
 class Text;
+class PrivacyView;
+class SupportView;
 }  // namespace engine
 
 namespace app {
@@ -94,6 +101,18 @@ struct GameScene {
 
     // Screens: leaderboard, rank-up popup, settings, privacy.
     // (filled by ScreenBuilder.cpp)
+    engine::Button* leaderBoardButton = nullptr;  // the round buttons on the balance panel
+    engine::Button* settingsButton = nullptr;
+    LeaderBoardView* leaderBoard = nullptr;
+    RankPopUpController* rankUp = nullptr;
+    SettingsView* settings = nullptr;
+    engine::PrivacyView* privacy = nullptr;
+    engine::SupportView* support = nullptr;
+    /// The screens' own buttons by name ("leaderboard.close", "settings.sound", ...).
+    std::map<std::string, engine::Button*> screenButtons;
+    /// Opens a screen by name as the player would reach it: "leaderboard", "settings",
+    /// "privacy" (over the settings) or "rankup" (the popup of the balance's rank, staging only).
+    std::map<std::string, std::function<void()>> openScreen;
 };
 
 /// Creates the game scene from the assets and wires it: the board (pins, sections, layouts of

@@ -145,6 +145,8 @@ private:
     TrapController* trapController_ = nullptr;
 
     // Boosts (BoostBuilder.cpp).
+    /// Makes the board's hidden multiplier lines into boost lines: a factor label, a visible body.
+    void BuildBoostLines(const json& look);
 
     // Offers (OfferBuilder.cpp).
     /// A popup's root with its backdrop, panel and close control (frame of offers.json).
@@ -158,6 +160,15 @@ private:
     engine::Text* OfferTickets(GameObject& parent, const json& frame);
 
     // Screens (ScreenBuilder.cpp).
+    GameObject* screens_ = nullptr;  // always shown: holds the screens and their services
+    /// A hidden screen or popup under `screens_`: modal layer, full-canvas backdrop, panel.
+    GameObject& ScreenRoot(const std::string& name, const json& spec);
+    engine::Button& ScreenButton(const std::string& name, GameObject& parent, const json& spec,
+                                 std::function<void()> press);
+    void BuildLeaderBoard(const json& spec);
+    void BuildRankUp(const json& spec);
+    void BuildSettings(const json& spec);
+    void BuildPrivacy(const json& spec);
 };
 
 }  // namespace app::scene_build

@@ -1,8 +1,281 @@
+#include <SDL_keyboard.h>
+
 #include "app/SceneBuilderParts.hpp"
 
-namespace app::scene_build {
+#include "core/BigInt.hpp"
+#include "economy/LeaderBoardView.hpp"
+#include "economy/MoneyManager.hpp"
+#include "economy/RankPopUpController.hpp"
+#include "foundation/Constants.hpp"
+#include "platform/Log.hpp"
+#include "platform/PrivacyView.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/SettingsStore.hpp"
+#include "platform/SupportView.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ModalLayer.hpp"
+#include "platform/ui/Screen.hpp"
+#include "presentation/SettingsView.hpp"
 
-// The main screen's the leaderboard, the rank-up popup, the settings screen and the privacy panel; layout and looks from assets/ui/screens.json.
-void Builder::BuildScreens() {}
+namespace app::scene_build {
+namespace {
+
+/// The key a screen's layout names ("L", "Return", "Space"); 0 with a log line when unknown.
+int KeyOf(const json& spec, const std::string& where) {
+    const std::string name = spec.value("key", std::string());
+    if (name.empty()) return 0;
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) engine::Log::Error("ui/screens.json: " + where + " names the unknown key \"" + name + "\"");
+    return static_cast<int>(key);
+}
+
+std::vector<int> KeysOf(const json& spec, const std::string& where) {
+    std::vector<int> keys;
+    if (spec.contains("keys") && spec["keys"].is_array()) {
+        for (const auto& name : spec["keys"])
+            if (int key = KeyOf(json{{"key", name.is_string() ? name.get<std::string>() : std::string("?")}}, where)) keys.push_back(key);
+    } else if (int key = KeyOf(spec, where)) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+void Bind(engine::ModalLayer& layer, const json& spec, const std::string& where, const std::function<void()>& handler) {
+    for (int key : KeysOf(spec, where)) layer.keys[key] = handler;
+}
+
+/// Lifts a screen's images and texts above the main screen's (its texts draw at 5) and above
+/// screens opened before it, keeping images under texts inside the screen.
+void Raise(GameObject& object, int base) {
+    if (auto* image = object.GetComponent<engine::Image>()) image->sortingOrder += base;
+    if (auto* text = object.GetComponent<engine::Text>()) text->sortingOrder += base;
+    for (GameObject* child : object.Children()) Raise(*child, base);
+}
+
+void AlignFrom(engine::Text& text, const json& spec) {
+    const std::string align = spec.value("align", std::string("center"));
+    text.align = align == "left" ? engine::TextAlign::Left : align == "right" ? engine::TextAlign::Right : engine::TextAlign::Center;
+}
+
+const json& Entry(const json& spec, const char* key) {
+    static const json empty = json::object();
+    const auto it = spec.find(key);
+    return it != spec.end() && it->is_object() ? *it : empty;
+}
+
+}  // namespace
+
+GameObject& Builder::ScreenRoot(const std::string& name, const json& spec) {
+    GameObject& root = Object(name, screens_);
+    root.SetActive(false);  // built hidden: its views wake when the player first opens it
+    auto& layer = root.AddComponent<engine::ModalLayer>();
+    engine::Image& backdrop = UiImage("Backdrop", &root, {{"x", 540}, {"y", 960}, {"w", engine::Screen::kCanvasWidth},
+                                                          {"h", engine::Screen::kCanvasHeight}, {"sprite", spec.value("backdrop", "screen_backdrop")}});
+    backdrop.raycastTarget = true;  // clicks never reach the game under the screen
+    UiImage("Panel", &root, Entry(spec, "panel"));
+    if (spec.contains("title")) UiText("Title", &root, spec["title"]);
+    if (spec.contains("hint")) UiText("Hint", &root, spec["hint"]);
+    ScreenButton(name + ".close", root, Entry(spec, "close"), [&layer] { layer.Close(); });
+    Bind(layer, Entry(spec, "close"), name + " close", [&layer] { layer.Close(); });
+    return root;
+}
+
+engine::Button& Builder::ScreenButton(const std::string& name, GameObject& parent, const json& spec, std::function<void()> press) {
+    engine::Button& button = UiButton(name, &parent, spec, spec.value("text", std::string()));
+    button.AddListener(std::move(press));
+    g_.screenButtons[name] = &button;
+    return button;
+}
+
+void Builder::BuildLeaderBoard(const json& spec) {
+    GameObject& root = ScreenRoot("leaderboard", spec);
+    auto& view = root.AddComponent<LeaderBoardView>();
+    view.data = LeaderBoardData::Load(a_.folder / spec.value("ranks", std::string("leaderboard.json")));
+    view.title = root.FindChild("Title") ? root.FindChild("Title")->GetComponent<engine::Text>() : nullptr;
+    view.desc = &UiText("Desc", &root, Entry(spec, "desc"));
+
+    const json rows = Entry(spec, "rows");
+    const float top = rows.value("top", 1460.0f), step = rows.value("step", 98.0f);
+    for (int r = 0; r < 10; ++r) {
+        GameObject& row = Object("Row" + std::to_string(r + 1), &root);
+        auto at = [&](const json& entry) {
+            json placed = entry;
+            placed["y"] = top - step * r + entry.value("dy", 0.0f);
+            return placed;
+        };
+        UiImage("Face", &row, at(Entry(rows, "face")));
+        engine::Image& mark = UiImage("PlayerMark", &row, at(Entry(rows, "playerMark")));
+        mark.gameObject().SetActive(false);
+        UiText("Place", &row, at(Entry(rows, "place")), std::to_string(r + 1) + ".");
+        auto& board = row.AddComponent<PlayerBoardView>();
+        board.name = &UiText("Name", &row, at(Entry(rows, "name")));
+        board.currency = &UiText("Amount", &row, at(Entry(rows, "amount")));
+        AlignFrom(*board.name, Entry(rows, "name"));
+        AlignFrom(*board.currency, Entry(rows, "amount"));
+        board.playerMark = &mark.gameObject();
+        view.boards.push_back(&board);
+    }
+    const json player = Entry(spec, "player");
+    UiImage("PlayerBar", &root, Entry(player, "bar"));
+    UiText("PlayerLabel", &root, Entry(player, "label"));
+    view.playerRankText = &UiText("PlayerPlace", &root, Entry(player, "place"));
+    view.playerNameText = &UiText("PlayerName", &root, Entry(player, "name"));
+    view.playerCurrencyText = &UiText("PlayerAmount", &root, Entry(player, "amount"));
+    AlignFrom(*view.playerNameText, Entry(player, "name"));
+    AlignFrom(*view.playerCurrencyText, Entry(player, "amount"));
+    Raise(root, spec.value("order", 60));
+    g_.leaderBoard = &view;
+}
+
+void Builder::BuildRankUp(const json& spec) {
+    GameObject& root = ScreenRoot("rankup", spec);
+    UiImage("Badge", &root, Entry(spec, "badge"));
+    engine::Text& rankText = UiText("RankName", &root, Entry(spec, "rankName"));
+    UiText("Line", &root, Entry(spec, "line"));
+    auto* layer = root.GetComponent<engine::ModalLayer>();
+    ScreenButton("rankup.ok", root, Entry(spec, "ok"), [layer] { layer->Close(); });
+    Bind(*layer, Entry(spec, "ok"), "rankup ok", [layer] { layer->Close(); });
+    Raise(root, spec.value("order", 80));
+
+    auto& controller = screens_->AddComponent<RankPopUpController>();
+    controller.leaderBoardView = g_.leaderBoard;
+    controller.rankText = &rankText;
+    controller.rankPopUp = &root;
+    g_.wallet->rankPopUpController = &controller;
+    g_.rankUp = &controller;
+}
+
+void Builder::BuildSettings(const json& spec) {
+    GameObject& root = ScreenRoot("settings", spec);
+    auto& view = root.AddComponent<SettingsView>();
+    auto* layer = root.GetComponent<engine::ModalLayer>();
+
+    // A round switch with the icon of each state on its face; only the state in force shows.
+    auto toggle = [&](const std::string& name, const json& entry, engine::Image*& on, engine::Image*& off,
+                      std::function<void()> press) {
+        engine::Button& button = ScreenButton("settings." + name, root, entry, press);
+        Bind(*layer, entry, "settings " + name, press);
+        const float size = entry.value("iconSize", 0.6f) * entry.value("w", 200.0f);
+        auto icon = [&](const char* key) {
+            return &UiImage(key, &button.gameObject(), {{"x", panelCentre_.x}, {"y", panelCentre_.y}, {"w", size}, {"h", size},
+                                                        {"sprite", entry.value(key, std::string())}});
+        };
+        on = icon("onIcon");
+        off = icon("offIcon");
+        UiText(name + "Label", &root, Entry(entry, "label"));
+    };
+    toggle("sound", Entry(spec, "sound"), view.openSoundImage, view.closeSoundImage, [&view] { view.SoundTrigger(); });
+    toggle("music", Entry(spec, "music"), view.openMusicImage, view.closeMusicImage, [&view] { view.MusicTrigger(); });
+
+    const json contact = Entry(spec, "contact");
+    ScreenButton("settings.contact", root, contact, [&view] { view.ContactUs(); });
+    Bind(*layer, contact, "settings contact", [&view] { view.ContactUs(); });
+    const json privacy = Entry(spec, "privacy");
+    ScreenButton("settings.privacy", root, privacy, [&view] { view.PrivacySettings(); });
+    Bind(*layer, privacy, "settings privacy", [&view] { view.PrivacySettings(); });
+
+    // The support view outlives the screen: a mail client that fails after the player closed
+    // the settings is still noticed.
+    auto& support = screens_->AddComponent<engine::SupportView>();
+    support.address = engine::RemoteTuning::GetString("support_email", contact.value("address", std::string("support@pinfall.example")));
+    support.note = &UiText("MailNote", &root, Entry(contact, "note"));
+    support.failedText = Entry(contact, "note").value("failed", support.failedText);
+    support.unavailableText = Entry(contact, "note").value("unavailable", support.unavailableText);
+    support.HideNote();
+
+    view.soundManager = g_.sound;
+    view.supportView = &support;
+    Raise(root, spec.value("order", 60));
+    g_.settings = &view;
+    g_.support = &support;
+}
+
+void Builder::BuildPrivacy(const json& spec) {
+    GameObject& root = ScreenRoot("privacy", spec);
+    auto& view = root.AddComponent<engine::PrivacyView>();
+    auto* layer = root.GetComponent<engine::ModalLayer>();
+    const auto lines = spec.value("lines", json::array());
+    const json body = Entry(spec, "body");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        json line = body;
+        line["y"] = body.value("y", 1200.0f) - body.value("step", 50.0f) * static_cast<float>(i);
+        line["text"] = lines[i].is_string() ? lines[i].get<std::string>() : std::string();
+        UiText("Line" + std::to_string(i + 1), &root, line);
+    }
+    const json collect = Entry(spec, "switch");
+    engine::Button& button = ScreenButton("privacy.switch", root, collect, [&view] { view.Toggle(); });
+    Bind(*layer, collect, "privacy switch", [&view] { view.Toggle(); });
+    const json icon = Entry(collect, "icon");
+    auto switchIcon = [&](const char* name, const char* sprite) {
+        json at = icon;
+        at["x"] = panelCentre_.x + icon.value("dx", 0.0f);
+        at["y"] = panelCentre_.y;
+        at["sprite"] = icon.value(sprite, std::string());
+        return &UiImage(name, &button.gameObject(), at).gameObject();
+    };
+    view.onIcon = switchIcon("On", "on");
+    view.offIcon = switchIcon("Off", "off");
+    const json state = Entry(spec, "state");
+    view.stateText = &UiText("State", &root, state);
+    view.onText = state.value("on", view.onText);
+    view.offText = state.value("off", view.offText);
+    // The choice is the player's analytics setting, kept at once.
+    view.isCollecting = [] { return Misc::Constants::GetAnalytics() == 0; };
+    view.setCollecting = [](bool on) {
+        Misc::Constants::SetAnalytics(on ? 0 : 1);
+        engine::SettingsStore::Shared().Save();
+    };
+    Raise(root, spec.value("order", 70));
+    g_.privacy = &view;
+    g_.settings->privacyView = &root;
+}
+
+// The leaderboard, the rank-up popup, the settings screen and the privacy panel, reached from
+// two round buttons on the balance panel and by keys; layout, looks and texts from
+// assets/ui/screens.json, the ranks from the rank data file it names.
+void Builder::BuildScreens() {
+    const json& ui = Ui("screens");
+    screens_ = &Object("Screens", panel_);
+    BuildLeaderBoard(Entry(ui, "leaderboard"));
+    BuildRankUp(Entry(ui, "rankup"));
+    BuildSettings(Entry(ui, "settings"));
+    BuildPrivacy(Entry(ui, "privacy"));
+
+    GameObject* leaderBoard = &g_.leaderBoard->gameObject();
+    GameObject* settings = &g_.settings->gameObject();
+    const json buttons = Entry(ui, "buttons");
+    auto open = [](GameObject* screen) { return [screen] { screen->SetActive(true); }; };
+    auto mainButton = [&](const char* name, GameObject* screen) {
+        const json entry = Entry(buttons, name);
+        engine::Button& button = UiButton(std::string(name) + "Button", nullptr, entry, "");
+        button.AddListener(open(screen));
+        for (int key : KeysOf(entry, std::string(name) + " button")) g_.keys.emplace_back(key, open(screen));
+        // The key that opens a screen closes it again.
+        for (int key : KeysOf(entry, std::string(name) + " button"))
+            screen->GetComponent<engine::ModalLayer>()->keys[key] = [screen] { screen->GetComponent<engine::ModalLayer>()->Close(); };
+        return &button;
+    };
+    g_.leaderBoardButton = mainButton("leaderboard", leaderBoard);
+    g_.settingsButton = mainButton("settings", settings);
+
+    GameObject* privacy = &g_.privacy->gameObject();
+    RankPopUpController* rankUp = g_.rankUp;
+    g_.openScreen = {
+        {"leaderboard", open(leaderBoard)},
+        {"settings", open(settings)},
+        {"privacy", [settings, privacy] { settings->SetActive(true), privacy->SetActive(true); }},
+        {"rankup",
+         [rankUp] {
+             // The rank the balance is in, or the second when it is still in the first.
+             const auto& ranks = rankUp->leaderBoardView->data.ranks;
+             const MoneyManager* wallet = MoneyManager::Instance();
+             std::size_t k = 0;
+             BigInt threshold;
+             while (k + 1 < ranks.size() && BigInt::TryParse(ranks[k].addValue, threshold) && wallet && threshold <= wallet->GetMoney()) ++k;
+             if (k == 0 && ranks.size() > 1) k = 1;
+             if (k < ranks.size()) rankUp->Show(ranks[k].rankName);
+         }},
+    };
+}
 
 }  // namespace app::scene_build

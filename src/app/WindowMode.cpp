@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "ads/BoostGrants.hpp"
 #include "app/AudioRig.hpp"
 #include "app/GameAssets.hpp"
 #include "app/SceneBuilder.hpp"
@@ -103,8 +104,17 @@ int RunWindow(const WindowModeOptions& options) {
         if (!engine::ModalLayer::CloseTop()) window.RequestClose();
     });
 
+    // Developers: the boost buttons grant their boost at once, without an ad.
+    if (options.boostsFree)
+        for (int i = 0; i < 4; ++i)
+            if (engine::Button* button = game.boostButtons[i]) {
+                button->onClick.clear();  // no offer popup: the press itself grants the boost
+                button->AddListener([i] { BoostGrants::Grant(BoostGrants::kNames[i]); });
+            }
+
     // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 || !options.offer.empty()) {
+    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 || !options.boosts.empty() ||
+        !options.offer.empty()) {
         scene.RunFrames(1);
         if (options.slots != 9) {
             const int index = options.slots - 9;
@@ -119,12 +129,19 @@ int RunWindow(const WindowModeOptions& options) {
         }
         if (options.risk == "mid") game.riskButtons[1]->Press();
         if (options.risk == "high") game.riskButtons[2]->Press();
+        // Boosts granted for the show: nothing of them is stored.
+        for (const std::string& boost : options.boosts) BoostGrants::Grant(boost);
         if (options.autodrop > 0) {
             auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
             autoDrop.drop = game.dropButton;
             autoDrop.interval = options.autodrop;
         }
         StageOffer(game, options.offer);
+    }
+
+    if (!options.open.empty()) {
+        scene.RunFrames(1);  // the wallet has loaded the balance the screens show
+        if (auto it = game.openScreen.find(options.open); it != game.openScreen.end()) it->second();
     }
 
     engine::RunOptions run;

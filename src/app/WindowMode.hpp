@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -15,6 +16,10 @@ struct WindowModeOptions {
     /// "golden_ball", "multiply_gates", "jack_pot"), "row" or "gem"; empty: none.
     std::string offer;
     bool silent = false;
+    std::string open;  // a screen shown at the start: leaderboard, settings, privacy or rankup
+    // Boosts: the boost buttons grant at once (developers), and boosts granted at start (staging).
+    bool boostsFree = false;
+    std::vector<std::string> boosts;  // norisk, golden, lines, jackpot
 };
 
 /// Plays in a window. Without a display: one clear line and a non-zero exit.

@@ -4,7 +4,9 @@
 #include "core/XButtonController.hpp"
 
 void JackPotController::JackPodEnable() {
-    XButtonController* row = GameManager::Instance()->GetXButtonController();
+    // A new jackpot first ends a running one: no slot is ever left stuck as a jackpot.
+    JackPotFinish();
+    XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     if (!row) return;
     XButton* slot = row->ActiveRandomButton();
     if (!slot) return;
@@ -15,6 +17,11 @@ void JackPotController::JackPodEnable() {
 
 void JackPotController::JackPotFinish() {
     if (!jackPodButton) return;
-    jackPodButton->JackPotFinish();
+    XButton* slot = jackPodButton;
     jackPodButton = nullptr;
+    slot->JackPotFinish();
+    // The slot shows and pays what the row holds now for its risk and count, not what it had
+    // before the jackpot (the risk may have changed meanwhile).
+    if (GameManager* gm = GameManager::Instance())
+        if (XButtonController* row = gm->GetXButtonController()) row->RefreshSlots();
 }

@@ -2,6 +2,8 @@
 
 #include "board/GameManager.hpp"
 #include "core/XButtonController.hpp"
+#include "platform/Log.hpp"
+#include "platform/Random.hpp"
 
 void TrapController::ValueXChanged(int xValues) {
     XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
@@ -16,6 +18,31 @@ void TrapController::ValueXChanged(int xValues) {
     }
 }
 
-// Placeholder bodies: golden traps come with the boosts.
-bool TrapController::GoldenActive() { return false; }
-bool TrapController::HasGoldenCandidate() const { return false; }
+std::vector<TrapObject*> TrapController::Candidates() const {
+    // Traps of hidden layouts are never chosen.
+    std::vector<TrapObject*> out;
+    for (TrapObject* trap : traps)
+        if (trap && !trap->isGolden && trap->gameObject().ActiveInHierarchy()) out.push_back(trap);
+    return out;
+}
+
+bool TrapController::GoldenActive() {
+    const std::vector<TrapObject*> candidates = Candidates();
+    if (candidates.empty()) {
+        engine::Log::Error("YOOK");
+        return false;
+    }
+    candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))]->GoldenTrigger();
+    return true;
+}
+
+bool TrapController::HasGoldenCandidate() const { return !Candidates().empty(); }
+
+bool TrapController::AnyGolden() const { return GoldenUntil() > 0; }
+
+double TrapController::GoldenUntil() const {
+    double until = 0;
+    for (const TrapObject* trap : traps)
+        if (trap && trap->isGolden && trap->GoldenUntil() > until) until = trap->GoldenUntil();
+    return until;
+}

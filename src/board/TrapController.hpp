@@ -19,4 +19,11 @@ public:
     bool GoldenActive();
     /// Whether a shown, plain trap is there to turn golden now.
     bool HasGoldenCandidate() const;
+    /// Whether any trap is golden now.
+    bool AnyGolden() const;
+    /// Game time when the last golden period ends; 0 when no trap is golden.
+    double GoldenUntil() const;
+
+private:
+    std::vector<TrapObject*> Candidates() const;
 };

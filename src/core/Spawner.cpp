@@ -17,7 +17,24 @@ void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficu
     highP = engine::RemoteTuning::GetInt(highString, highP);
 }
 
-void Spawner::Start() { ReadTuning(defaultGameDifficulty, gameDifficulty, lowPercentage, midPercentage, highPercentage); }
+void Spawner::Start() {
+    ReadTuning(defaultGameDifficulty, gameDifficulty, lowPercentage, midPercentage, highPercentage);
+    const int cap = engine::RemoteTuning::GetInt(maxBallsKey, maxBallsInPlay);
+    if (cap > 0) {
+        maxBallsInPlay = cap;
+    } else {
+        engine::Log::Warning(std::string(maxBallsKey) + " must be at least 1; playing with " +
+                             std::to_string(maxBallsInPlay));
+    }
+}
+
+int Spawner::BallsInPlay() const {
+    if (!ballParent) return 0;
+    int count = 0;
+    for (const engine::GameObject* ball : ballParent->Children())
+        if (!ball->IsDestroyed()) ++count;
+    return count;
+}
 
 void Spawner::LoadTable(XType type, int boxCount) {
     saveType = static_cast<int32_t>(type);
@@ -93,12 +110,14 @@ Ball* Spawner::CreateBall(float x, float y, float z, XType type) {
     return ball;
 }
 
-void Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref) {
+bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref) {
+    if (xValue <= 0) return true;
+    if (BallsInPlay() + xValue > maxBallsInPlay) return false;
     XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     const XType type = row ? row->GetXType() : XType::low;
     for (int i = 0; i < xValue; ++i) {
         const float x = engine::Random::Range(x1Ref.Position().x, x2Ref.Position().x);
-        if (!spawnObj) return;
+        if (!spawnObj) return false;
         engine::GameObject& object = scene().Instantiate(*spawnObj, ballParent);
         Ball* ball = object.GetComponent<Ball>();
         if (!ball) continue;
@@ -108,4 +127,5 @@ void Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& 
         ball->SetBallMoney(getBall.GetBallValue());
         object.SetActive(true);
     }
+    return true;
 }

@@ -26,6 +26,11 @@ public:
     int32_t saveType = 99;
     int32_t saveXCount = 99;
     int32_t percentage = 5;
+    /// Most balls in play at once that multiplier lines may bring about: beyond it a line adds
+    /// none, so a storm of lines can never freeze the game.
+    int32_t maxBallsInPlay = kDefaultMaxBallsInPlay;
+    static constexpr int32_t kDefaultMaxBallsInPlay = 400;
+    static constexpr const char* maxBallsKey = "max_balls_in_play";
     GameDifficulty gameDifficulty;
     GameDifficulty defaultGameDifficulty;
     SaveBallSpawnAndBox saveBallSpawnAndBox;
@@ -39,7 +44,10 @@ public:
     /// Drops one ball worth `buyValue`; with no record of the drawn kind no ball is made.
     void Spawn(const BigInt& buyValue);
     /// `xValue` extra balls copying `getBall`'s value and colour, at random x between the refs.
-    void XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref);
+    /// Adds none, and returns false, when they would take the balls in play over the cap.
+    bool XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref);
+    /// Balls in the container now (those landing this frame are already gone).
+    int BallsInPlay() const;
 
     const engine::Color& GreenColor() const { return greenColor; }
     const engine::Color& YellowColor() const { return yellowColor; }

@@ -46,7 +46,12 @@ void XButtonController::SetPositionAndColor(int count) {
         if (auto* gm = GameManager::Instance(); gm && gm->GetJackPotController()) gm->GetJackPotController()->JackPotFinish();
     }
     boxCount = count - 1;
+    LayOut(count);
+}
 
+void XButtonController::RefreshSlots() { LayOut(boxCount + 1); }
+
+void XButtonController::LayOut(int count) {
     const Colors* colors = nullptr;
     for (const Colors& list : allColors)
         if (static_cast<int>(list.size()) == count) colors = &list;
@@ -95,7 +100,10 @@ void XButtonController::SetXValues(const Values& values) {
         XButton* slot = xButtons[i];
         if (slot->IsJackPot()) continue;
         float v = values[i];
-        if (noRiskZone && v < 1) v = 1;
+        if (noRiskZone && v < 1) {
+            v = 1;
+            if (noRiskColor.a > 0) slot->SetColor(noRiskColor);  // the zone shows on the row
+        }
         slot->SetXValue(v, (*pitch)[i]);
     }
 }

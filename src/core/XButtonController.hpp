@@ -19,6 +19,8 @@ public:
     float xSpace = 0.4665f;
     XType xType = XType::low;
     bool noRiskZone = false;
+    /// While the no-risk zone runs, slots raised to 1 wear this colour (alpha 0: their own).
+    engine::Color noRiskColor{0, 0, 0, 0};
     float positionSetValues = 0;
     Colors colors9, colors10, colors11, colors12, colors13, colors14, colors15;
     Values lowValues9, lowValues10, lowValues11, lowValues12, lowValues13, lowValues14, lowValues15;
@@ -44,7 +46,11 @@ public:
     float GetXValueMax() const;
     XButton* ActiveRandomButton();
     void SetXValues(const Values& values);
+    /// Writes the current count's colours and the current risk's values again (after a slot
+    /// leaves its jackpot, so it shows what the row holds now).
+    void RefreshSlots();
 
 private:
+    void LayOut(int count);
     void SelectValues(XType level, const std::vector<Values>& lists);
 };

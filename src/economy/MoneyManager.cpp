@@ -5,6 +5,7 @@
 #include "core/Money.hpp"
 #include "core/Spawner.hpp"
 #include "economy/MoneyAnimateView.hpp"
+#include "economy/RankPopUpController.hpp"
 #include "economy/ShopManager.hpp"
 #include "foundation/PoolManager.hpp"
 #include "platform/RemoteTuning.hpp"
@@ -67,6 +68,7 @@ void MoneyManager::AddMoney(const BigInt& amount, float xValue, bool isGolden) {
     }
     SaveMoney();
     if (shopManager) shopManager->UpdateUI();
+    if (rankPopUpController) rankPopUpController->RankControl();
     if (warning) warning->SetActive(money <= kWarningLimit);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.hpp"
 
 class ShopManager;
+class RankPopUpController;
 
 /// The wallet: the one owner of the player's balance. Every change is saved and flushed at
 /// once; every payment shows a flying payout text and refreshes the bet selector.
@@ -15,6 +16,7 @@ public:
     BigInt money;
     BigInt lastNonZeroAmount;
     ShopManager* shopManager = nullptr;
+    RankPopUpController* rankPopUpController = nullptr;  // rank-up check after every payment
     engine::Text* animate = nullptr;      // payout-text template; its object's name is the pool key
     engine::GameObject* start = nullptr;  // where payout texts appear
     engine::GameObject* end = nullptr;    // where they fly to

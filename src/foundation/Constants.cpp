@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/SettingsStore.hpp"
 
@@ -30,6 +31,13 @@ const std::string Constants::RowUnlockID = "RowUnlockID";
 const std::string Constants::PlayerIDConst = "Player";
 // Not one of the declared keys: the player's privacy choice for analytics (0 on, 1 off).
 const std::string Constants::AnalyticsKey = "analytics";
+
+const std::vector<std::string>& Constants::StoredKeys() {
+    static const std::vector<std::string> keys{LevelKey,    LevelTextKey,  CurrencyKey,  SoundKey,
+                                               MusicKey,    VibrationKey,  SkipIt,       RowUnlockID,
+                                               PlayerIDConst, AnalyticsKey, "Money",     "LastNonZeroAmount"};
+    return keys;
+}
 
 int Constants::GetSound() {
     return Store().GetInt(SoundKey, 0);
@@ -73,7 +81,17 @@ std::string Constants::GetPlayerID() {
     // sequence whether or not this player already has a stored name.
     int number = engine::Random::Range(1125, 9999);
     std::string fresh = "Player #" + std::to_string(number);
-    return Store().GetString(PlayerIDConst, fresh);
+    auto& store = Store();
+    if (store.HasKey(PlayerIDConst)) {
+        // A name is any stored text, whatever its form; another kind of value is not a name.
+        std::string stored = store.GetString(PlayerIDConst, "");
+        if (!stored.empty() || store.GetString(PlayerIDConst, "-").empty()) return stored;
+        engine::Log::Warning("The stored player name is not a text; a new name is kept: " + fresh);
+    }
+    // Kept at once: the leaderboard row and the name under it must never show two names.
+    store.SetString(PlayerIDConst, fresh);
+    store.Save();
+    return fresh;
 }
 
 int Constants::GetCurrency() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Misc {
 
 /// The settings keys the game shares between screens, and typed accessors for them.
-/// Every accessor goes to SettingsStore::Shared() (no cache) and none of them saves:
-/// whoever changes settings decides when to Save().
+/// Every accessor goes to SettingsStore::Shared() (no cache) and, apart from the player's name
+/// that is kept the moment it is made, none of them saves: whoever changes settings decides
+/// when to Save().
 class Constants {
   public:
     static const std::string LevelKey;
@@ -19,6 +21,10 @@ class Constants {
     static const std::string RowUnlockID;
     static const std::string PlayerIDConst;
     static const std::string AnalyticsKey;
+
+    /// Every fixed key the game stores under (the ones above and the wallet's "Money" and
+    /// "LastNonZeroAmount"). Rank names become keys too, so they must stay clear of these.
+    static const std::vector<std::string>& StoredKeys();
 
     /// Sound setting, 0 when never set.
     static int GetSound();
@@ -39,8 +45,9 @@ class Constants {
     static bool GetRankPopOp(const std::string& rankName);
     /// Marks the rank popup named rankName as shown.
     static void SetRankPopOp(const std::string& rankName);
-    /// The stored player name, else a fresh "Player #NNNN" (not stored). Always makes one
-    /// draw from the gameplay generator first, whether or not a name is stored.
+    /// The player's name: the stored one, else a fresh "Player #NNNN" that is stored and saved
+    /// at once, so every place that shows the name shows the same one from then on. Always
+    /// makes one draw from the gameplay generator first, whether or not a name is stored.
     static std::string GetPlayerID();
     /// Currency balance, 10000 when never set.
     static int GetCurrency();

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -19,7 +21,7 @@ struct PathState {
     fs::path dataOverride;
     fs::path assetsOverride;
     std::optional<fs::path> dataDir;
-    std::optional<fs::path> assetsDir;
+    std::optional<Paths::AssetsLocation> assets;
 };
 
 PathState& State() {
@@ -46,21 +48,44 @@ fs::path ResolveDataDir(const fs::path& override) {
     return fs::path("pinfall-data");
 }
 
-fs::path ResolveAssetsDir(const fs::path& override) {
-    if (!override.empty()) return override;
-    if (auto dir = FromEnvironment("PINFALL_ASSETS_DIR")) return *dir;
-    fs::path near = Paths::FindAssetsNear(Paths::ExecutableDir());
-    if (!near.empty()) return near;
-#ifdef PINFALL_SOURCE_ASSETS
-    return fs::path(PINFALL_SOURCE_ASSETS);
-#else
-    return fs::path("assets");
-#endif
-}
-
 bool IsFolder(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+bool IsFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+/// Whether `path` is `tree` or lies below it, after resolving links and dot folders.
+bool IsInside(const fs::path& path, const fs::path& tree) {
+    if (path.empty() || tree.empty()) return false;
+    std::error_code error;
+    const fs::path p = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const fs::path t = fs::weakly_canonical(tree, error);
+    if (error) return false;
+    auto [treeEnd, pathEnd] = std::mismatch(t.begin(), t.end(), p.begin(), p.end());
+    (void)pathEnd;
+    // weakly_canonical keeps a trailing separator as an empty last element.
+    return treeEnd == t.end() || (std::next(treeEnd) == t.end() && treeEnd->empty());
+}
+
+void LogLocation(const Paths::AssetsLocation& where) {
+    if (where.found) {
+        Log::Info(fmt::format("Game assets: {} ({})", where.dir.string(), where.how));
+        return;
+    }
+    if (where.how == "--assets" || where.how == "PINFALL_ASSETS_DIR") {
+        Log::Error(fmt::format("The game's assets are not in {} (given by {})", where.dir.string(), where.how));
+        return;
+    }
+    std::string looked;
+    for (const fs::path& dir : where.looked) looked += (looked.empty() ? "" : ", ") + dir.string();
+    Log::Error(fmt::format("The game's assets were not found (looked in {}); give their folder with --assets DIR "
+                           "or PINFALL_ASSETS_DIR",
+                           looked));
 }
 
 }  // namespace
@@ -89,18 +114,96 @@ void Paths::SetDataDir(const fs::path& dir) {
     s.dataDir.reset();
 }
 
+namespace {
+
+/// The assets folder as found for this program; the caller holds the state's lock.
+const Paths::AssetsLocation& Located(PathState& s) {
+    if (!s.assets) {
+        Paths::AssetsSearch search = Paths::SearchForThisProgram();
+        search.chosen = s.assetsOverride;
+        s.assets = Paths::LocateAssets(search);
+    }
+    return *s.assets;
+}
+
+}  // namespace
+
 fs::path Paths::AssetsDir() {
     PathState& s = State();
     std::lock_guard lock(s.mutex);
-    if (!s.assetsDir) s.assetsDir = ResolveAssetsDir(s.assetsOverride);
-    return *s.assetsDir;
+    return Located(s).dir;
+}
+
+void Paths::ReportAssetsDir() {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    LogLocation(Located(s));
 }
 
 void Paths::SetAssetsDir(const fs::path& dir) {
     PathState& s = State();
     std::lock_guard lock(s.mutex);
     s.assetsOverride = dir;
-    s.assetsDir.reset();
+    s.assets.reset();
+}
+
+Paths::AssetsLocation Paths::LocateAssets(const AssetsSearch& search) {
+    AssetsLocation where;
+    if (!search.chosen.empty() || !search.environment.empty()) {
+        const bool chosen = !search.chosen.empty();
+        where.dir = chosen ? search.chosen : search.environment;
+        where.how = chosen ? "--assets" : "PINFALL_ASSETS_DIR";
+        where.looked.push_back(where.dir);
+        where.found = HoldsGameAssets(where.dir);
+        return where;
+    }
+    auto tryFolder = [&](const fs::path& folder, const char* how) {
+        const fs::path dir = folder.lexically_normal();
+        if (dir.empty() || std::find(where.looked.begin(), where.looked.end(), dir) != where.looked.end()) return false;
+        where.looked.push_back(dir);
+        if (!HoldsGameAssets(dir)) return false;
+        where.dir = dir;
+        where.how = how;
+        where.found = true;
+        return true;
+    };
+    const fs::path beside = FindAssetsNear(search.executableDir);
+    if (IsInside(search.executableDir, search.buildTree)) {
+        // A program in its build tree plays the assets it was built with, never an
+        // installed copy of an older build.
+        if (tryFolder(beside, "beside the program in its build tree")) return where;
+        if (tryFolder(search.sourceAssets, "the source tree of this build")) return where;
+    }
+    const fs::path installed = search.executableDir.empty() || search.installed.empty()
+                                   ? fs::path()
+                                   : (search.executableDir / search.installed).lexically_normal();
+    if (tryFolder(installed, "installed with the game")) return where;
+    if (tryFolder(beside, "beside the program")) return where;
+    where.dir = installed.empty() ? fs::path("assets") : installed;
+    where.how = "not found";
+    return where;
+}
+
+Paths::AssetsSearch Paths::SearchForThisProgram() {
+    AssetsSearch search;
+    if (auto dir = FromEnvironment("PINFALL_ASSETS_DIR")) search.environment = *dir;
+    search.executableDir = ExecutableDir();
+#ifdef PINFALL_BUILD_TREE
+    search.buildTree = PINFALL_BUILD_TREE;
+#endif
+#ifdef PINFALL_SOURCE_ASSETS
+    search.sourceAssets = PINFALL_SOURCE_ASSETS;
+#endif
+#ifdef PINFALL_INSTALLED_ASSETS
+    search.installed = PINFALL_INSTALLED_ASSETS;
+#else
+    search.installed = "../share/pinfall";
+#endif
+    return search;
+}
+
+bool Paths::HoldsGameAssets(const fs::path& dir) {
+    return !dir.empty() && IsFile(dir / "game.json") && IsFile(dir / "board" / "board.json");
 }
 
 fs::path Paths::FindAssetsNear(const fs::path& executableDir) {
@@ -125,7 +228,7 @@ void Paths::Reset() {
     s.dataOverride.clear();
     s.assetsOverride.clear();
     s.dataDir.reset();
-    s.assetsDir.reset();
+    s.assets.reset();
 }
 
 }  // namespace engine

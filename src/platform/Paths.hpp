@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,14 +17,46 @@ class Paths {
     /// Overrides the data folder (`--data-dir`). An empty path removes the override.
     static void SetDataDir(const std::filesystem::path& dir);
 
-    /// Streaming assets folder. In order: SetAssetsDir(), env PINFALL_ASSETS_DIR, the
-    /// assets folder next to the executable (see FindAssetsNear), the source tree's assets/.
+    /// Streaming assets folder, found as LocateAssets() says for this program. The game
+    /// only reads from it: an installed copy may be read-only.
     static std::filesystem::path AssetsDir();
-    /// Overrides the assets folder. An empty path removes the override.
+    /// Logs one line naming the assets folder and how it was chosen, or one error when it
+    /// does not hold the game's assets (the game says it at start).
+    static void ReportAssetsDir();
+    /// Overrides the assets folder (`--assets`). An empty path removes the override.
     static void SetAssetsDir(const std::filesystem::path& dir);
 
+    /// Everything the assets lookup depends on, so that its order can be checked on any tree.
+    struct AssetsSearch {
+        std::filesystem::path chosen;         ///< `--assets` / SetAssetsDir()
+        std::filesystem::path environment;    ///< PINFALL_ASSETS_DIR
+        std::filesystem::path executableDir;  ///< folder of the running program
+        std::filesystem::path buildTree;      ///< build folder the program was built in
+        std::filesystem::path sourceAssets;   ///< that build's source tree assets/
+        std::filesystem::path installed;      ///< installed assets, relative to executableDir
+    };
+    /// The folder chosen, how it was chosen (for the log line) and whether it holds the
+    /// game's assets; `looked` lists every folder tried, in order.
+    struct AssetsLocation {
+        std::filesystem::path dir;
+        std::string how;
+        bool found = false;
+        std::vector<std::filesystem::path> looked;
+    };
+    /// In order: `chosen`, then `environment` (either one is used even when it does not hold
+    /// the assets: the player asked for it); a program inside its build tree takes the
+    /// assets folder beside it (FindAssetsNear) or else the source tree's; then the
+    /// installed folder (`<prefix>/bin/../share/pinfall`, so an installed tree can move);
+    /// last, an assets folder beside a program outside any build tree. When none holds the
+    /// game's assets, `dir` is the installed folder and `found` is false.
+    static AssetsLocation LocateAssets(const AssetsSearch& search);
+    /// The search of the running program: overrides, environment, /proc/self/exe and the
+    /// folders this build was configured with.
+    static AssetsSearch SearchForThisProgram();
+
+    /// Whether `dir` holds the game's assets (its game.json and board file).
+    static bool HoldsGameAssets(const std::filesystem::path& dir);
     /// `<dir>/assets` if it is a folder, else `<dir>/../assets` if it is one, else empty.
-    /// AssetsDir() asks it with the folder of the running executable.
     static std::filesystem::path FindAssetsNear(const std::filesystem::path& executableDir);
     /// Folder of the running executable (from /proc/self/exe); empty if unknown.
     static std::filesystem::path ExecutableDir();

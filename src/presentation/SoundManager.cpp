@@ -14,6 +14,11 @@ void SoundManager::MusicOfOn() {
     if (loopAudioClip) loopAudioClip->SetMute(Misc::Constants::GetMusic() != 0);
 }
 
+void SoundManager::MusicChanged() {
+    MusicOfOn();
+    if (loopAudioClip && !loopAudioClip->IsPlaying()) PlayLoopClip(loopAudioVolume);
+}
+
 void SoundManager::PlayLoopClip(float /*volume: the source's own volume is used*/) {
     if (Misc::Constants::GetMusic() != 1 && loopAudioClip) loopAudioClip->Play();
 }

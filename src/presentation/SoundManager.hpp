@@ -26,7 +26,7 @@ struct SoundData {
 
 /// Plays the music, the one-shot effects and the slot-landing sound (at each slot's pitch).
 /// Effects obey the stored "sound" switch at the moment they are asked for; the music obeys
-/// "MusicKey" when the service starts.
+/// "MusicKey" when the service starts and whenever the settings screen switches it.
 class SoundManager : public Misc::Singleton<SoundManager> {
 public:
     SoundData* soundData = nullptr;
@@ -37,6 +37,9 @@ public:
 
     void Start() override;
     void MusicOfOn();
+    /// Follows a change of "MusicKey" at once: mutes the music, or unmutes it and starts it
+    /// when it was off since the start.
+    void MusicChanged();
     void PlayLoopClip(float volume);
     void PlayOneShot(const Sound& sound);
     void BoxTrigger(float pitch);

@@ -9,6 +9,7 @@
 
 #include "app/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
+#include "board/XLine.hpp"
 #include "core/Spawner.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Collider2D.hpp"
@@ -31,6 +32,12 @@ BoardSnapshot SnapshotBoard(const app::GameAssets& assets, int slots) {
     std::vector<engine::Collider2D*> colliders;
     snap.shapes = scene.Physics().CollectBoard(&colliders);
     for (engine::Collider2D* c : colliders) {
+        int line = -1;
+        if (auto* xLine = c->gameObject().GetComponent<XLine>(); xLine && xLine->spawnPos1 && xLine->spawnPos2) {
+            line = static_cast<int>(snap.lines.size());
+            snap.lines.push_back({xLine->spawnPos1->Position().y, xLine->spawnPos1->Position().x, xLine->spawnPos2->Position().x});
+        }
+        snap.lineOfShape.push_back(line);
         int slot = -1;
         if (auto* button = c->gameObject().GetComponent<XButton>()) {
             const auto& list = game.row->xButtons;
@@ -69,6 +76,16 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const st
     std::uniform_real_distribution<float> crowdX(board.xMin - 0.3f, board.xMax + 0.3f);
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     uint32_t crowdNext = kCrowdId;
+    // The lines this run shows, with their factors (0: hidden).
+    std::vector<int> factor(board.lines.size(), 0);
+    {
+        std::vector<int> order(board.lines.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (int k = 0; k < options.lines && k < static_cast<int>(order.size()); ++k)
+            factor[order[k]] = 2 + static_cast<int>(rng() % 7);
+    }
+    std::vector<Falling> extras;
     size_t next = 0;
     while (next < indices.size() || !falling.empty()) {
         while (next < indices.size() && static_cast<int>(falling.size()) < options.ballsPerWorld) {
@@ -85,6 +102,19 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const st
         world.Step();
         std::vector<uint32_t> landed;
         for (const engine::ContactEvent& e : world.Events()) {
+            if (e.sensor && e.otherId < board.lineOfShape.size() && board.lineOfShape[e.otherId] >= 0) {
+                const int line = board.lineOfShape[e.otherId];
+                const int more = factor[line] - 1;
+                if (more <= 0 || static_cast<int>(extras.size()) + more > options.lineCap) continue;
+                const BoardSnapshot::Line& at = board.lines[line];
+                std::uniform_real_distribution<float> lineX(std::min(at.xMin, at.xMax), std::max(at.xMin, at.xMax));
+                for (int k = 0; k < more; ++k) {
+                    const uint32_t id = crowdNext++;
+                    extras.push_back({id, world.AddBall(board.ball, {lineX(rng), at.spawnY}, id)});
+                }
+                if (options.extraBalls) options.extraBalls->fetch_add(more, std::memory_order_relaxed);
+                continue;
+            }
             if (e.sensor || e.otherId >= board.slotOfShape.size()) continue;
             if (e.ballId >= kCrowdId) {
                 if (board.slotOfShape[e.otherId] >= 0) landed.push_back(e.ballId);
@@ -120,6 +150,7 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const st
         };
         settle(falling, true);
         settle(crowd, false);
+        settle(extras, false);
     }
 }
 

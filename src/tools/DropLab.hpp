@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,6 +21,13 @@ struct BoardSnapshot {
     std::vector<bool> trapShape;    // shape is a trap
     float spawnY = 0;
     float xMin = 0, xMax = 0;       // the recorded start range
+    /// Multiplier lines: the line of each shape (-1 for other shapes), and where each line's
+    /// extra balls start.
+    struct Line {
+        float spawnY = 0, xMin = 0, xMax = 0;
+    };
+    std::vector<int> lineOfShape;
+    std::vector<Line> lines;
     std::array<std::vector<float>, 3> multipliers;  // by risk: slot index -> multiplier
 };
 
@@ -42,6 +50,12 @@ struct DropOptions {
     /// Crowd: this many extra balls are kept falling at random places among the drops.
     int crowd = 0;
     uint32_t crowdSeed = 1;
+    /// Multiplier lines shown (0 to 4 random lines, random factors 2..8): every ball entering
+    /// one brings factor - 1 extra balls into the world below it, as the game does, up to
+    /// `lineCap` extra balls falling at once. Extra balls are not checked; they only crowd.
+    int lines = 0;
+    int lineCap = 300;
+    std::atomic<long>* extraBalls = nullptr;  // counts the extra balls made, when given
 };
 
 /// Drops one ball from each start x on the board and reports where each landed. Each ball's

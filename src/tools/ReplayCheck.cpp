@@ -12,6 +12,7 @@ namespace tools {
 ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts& tables, const ReplayOptions& options,
                            const std::function<void(const std::string&)>& line) {
     ReplaySummary total;
+    std::atomic<long> extras{0};
     for (int slots = 9; slots <= 15; ++slots) {
         const BoardSnapshot board = SnapshotBoard(assets, slots);
         for (int risk = 0; risk < 3; ++risk) {
@@ -25,6 +26,8 @@ ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts&
             drop.jobs = options.jobs;
             drop.crowd = options.crowd;
             drop.crowdSeed = static_cast<uint32_t>(slots * 3 + risk);
+            drop.lines = options.lines;
+            drop.extraBalls = &extras;
             const auto results = RunDrops(board, xs, drop);
             int matched = 0;
             for (size_t i = 0; i < results.size(); ++i) {
@@ -40,6 +43,7 @@ ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts&
                                  records.size()));
         }
     }
+    total.extraBalls = extras.load();
     return total;
 }
 

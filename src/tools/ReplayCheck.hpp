@@ -11,11 +11,13 @@ struct ReplayOptions {
     int crowd = 0;  // other balls in flight at random times and places
     int jobs = 1;
     int samplePerTable = 0;  // 0: every record; else the first N of each table
+    int lines = 0;           // multiplier lines shown, each entry adding extra balls (0..4)
 };
 
 struct ReplaySummary {
     int checked = 0;
     int matched = 0;
+    long extraBalls = 0;  // balls the shown lines added
     bool Passed() const { return checked > 0 && checked == matched; }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Random.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "platform/SettingsStore.hpp"
+#include "support/LogCapture.hpp"
 
 namespace {
 
@@ -77,23 +78,33 @@ TEST_F(ConstantsTest, RankPopupShowsOncePerRank) {
     EXPECT_EQ(Store().GetInt("Gold", 0), 1);
 }
 
-TEST_F(ConstantsTest, PlayerIdAlwaysDrawsFirstAndPrefersTheStoredName) {
+// The leaderboard row and the name under it ask for the name separately: a name made up per
+// call would show the player under two names, and a new one after every start.
+TEST_F(ConstantsTest, PlayerNameIsDrawnOnceKeptAndAlwaysDrawsFirst) {
     engine::Random::Seed(42);
     int draws[3];
     for (int& draw : draws) draw = engine::Random::Range(1125, 9999);
     ASSERT_NE(draws[1], draws[2]);  // else a skipped draw would go unnoticed
 
     engine::Random::Seed(42);
-    EXPECT_EQ(Constants::GetPlayerID(), "Player #" + std::to_string(draws[0]));
-    EXPECT_FALSE(Store().HasKey(Constants::PlayerIDConst));  // the made-up name is not stored
+    const std::string made = "Player #" + std::to_string(draws[0]);
+    EXPECT_EQ(Constants::GetPlayerID(), made);
+    EXPECT_EQ(Constants::GetPlayerID(), made);                 // kept, not drawn anew
+    EXPECT_EQ(engine::Random::Range(1125, 9999), draws[2]);     // the second call still drew
+    SettingsStore::OpenAt(scratch / "settings.db");            // a restart: it was saved at once
+    EXPECT_EQ(Constants::GetPlayerID(), made);
 
     Store().SetString("Player", "Ana");
     EXPECT_EQ(Constants::GetPlayerID(), "Ana");
-    EXPECT_EQ(engine::Random::Range(1125, 9999), draws[2]);  // the stored name still drew
+    Store().SetString("Player", "");  // a stored text of any form is the name
+    EXPECT_EQ(Constants::GetPlayerID(), "");
 
-    Store().SetInt("Player", 12);  // not a name
+    testing_support::LogCapture log;
+    Store().SetInt("Player", 12);  // not a name: a new one replaces it, with one warning
     engine::Random::Seed(42);
-    EXPECT_EQ(Constants::GetPlayerID(), "Player #" + std::to_string(draws[0]));
+    EXPECT_EQ(Constants::GetPlayerID(), made);
+    EXPECT_EQ(Store().GetString("Player", "-"), made);
+    EXPECT_EQ(log.entries.size(), 1u);
 }
 
 }  // namespace

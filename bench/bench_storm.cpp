@@ -1,0 +1,89 @@
+// A multiplier-line storm on the real game scene: four x8 lines shown, a ball dropped every
+// 0.3 s, every entry adding seven balls until the cap on balls in play stops the lines. Per
+// frame of 1/60 s: game logic with its physics steps (update_ms), drawing the whole scene into
+// the offscreen window (draw_ms), and the balls in play (balls). Run at several caps to choose
+// the default of "max_balls_in_play": the frame must stay well inside 16.7 ms.
+// Prints figures; asserts nothing.
+#include <benchmark/benchmark.h>
+
+#include "BenchAssets.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "app/SceneBuilder.hpp"
+#include "board/XLine.hpp"
+#include "board/XLineController.hpp"
+#include "core/BigInt.hpp"
+#include "core/Spawner.hpp"
+#include "platform/PhysicsSystem.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/window/GameWindow.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+engine::GameWindow* Window() {
+    static std::unique_ptr<engine::GameWindow> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto opened = engine::GameWindow::Open({.vsync = false, .hidden = true});
+        return std::move(opened.window);
+    }();
+    return window.get();
+}
+
+void BM_LineStorm(benchmark::State& state) {
+    const app::GameAssets& assets = BenchAssets("pinfall-bench-storm");
+    engine::GameWindow* window = Window();
+    if (!window) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    engine::Scene scene;
+    app::GameScene game = app::BuildGameScene(scene, assets, nullptr);
+    scene.RunFrames(2);
+    game.spawner->maxBallsInPlay = static_cast<int>(state.range(0));
+    game.lines->XLineCollect();
+    for (XLine* line : game.lines->selected) {
+        line->selectedX = 8;
+        if (line->lineText) line->lineText->text = "x8";
+    }
+    const float frame = 1.0f / 60;
+    int frames = 0;
+    auto step = [&] {
+        if (frames++ % 18 == 0) game.spawner->Spawn(BigInt(50));  // a drop every 0.3 s
+        scene.Frame(frame);
+    };
+    for (int i = 0; i < 60 * 12; ++i) step();  // the storm builds up to the cap
+    for (int i = 0; i < 10; ++i) window->DrawFrame(scene);
+
+    double update = 0, draw = 0, balls = 0, worst = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        step();
+        const auto t1 = Clock::now();
+        window->DrawFrame(scene);
+        const auto t2 = Clock::now();
+        const double u = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double d = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        update += u;
+        draw += d;
+        worst = std::max(worst, u + d);
+        balls += game.spawner->BallsInPlay();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update_ms"] = update / n;
+    state.counters["draw_ms"] = draw / n;
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["balls"] = balls / n;
+    state.counters["worlds"] = scene.Physics().WorldCount();
+    scene.Quit();
+    engine::Camera::main = nullptr;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LineStorm)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK_MAIN();
