@@ -121,19 +121,22 @@ void AdsManager::ShowRewarded(AdsType getType) {
 }
 
 bool AdsManager::Grant(AdsType kind) {
+    bool granted = true;
     switch (kind) {
-        case AdsType::NoRiskZone: BoostGrants::NoRiskZone(); return true;
-        case AdsType::GoldenBall: return BoostGrants::GoldenBall();
-        case AdsType::XLine: BoostGrants::XLine(); return true;
-        case AdsType::JackPot: BoostGrants::JackPot(); return true;
+        case AdsType::NoRiskZone: BoostGrants::NoRiskZone(); break;
+        case AdsType::GoldenBall: granted = BoostGrants::GoldenBall(); break;
+        case AdsType::XLine: BoostGrants::XLine(); break;
+        case AdsType::JackPot: BoostGrants::JackPot(); break;
         case AdsType::Row:
             if (xSelectViewController) xSelectViewController->RowAdsFinish();
             return xSelectViewController != nullptr;
         case AdsType::Gem:
             if (gemsOfferedPopUp) gemsOfferedPopUp->AdsFinish();
             return gemsOfferedPopUp != nullptr;
+        default: return false;
     }
-    return false;
+    if (granted) engine::Log::Info("Boost granted: " + AdsKinds::Id(kind));
+    return granted;
 }
 
 void AdsManager::RewardedAdResultCallback(engine::RewardedResult result, AdsType kind) {

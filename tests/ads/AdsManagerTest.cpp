@@ -147,3 +147,74 @@ TEST(AdsManager, WithNoAdToShowTheBoostPopupStaysAndNothingIsLogged) {
     EXPECT_TRUE(s.popup->IsShown());
 }
 
+TEST(AdsManager, ATicketOnTheJackpotGrantsItLikeAFinishedAdButLogsNothing) {
+    OfferScene s(kAdsOn);
+    engine::SettingsStore::Shared().SetInt(Misc::Constants::SkipIt, 1);
+    s.ads->JackPot();
+    s.popup->SkipIt();
+    EXPECT_FALSE(s.jackPotView->GetActive()) << "the jackpot countdown runs";
+    EXPECT_FALSE(s.popup->IsShown());
+    EXPECT_TRUE(s.AdEvents().empty());
+    EXPECT_TRUE(s.ads->OfferTimerArmed());
+    s.data.ReopenStore();  // the spent ticket was saved at once
+    EXPECT_EQ(Misc::Constants::GetSkipIt(), 0);
+
+    s.ads->XLine();  // no ticket left: nothing happens
+    EXPECT_EQ(s.popupTickets->ticketText->text, "0");
+    s.popup->SkipIt();
+    EXPECT_TRUE(s.popup->IsShown());
+    EXPECT_TRUE(s.linesView->GetActive());
+    EXPECT_EQ(Misc::Constants::GetSkipIt(), 0);
+}
+
+// While a timed boost counts down, the automatic offer is the golden ball, whichever of the
+// three countdowns runs; the golden ball itself is offered whatever runs.
+TEST(AdsManager, WhileACountdownRunsTheAutomaticOfferIsTheGoldenBall) {
+    struct Case {
+        const char* what;
+        AdsType draw;
+        int running;  // 0 none, 1 jackpot, 2 no-risk zone, 3 lines
+        AdsType offered;
+    } cases[] = {{"lines drawn, jackpot running", AdsType::XLine, 1, AdsType::GoldenBall},
+                 {"jackpot drawn, no-risk running", AdsType::JackPot, 2, AdsType::GoldenBall},
+                 {"no-risk drawn, its own lines running", AdsType::NoRiskZone, 3, AdsType::GoldenBall},
+                 {"golden drawn, jackpot running", AdsType::GoldenBall, 1, AdsType::GoldenBall},
+                 {"lines drawn, nothing running", AdsType::XLine, 0, AdsType::XLine}};
+    for (const Case& c : cases) {
+        OfferScene s(kAdsOn);
+        s.Run(50);
+        if (c.running == 1) s.jackPotView->Active();
+        if (c.running == 2) s.noRiskView->Active();
+        if (c.running == 3) s.linesView->Active();
+        NextDrawIs(c.draw);
+        s.Run(4.5f);
+        ASSERT_TRUE(s.popup->IsShown()) << c.what;
+        EXPECT_EQ(s.popup->openType, c.offered) << c.what;
+    }
+}
+
+// A golden ball that no trap can take is never sold: no ad, no ticket; and when the board
+// changes under a watched ad so that no trap can take it, the player gets a ticket instead.
+TEST(AdsManager, AGoldenBallNoTrapCanTakeCostsThePlayerNothing) {
+    OfferScene s(kAdsOn);
+    ASSERT_TRUE(AdsManager::CanGrant(AdsType::GoldenBall));
+    s.ads->ShowRewarded(AdsType::GoldenBall);
+    s.traps->GoldenActive();  // the only trap of this board turns golden meanwhile
+    s.Run(s.service->seconds + 0.1f);
+    EXPECT_EQ(Misc::Constants::GetSkipIt(), 1) << "a ticket for the ad watched in vain";
+    EXPECT_EQ(s.AdEvents(), std::vector<std::string>{"rw_ad_tapped golden_ball"}) << "not logged as completed";
+
+    s.ads->GoldenBall();  // the popup says why and takes nothing
+    EXPECT_TRUE(s.popup->IsShown());
+    EXPECT_FALSE(s.popup->watchButton && s.popup->watchButton->interactable);
+    s.popup->SkipIt();
+    s.popup->ClickAds();
+    EXPECT_EQ(Misc::Constants::GetSkipIt(), 1);
+    EXPECT_FALSE(s.service->IsShowing());
+    s.popup->PopUpClose();
+
+    NextDrawIs(AdsType::GoldenBall);  // nor does the automatic offer bring it
+    s.Run(54.5f);
+    EXPECT_FALSE(s.popup->IsShown());
+    EXPECT_TRUE(s.ads->OfferTimerArmed());
+}

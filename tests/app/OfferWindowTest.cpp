@@ -31,9 +31,10 @@ std::pair<int, int> At(const nlohmann::json& spec) { return WindowPoint(spec.at(
 
 /// Where the player clicks, from the same files the game is built from.
 struct Places {
-    std::pair<int, int> count[7], drop, watch, close, gemButton;
+    std::pair<int, int> count[7], drop, watch, close, gemButton, jackpot;
     Places() {
-        const auto layout = UiFile("layout"), offers = UiFile("offers");
+        const auto layout = UiFile("layout"), offers = UiFile("offers"), boosts = UiFile("boosts");
+        jackpot = At(boosts.at("buttons").at(3));  // no-risk zone, golden ball, lines, jackpot
         const auto& counts = layout.at("counts");
         for (int i = 0; i < 7; ++i)
             count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f), counts.value("y", 392.0f));
@@ -93,10 +94,11 @@ std::string StoredText(const std::filesystem::path& data, const char* key) {
 }  // namespace
 
 // A player's path through the offers in the real window: the locked 12 opens its offer, the
-// house ad watched to the end unlocks it for good; an empty wallet's DROP opens the coin offer,
+// house ad watched to the end unlocks it for good; the jackpot button's offer, watched, turns
+// the jackpot on; an empty wallet's DROP opens the coin offer,
 // whose ad pays 10,000 in gold; Escape closes a popup before it closes the game. Every ad
 // leaves its analytics lines, in order.
-TEST(OfferWindow, UnlockTwelveAndRefillAnEmptyWalletByWatchingHouseAds) {
+TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHouseAds) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     PrivateDisplay display;
     ASSERT_TRUE(display.Start());
@@ -127,6 +129,13 @@ TEST(OfferWindow, UnlockTwelveAndRefillAnEmptyWalletByWatchingHouseAds) {
         Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.count[3]), 0);  // now 12 is open
 
+        // The jackpot by its button's offer: a house ad watched to the end turns it on.
+        Sleep(300);
+        EXPECT_EQ(Click(display.name, w, at.jackpot), 0);
+        Sleep(300);
+        EXPECT_EQ(Click(display.name, w, at.watch), 0);
+        ASSERT_TRUE(Eventually([&] { return Holds(AnalyticsLines(data), "rw_ad_completed jack_pot"); }));
+
         Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.drop), 0);  // an empty wallet: the coin offer opens
         Sleep(300);
@@ -147,6 +156,7 @@ TEST(OfferWindow, UnlockTwelveAndRefillAnEmptyWalletByWatchingHouseAds) {
     }
     std::string log = Log(data);
     for (const char* line : {"Row unlock offer: 12 slots", "Rewarded ad row_unlock: finished", "Board of 12 slots",
+                             "Boost offer: jack_pot", "Rewarded ad jack_pot: finished", "Boost granted: jack_pot",
                              "Gem offer: 10000", "Rewarded ad gems_offered: finished", "Gems offered: paid 10000",
                              "Gem offer: 12000"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
@@ -165,7 +175,8 @@ TEST(OfferWindow, UnlockTwelveAndRefillAnEmptyWalletByWatchingHouseAds) {
 
     const std::vector<std::string> expected{
         "rw_ad_tapped row_unlock",    "ad_impression house",       "custom_ad_impression house",
-        "rw_ad_completed row_unlock", "rw_ad_tapped gems_offered", "ad_impression house",
+        "rw_ad_completed row_unlock", "rw_ad_tapped jack_pot",     "ad_impression house",
+        "custom_ad_impression house", "rw_ad_completed jack_pot",  "rw_ad_tapped gems_offered", "ad_impression house",
         "custom_ad_impression house", "rw_ad_completed gems_offered"};
     EXPECT_EQ(AnalyticsLines(data), expected);
     std::filesystem::remove_all(data);
