@@ -10,8 +10,9 @@ class ControllerAnalytics : public engine::ComponentBase<ControllerAnalytics> {
 public:
     /// The name sent as "ad_platform": our own house ads.
     static constexpr const char* kAdPlatform = "pinfall_house";
-    /// The one live instance; empty until one is created, and again once it is gone.
-    static inline ControllerAnalytics* Instance = nullptr;
+    /// The one live instance; empty until one is created, and again once it is gone. Per
+    /// thread, like the scenes (the tools build game scenes on worker threads).
+    static inline thread_local ControllerAnalytics* Instance = nullptr;
 
     void Awake() override;
     void OnDestroy() override;
