@@ -5,6 +5,7 @@
 #include "board/TrapObject.hpp"
 #include "core/Spawner.hpp"
 #include "core/XButton.hpp"
+#include "core/XButtonController.hpp"
 #include "foundation/PoolManager.hpp"
 #include "platform/Scene.hpp"
 #include "presentation/SoundManager.hpp"
@@ -54,7 +55,11 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
         landed_ = true;
         if (goldenObject) goldenObject->SetActive(false);
         if (auto* sound = Manager::SoundManager::Instance()) sound->BoxTrigger(slot->pitchValues);
-        slot->Animation(ballMoney, golden);
+        float multiplier = slot->xValue;
+        if (hasDropRisk)
+            if (GameManager* gm = GameManager::Instance(); gm && gm->GetXButtonController())
+                multiplier = gm->GetXButtonController()->MultiplierFor(*slot, dropRisk);
+        slot->Animation(ballMoney, golden, multiplier);
         scene().Destroy(gameObject());
     }
 }

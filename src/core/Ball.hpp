@@ -14,6 +14,10 @@ public:
     engine::SpriteRenderer* spriteRenderer = nullptr;
     engine::GameObject* goldenObject = nullptr;
     engine::Rigidbody2D* physicsBody = nullptr;
+    /// The risk the ball was dropped under (extra balls: their parent's); it pays that risk's
+    /// multiplier of the slot it lands in, whatever the row shows by then.
+    XType dropRisk = XType::low;
+    bool hasDropRisk = false;
 
     bool IsGolden() const { return isGolden; }
     const BigInt& GetBallValue() const { return ballMoney; }

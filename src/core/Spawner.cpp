@@ -107,14 +107,17 @@ Ball* Spawner::CreateBall(float x, float y, float z, XType type) {
     object.SetParent(ballParent);
     object.SetPosition({x, y, z});
     ball->SetColor(static_cast<BallColor>(type));
+    ball->dropRisk = type;
+    ball->hasDropRisk = true;
     return ball;
 }
 
 bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref) {
     if (xValue <= 0) return true;
     if (BallsInPlay() + xValue > maxBallsInPlay) return false;
+    // Extra balls belong to their parent's drop: its risk colours them and sets what they pay.
     XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
-    const XType type = row ? row->GetXType() : XType::low;
+    const XType type = getBall.hasDropRisk ? getBall.dropRisk : row ? row->GetXType() : XType::low;
     for (int i = 0; i < xValue; ++i) {
         const float x = engine::Random::Range(x1Ref.Position().x, x2Ref.Position().x);
         if (!spawnObj) return false;
@@ -125,6 +128,8 @@ bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& 
         ball->SetColor(static_cast<BallColor>(type));
         if (getBall.IsGolden()) ball->SetColor(BallColor::gold);
         ball->SetBallMoney(getBall.GetBallValue());
+        ball->dropRisk = type;
+        ball->hasDropRisk = true;
         object.SetActive(true);
     }
     return true;

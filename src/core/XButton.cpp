@@ -20,9 +20,11 @@ void XButton::SetColor(engine::Color color) {
     if (renderer) renderer->color = {color.r, color.g, color.b, 100};
 }
 
-void XButton::Animation(const BigInt& value, bool isGolden) {
-    const BigInt payout = MultiplyWithFixedPoint(value, xValue);
-    if (auto* wallet = MoneyManager::Instance()) wallet->AddMoney(payout, xValue, isGolden);
+void XButton::Animation(const BigInt& value, bool isGolden) { Animation(value, isGolden, xValue); }
+
+void XButton::Animation(const BigInt& value, bool isGolden, float multiplier) {
+    const BigInt payout = MultiplyWithFixedPoint(value, multiplier);
+    if (auto* wallet = MoneyManager::Instance()) wallet->AddMoney(payout, multiplier, isGolden);
     if (isAnimate || !animationTransform) return;
     isAnimate = true;
     engine::GameObject* dip = animationTransform;

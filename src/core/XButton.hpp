@@ -26,6 +26,9 @@ public:
     void SetColor(engine::Color color);
     /// A ball worth `value` landed here: pays value x multiplier, dips unless already dipping.
     void Animation(const BigInt& value, bool isGolden);
+    /// The same landing, paid at `multiplier` (a ball dropped under another risk than the one
+    /// the row shows now pays that risk's multiplier of this slot).
+    void Animation(const BigInt& value, bool isGolden, float multiplier);
 
     void JackPotTrigger(float xValues, engine::Color color);
     void JackPotFinish();

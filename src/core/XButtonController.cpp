@@ -1,5 +1,7 @@
 #include "core/XButtonController.hpp"
 
+#include <algorithm>
+
 #include "board/GameManager.hpp"
 #include "board/JackPotController.hpp"
 #include "platform/Log.hpp"
@@ -152,4 +154,16 @@ XButton* XButtonController::ActiveRandomButton() {
     // The upper end is excluded, so the leftmost active slot is never the jackpot.
     const int index = engine::Random::Range(0, static_cast<int>(activeButtons.size()) - 1);
     return activeButtons[index];
+}
+
+float XButtonController::MultiplierFor(const XButton& slot, XType risk) const {
+    if (risk == xType || slot.IsJackPot()) return slot.xValue;
+    const auto index = std::find(xButtons.begin(), xButtons.end(), &slot) - xButtons.begin();
+    const std::vector<Values>& lists = risk == XType::high ? allHighValues : risk == XType::mid ? allMidValues : allLowValues;
+    const Values* values = nullptr;
+    for (const Values& list : lists)
+        if (static_cast<int>(list.size()) == boxCount + 1) values = &list;
+    if (!values || index >= static_cast<long>(values->size())) return slot.xValue;
+    const float v = (*values)[index];
+    return noRiskZone && v < 1 ? 1.0f : v;
 }

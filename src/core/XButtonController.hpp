@@ -44,6 +44,10 @@ public:
     void TrapEnable(int value);
     void PositionCalculate(float refYPos);
     float GetXValueMax() const;
+    /// What `slot` pays a ball dropped under `risk`: the slot's own multiplier when that is the
+    /// risk shown (or the slot is the jackpot), else that risk's value for the slot, raised to 1
+    /// in the no-risk zone. The tables steer each ball for the risk it was dropped with.
+    float MultiplierFor(const XButton& slot, XType risk) const;
     XButton* ActiveRandomButton();
     void SetXValues(const Values& values);
     /// Writes the current count's colours and the current risk's values again (after a slot
