@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "app/SceneBuilder.hpp"
+#include "ads/AdsPopUp.hpp"
+#include "ads/GemsOfferedPopUp.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
@@ -15,6 +17,20 @@ namespace app {
 namespace {
 /// Marks a ball autoplay has counted.
 class Tracked : public engine::ComponentBase<Tracked> {};
+/// DROP on an empty wallet opens the coin offer; watch it and wait for the money. False when
+/// no money came (no ad to show, or the ad failed).
+bool TakeCoinOffer(engine::Scene& scene, const GameScene& game, AutoplayResult& result) {
+    game.shop->BuyItem();
+    if (!game.gemOffer || !game.gemOffer->gameObject().ActiveSelf()) return false;
+    game.gemOffer->AdsClick();
+    const double until = scene.Time() + 60;
+    while (game.wallet->GetMoney() <= 0 && scene.Time() < until) scene.Frame(1.0f / 60.0f);
+    if (game.wallet->GetMoney() <= 0) return false;
+    result.offered += game.wallet->GetMoney();
+    ++result.offers;
+    return true;
+}
+
 }  // namespace
 
 AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options) {
@@ -74,6 +90,7 @@ AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options
                 // Balls still falling may pay the wallet back; only an empty wallet with no ball
                 // in play ends the session (where the money offer would open).
                 if (bornAt.empty()) {
+                    if (options.takeOffers && TakeCoinOffer(scene, game, result)) continue;
                     result.ranDry = true;
                     break;
                 }
@@ -86,6 +103,10 @@ AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options
             result.staked += bet;
             ++result.drops;
             lastDrop = scene.Time();
+        }
+        if (options.takeOffers && game.boostPopup && game.boostPopup->IsShown()) {
+            game.boostPopup->ClickAds();
+            ++result.offers;
         }
         scene.Frame(frame);
         track();

@@ -17,6 +17,9 @@ struct AutoplayOptions {
     std::optional<uint32_t> seed;
     float dropInterval = 0.2f;  // game seconds between presses of the drop button
     float stuckAfter = 30.0f;   // a ball in play this long counts as stuck
+    /// Take the offers as a player who watches ads would: the coin offer when the wallet runs
+    /// dry, and every automatic boost offer (answered by the stand-in ad service).
+    bool takeOffers = false;
 };
 
 struct AutoplayResult {
@@ -25,12 +28,15 @@ struct AutoplayResult {
     int landed = 0;
     int stuck = 0;
     bool ranDry = false;  // stopped early: the wallet was empty with no ball in play
+    int offers = 0;       // offers taken (coin offers and boosts)
     BigInt before, after, staked;
+    BigInt offered;       // what the coin offers paid (not a payout of the board)
     double gameSeconds = 0;
 };
 
 /// Plays the real game without a window: presses drop like a player would, lets physics carry
-/// every ball into a slot, pays, saves. Stops early when the wallet is empty.
+/// every ball into a slot, pays, saves. Stops early when the wallet is empty (unless it takes
+/// the coin offer then).
 AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options);
 
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "platform/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/kit/AdService.hpp"
 #include "tools/DropRecorder.hpp"
 #include "tools/ReplayCheck.hpp"
 #include "tools/Simulator.hpp"
@@ -105,15 +106,18 @@ std::optional<double> LongRunReturn(const std::string& tableText, int chance, co
 
 XType RiskFrom(const std::string& name) { return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low; }
 
-int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet, std::optional<uint32_t> seed) {
+int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet, std::optional<uint32_t> seed,
+                    bool takeOffers) {
     auto assets = LoadAssets();
     if (!assets) return 2;
     EnsureReplayingTables(*assets, Jobs(0));
+    engine::AdService::Choose(false);  // the stand-in, unless PINFALL_ADS says otherwise
     AutoplayOptions options;
     options.drops = drops;
     options.risk = RiskFrom(risk);
     options.slots = slots;
     options.seed = seed;
+    options.takeOffers = takeOffers;
     if (!bet.empty()) {
         BigInt value;
         BigInt::TryParse(bet, value);  // checked with the other options
@@ -121,7 +125,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     }
     const AutoplayResult r = Autoplay(*assets, options);
     engine::SettingsStore::CloseShared();
-    const BigInt paid = r.after - r.before + r.staked;
+    const BigInt paid = r.after - r.before + r.staked - r.offered;
     std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops, risk.c_str(), slots,
                 r.balls, r.landed, r.stuck);
     std::printf("balance before: %s, after: %s\n", r.before.ToString().c_str(), r.after.ToString().c_str());
@@ -142,6 +146,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
         if (const auto expected = LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
             std::printf("expected return per drop in the long run: %.4f\n", *expected);
     }
+    if (takeOffers) std::printf("offers taken: %d, coin offers paid: %s\n", r.offers, r.offered.ToString().c_str());
     if (r.ranDry) std::printf("stopped after %d of %d drops: the balance ran out\n", r.drops, drops);
     std::printf("game time: %.1f s\n", r.gameSeconds);
     return r.stuck == 0 ? 0 : 1;
@@ -243,6 +248,8 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");
     cli.add_flag("--silent", window.silent, "No sound");
+    cli.add_option("--offer", window.offer, "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
+        ->check(CLI::IsMember({"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
     cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
         ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup"}));
     cli.add_option("--boost", window.boosts, "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, screenshots)")
@@ -262,6 +269,8 @@ int RunCommandLine(int argc, char** argv) {
     auto* playSlots = play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
     play->add_option("--bet", bet, "Bet per drop (kept within the balance)")->check(kPositiveAmount);
     play->add_option("--seed", seed, "Seed of the game's random numbers");
+    bool takeOffers = false;
+    play->add_flag("--take-offers", takeOffers, "Watch the offers' ads (the coin offer on an empty wallet, automatic boost offers)");
     AddCommon(*play, common);
 
     auto* record = cli.add_subcommand("record", "Record the 21 drop tables with the game's physics");
@@ -305,7 +314,7 @@ int RunCommandLine(int argc, char** argv) {
 
     if (*play && headless)
         return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk, playSlots->count() > 0 ? slots : window.slots,
-                               bet, seed);
+                               bet, seed, takeOffers);
     if (*play) {
         // `play --slots` wins over the same option given before `play`, not its default.
         if (playSlots->count() > 0) window.slots = slots;

@@ -1,8 +1,275 @@
 #include "app/SceneBuilderParts.hpp"
 
+#include <SDL2/SDL_keyboard.h>
+
+#include "ads/AdsEnabledObject.hpp"
+#include "ads/AdsManager.hpp"
+#include "ads/AdsPopUp.hpp"
+#include "ads/ControllerAnalytics.hpp"
+#include "ads/GemsOfferedPopUp.hpp"
+#include "ads/RowAdsPopUp.hpp"
+#include "ads/TicketView.hpp"
+#include "board/XSelectViewController.hpp"
+#include "platform/Log.hpp"
+#include "platform/Tween.hpp"
+#include "platform/kit/AdServiceHost.hpp"
+#include "platform/kit/HouseAdCard.hpp"
+#include "platform/ui/Animator.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ModalLayer.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Screen.hpp"
+#include "presentation/ButtonAnimate.hpp"
+#include "presentation/UIManager.hpp"
+
 namespace app::scene_build {
+namespace {
+
+const json& Part(const json& from, const char* key) {
+    static const json empty = json::object();
+    const auto it = from.find(key);
+    return it != from.end() && it->is_object() ? *it : empty;
+}
+
+/// An SDL key code from its name in the data ("Return", "T"); 0 when it names no key.
+int KeyNamed(const json& keys, const char* action, const char* fallback) {
+    const std::string name = keys.value(action, std::string(fallback));
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) engine::Log::Warning("ui/offers.json: \"" + name + "\" names no key; the " + action + " key is off");
+    return key == SDLK_UNKNOWN ? 0 : static_cast<int>(key);
+}
+
+std::optional<AdsType> KindNamed(const std::string& name) {
+    static const std::pair<const char*, AdsType> kinds[] = {
+        {"NoRiskZone", AdsType::NoRiskZone}, {"GoldenBall", AdsType::GoldenBall}, {"XLine", AdsType::XLine},
+        {"JackPot", AdsType::JackPot},       {"Row", AdsType::Row},               {"Gem", AdsType::Gem}};
+    for (const auto& [n, kind] : kinds)
+        if (name == n) return kind;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Builder::OfferLayer(GameObject& root, int order) {
+    for (auto* image : root.GetComponentsInChildren<engine::Image>()) image->sortingOrder = order;
+    for (auto* text : root.GetComponentsInChildren<engine::Text>()) text->sortingOrder = order + 1;
+}
+
+GameObject& Builder::OfferFrame(const std::string& name, const json& frame, engine::Button*& close) {
+    // The root sits at the panel's centre, so its children take canvas positions as they stand.
+    GameObject& root = UiObject(name, nullptr, {{"x", panelCentre_.x}, {"y", panelCentre_.y}},
+                                {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight});
+    root.AddComponent<engine::ModalLayer>();
+    UiImage("Backdrop", &root, Part(frame, "backdrop")).raycastTarget = true;  // the game below takes no press
+    UiImage("Panel", &root, Part(frame, "panel")).raycastTarget = true;
+    engine::Image& face = UiImage("Close", &root, Part(frame, "close"));
+    close = &face.gameObject().AddComponent<engine::Button>();
+    close->targetGraphic = &face;
+    face.gameObject().AddComponent<ButtonAnimate>();
+    return root;
+}
+
+engine::Text* Builder::OfferTickets(GameObject& parent, const json& frame) {
+    engine::Text& count = UiText("Tickets", &parent, Part(frame, "tickets"), "0");
+    count.gameObject().AddComponent<TicketView>().ticketText = &count;
+    return &count;
+}
+
+void Builder::BuildBoostPopup(const json& ui, GameObject&) {
+    const json& frame = Part(ui, "frame");
+    const json& data = Part(ui, "boostPopup");
+    engine::Button* close = nullptr;
+    GameObject& root = OfferFrame("BoostPopup", frame, close);
+    auto& popup = root.AddComponent<AdsPopUp>();
+    auto& glow = UiImage("Glow", &root, Part(frame, "icon"));
+    glow.sprite = a_.Sprite("offer_glow");
+    popup.iconImage = &UiImage("Icon", &root, Part(frame, "icon"));
+    popup.title = &UiText("Title", &root, Part(frame, "title"));
+    popup.desc = &UiText("Desc", &root, Part(frame, "desc"));
+    popup.watchButton = &UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
+    popup.ticketButton = &UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
+    OfferTickets(root, frame);
+    UiText("Hint", &root, Part(frame, "hint"));
+    popup.unavailableDesc = data.value("unavailable", std::string());
+    for (const auto& e : data.value("entries", json::array())) {
+        const auto kind = KindNamed(e.value("type", std::string()));
+        if (!kind) {
+            engine::Log::Warning("ui/offers.json: a boost popup entry names no boost (" + e.value("type", std::string()) + ")");
+            continue;
+        }
+        popup.PopUps.push_back({*kind, a_.Sprite(e.value("icon", std::string())), e.value("title", std::string()),
+                                e.value("desc", std::string())});
+    }
+    // Each trigger pops the icon in and lights the plate behind it in the boost's colour.
+    auto& animator = root.AddComponent<engine::Animator>();
+    engine::GameObject* icon = &popup.iconImage->gameObject();
+    engine::Image* glowImage = &glow;
+    for (const auto& [trigger, clip] : Part(data, "animations").items()) {
+        const float from = clip.value("from", 0.6f), seconds = clip.value("seconds", 0.35f);
+        const engine::Color colour = ColorFrom(clip.value("glow", json()), {1, 1, 1, 1});
+        engine::Scene* scene = &s_;  // the builder is gone by the time a trigger plays
+        animator.clips[trigger] = [scene, icon, glowImage, from, seconds, colour](GameObject&) {
+            icon->localScale = {from, from, 1};
+            scene->Tweens().Scale(*icon, {1, 1, 1}, seconds)->SetEase(engine::Ease::OutBack);
+            glowImage->color = colour;
+        };
+    }
+    popup.animator = &animator;
+    popup.watchButton->AddListener([&popup] { popup.ClickAds(); });
+    popup.ticketButton->AddListener([&popup] { popup.SkipIt(); });
+    close->AddListener([&popup] { popup.PopUpClose(); });
+    auto& layer = *root.GetComponent<engine::ModalLayer>();
+    layer.onClose = [&popup] { popup.PopUpClose(); };
+    const json keys = ui.value("keys", json::object());
+    if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&popup] { popup.watchButton->Press(); };
+    if (int key = KeyNamed(keys, "ticket", "T")) layer.keys[key] = [&popup] { popup.ticketButton->Press(); };
+    OfferLayer(root, ui.value("popupOrder", 30));
+    root.SetActive(false);
+    g_.boostPopup = &popup;
+    g_.ads->adsPopUp = &popup;
+}
+
+void Builder::BuildRowPopup(const json& ui) {
+    const json& frame = Part(ui, "frame");
+    const json& data = Part(ui, "rowPopup");
+    engine::Button* close = nullptr;
+    GameObject& root = OfferFrame("RowPopup", frame, close);
+    root.SetActive(false);  // before the popup's component: it announces itself when it opens
+    auto& popup = root.AddComponent<RowAdsPopUp>();
+    UiImage("Icon", &root, Part(frame, "icon")).sprite = a_.Sprite(data.value("icon", std::string()));
+    popup.title = &UiText("Title", &root, Part(frame, "title"));
+    popup.titleFormat = data.value("title", popup.titleFormat);
+    UiText("Desc", &root, Part(frame, "desc"), data.value("desc", std::string()));
+    engine::Button& watch = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
+    engine::Button& ticketButton = UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
+    OfferTickets(root, frame);
+    UiText("Hint", &root, Part(frame, "hint"));
+    watch.AddListener([&popup] { popup.AdsClick(); });
+    ticketButton.AddListener([&popup] { popup.SkipIt(); });
+    close->AddListener([&popup] { popup.Close(); });
+    auto& layer = *root.GetComponent<engine::ModalLayer>();
+    layer.onClose = [&popup] { popup.Close(); };
+    const json keys = ui.value("keys", json::object());
+    if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
+    if (int key = KeyNamed(keys, "ticket", "T")) layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
+    OfferLayer(root, ui.value("popupOrder", 30));
+    g_.rowPopup = &popup;
+    g_.counts->rowAdsPupUp = &root;
+}
+
+void Builder::BuildGemOffer(const json& ui) {
+    const json& frame = Part(ui, "frame");
+    const json& data = Part(ui, "gemPopup");
+    engine::Button* close = nullptr;
+    GameObject& root = OfferFrame("GemOffer", frame, close);
+    root.SetActive(false);  // before the popup's component: it works out its offer when it opens
+    auto& popup = root.AddComponent<GemsOfferedPopUp>();
+    UiImage("Icon", &root, Part(frame, "icon")).sprite = a_.Sprite(data.value("icon", std::string()));
+    popup.title = &UiText("Title", &root, Part(frame, "title"));
+    popup.titleAuto = data.value("titleAuto", std::string());
+    popup.titleDefault = data.value("titleDefault", std::string());
+    popup.gemText = &UiText("Offer", &root, Part(data, "text"));
+    engine::Button& watch = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
+    popup.multiButton = &UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
+    popup.multiButtonImage = popup.multiButton->targetGraphic;
+    popup.skipIt = a_.Sprite(data.value("ticketFace", std::string("offer_ticket")));
+    popup.skipItOff = a_.Sprite(data.value("ticketFaceOff", std::string("offer_ticket_off")));
+    OfferTickets(root, frame);
+    UiText("Hint", &root, Part(frame, "hint"));
+    watch.AddListener([&popup] { popup.AdsClick(); });
+    popup.multiButton->AddListener([&popup] { popup.SkipIt(); });
+    close->AddListener([&popup] { popup.Close(); });
+    auto& layer = *root.GetComponent<engine::ModalLayer>();
+    layer.onClose = [&popup] { popup.Close(); };
+    const json keys = ui.value("keys", json::object());
+    if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
+    if (int key = KeyNamed(keys, "ticket", "T")) layer.keys[key] = [&popup] { popup.multiButton->Press(); };
+    OfferLayer(root, ui.value("popupOrder", 30));
+    g_.gemOffer = &popup;
+    g_.ads->gemsOfferedPopUp = &popup;
+    g_.ui->gemsOffered = &popup;
+
+    // The way to the offer on request: a small "+" on the coin of the balance.
+    engine::Image& face = UiImage("GemOfferButton", nullptr, Part(ui, "gemButton"));
+    auto& button = face.gameObject().AddComponent<engine::Button>();
+    button.targetGraphic = &face;
+    face.gameObject().AddComponent<ButtonAnimate>();
+    button.AddListener([&popup] { popup.OpenDefault(); });
+    g_.gemButton = &button;
+    if (int key = KeyNamed(keys, "gemOffer", "G")) g_.keys.emplace_back(key, [&button] { button.Press(); });
+}
+
+void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
+    const json& data = Part(ui, "houseAd");
+    GameObject& root = UiObject("HouseAd", nullptr, {{"x", panelCentre_.x}, {"y", panelCentre_.y}},
+                                {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight});
+    auto& layer = root.AddComponent<engine::ModalLayer>();
+    auto& card = root.AddComponent<engine::HouseAdCard>();
+    UiImage("Backdrop", &root, Part(data, "backdrop")).raycastTarget = true;
+    UiImage("Card", &root, Part(data, "card")).raycastTarget = true;
+    engine::Image& badge = UiImage("Badge", &root, Part(data, "badge"));
+    json badgeText = {{"x", panelCentre_.x}, {"y", panelCentre_.y}, {"size", Part(data, "badge").value("size", 32.0f)}, {"bold", true}};
+    UiText("Label", &badge.gameObject(), badgeText, Part(data, "badge").value("text", std::string()));
+    UiText("Brand", &root, Part(data, "brand"));
+    UiText("Tagline", &root, Part(data, "tagline"));
+    UiImage("RingBack", &root, Part(data, "ringBack"));
+    card.clock = &UiImage("Ring", &root, Part(data, "ring"));
+    card.clock->fillMethod = engine::FillMethod::Radial;
+    card.countdown = &UiText("Countdown", &root, Part(data, "countdown"));
+    card.reward = &UiText("Reward", &root, Part(data, "reward"));
+    UiText("Hint", &root, Part(data, "hint"));
+    engine::Image& face = UiImage("Close", &root, Part(data, "close"));
+    card.closeButton = &face.gameObject().AddComponent<engine::Button>();
+    card.closeButton->targetGraphic = &face;
+    face.gameObject().AddComponent<ButtonAnimate>();
+    card.closeButton->AddListener([&card] { card.Close(); });
+    layer.onClose = [&card] { card.Close(); };
+    card.rewardPrefix = data.value("rewardPrefix", card.rewardPrefix);
+    for (const auto& [id, name] : Part(data, "rewards").items())
+        if (name.is_string()) card.rewardNames[id] = name.get<std::string>();
+    OfferLayer(root, ui.value("cardOrder", 60));
+    root.SetActive(false);
+    g_.houseAd = &card;
+    Object("AdService", &managers).AddComponent<engine::AdServiceHost>().card = &card;
+}
 
 // The main screen's ads, the boost and row popups, the gem offer, ticket counters, revenue reporting; layout and looks from assets/ui/offers.json.
-void Builder::BuildOffers() {}
+void Builder::BuildOffers() {
+    const json& ui = Ui("offers");
+    GameObject* managers = s_.FindObject("Managers");
+    if (!managers) managers = &Object("Managers", nullptr);
+    auto& ads = Object("Ads", managers).AddComponent<AdsManager>();
+    ads.noRiskZone = g_.noRiskZoneView;
+    ads.jackPotView = g_.jackPotView;
+    ads.multiplyGatesView = g_.multiplyGatesView;
+    ads.xSelectViewController = g_.counts;
+    g_.ads = &ads;
+    g_.analytics = &Object("Analytics", managers).AddComponent<ControllerAnalytics>();
+
+    BuildBoostPopup(ui, *managers);
+    BuildRowPopup(ui);
+    BuildGemOffer(ui);
+    BuildHouseAd(ui, *managers);
+
+    // The four boost buttons open their offer; a small play mark on each says it is an ad's
+    // reward, shown only while ads are switched on.
+    void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall, &AdsManager::XLine,
+                                           &AdsManager::JackPot};
+    const json& badge = Part(ui, "adBadge");
+    for (int i = 0; i < 4; ++i) {
+        engine::Button* button = g_.boostButtons[i];
+        if (!button) continue;  // the boosts are not in this build of the scene
+        button->AddListener([&ads, fn = open[i]] { (ads.*fn)(); });
+        auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+        const Vec2 size = rect ? rect->size : Vec2{100, 100};
+        const json at = {{"x", panelCentre_.x + badge.value("dx", 0.36f) * size.x},
+                         {"y", panelCentre_.y + badge.value("dy", 0.36f) * size.y},
+                         {"w", badge.value("w", 40.0f)}, {"h", badge.value("h", 40.0f)},
+                         {"sprite", badge.value("sprite", std::string("ad_badge"))}};
+        engine::Image& mark = UiImage("AdBadge", &button->gameObject(), at);
+        mark.sortingOrder = button->targetGraphic ? button->targetGraphic->sortingOrder + 1 : 1;
+        mark.gameObject().AddComponent<AdsEnabledObject>();
+    }
+}
 
 }  // namespace app::scene_build

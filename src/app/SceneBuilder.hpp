@@ -26,12 +26,18 @@ class NoRiskZoneView;
 class JackPotView;
 class MultiplyGatesView;
 class XLineController;
+class AdsManager;
+class AdsPopUp;
+class RowAdsPopUp;
+class GemsOfferedPopUp;
+class ControllerAnalytics;
 class LeaderBoardView;
 class RankPopUpController;
 class SettingsView;
 namespace Manager { class SoundManager; }
 namespace Managers_Controllers { class PoolManager; }
 namespace engine {
+class HouseAdCard;
 class Button;
 class Camera;
 class Text;
@@ -85,6 +91,13 @@ struct GameScene {
 
     // Offers: ads, the boost and row popups, the gem offer, tickets, revenue reporting.
     // (filled by OfferBuilder.cpp)
+    AdsManager* ads = nullptr;
+    AdsPopUp* boostPopup = nullptr;
+    RowAdsPopUp* rowPopup = nullptr;
+    GemsOfferedPopUp* gemOffer = nullptr;
+    engine::HouseAdCard* houseAd = nullptr;
+    ControllerAnalytics* analytics = nullptr;
+    engine::Button* gemButton = nullptr;  // opens the gem offer (the "+" by the balance)
 
     // Screens: leaderboard, rank-up popup, settings, privacy.
     // (filled by ScreenBuilder.cpp)

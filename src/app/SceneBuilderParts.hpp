@@ -149,6 +149,15 @@ private:
     void BuildBoostLines(const json& look);
 
     // Offers (OfferBuilder.cpp).
+    /// A popup's root with its backdrop, panel and close control (frame of offers.json).
+    GameObject& OfferFrame(const std::string& name, const json& frame, engine::Button*& close);
+    /// Puts every image of the subtree at `order` and every text at order + 1.
+    static void OfferLayer(GameObject& root, int order);
+    void BuildBoostPopup(const json& ui, GameObject& managers);
+    void BuildRowPopup(const json& ui);
+    void BuildGemOffer(const json& ui);
+    void BuildHouseAd(const json& ui, GameObject& managers);
+    engine::Text* OfferTickets(GameObject& parent, const json& frame);
 
     // Screens (ScreenBuilder.cpp).
     GameObject* screens_ = nullptr;  // always shown: holds the screens and their services

@@ -8,6 +8,9 @@
 #include "app/GameAssets.hpp"
 #include "app/SceneBuilder.hpp"
 #include "app/TableGuard.hpp"
+#include "ads/AdsManager.hpp"
+#include "ads/GemsOfferedPopUp.hpp"
+#include "platform/kit/AdService.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
@@ -36,6 +39,22 @@ public:
 private:
     float elapsed_ = 0;
 };
+
+/// Opens an offer as if the player had asked for it (screenshots and demos).
+void StageOffer(const GameScene& game, const std::string& offer) {
+    if (offer.empty() || !game.ads) return;
+    if (offer == "card") {
+        game.ads->ShowRewarded(AdsType::JackPot);
+    } else if (offer == "row") {
+        if (game.counts && game.counts->rowAdsPupUp) game.counts->rowAdsPupUp->SetActive(true);
+    } else if (offer == "gem") {
+        if (game.gemOffer) game.gemOffer->OpenDefault();
+    } else if (const auto kind = AdsKinds::FromId(offer); kind && static_cast<int>(*kind) < 4) {
+        void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall, &AdsManager::XLine,
+                                               &AdsManager::JackPot};
+        (game.ads->*open[static_cast<int>(*kind)])();
+    }
+}
 
 }  // namespace
 
@@ -70,6 +89,7 @@ int RunWindow(const WindowModeOptions& options) {
     }
     engine::GameWindow& window = *opened.window;
 
+    engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
     GameScene game = BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
     auto& input = window.Input();
@@ -87,11 +107,14 @@ int RunWindow(const WindowModeOptions& options) {
     // Developers: the boost buttons grant their boost at once, without an ad.
     if (options.boostsFree)
         for (int i = 0; i < 4; ++i)
-            if (engine::Button* button = game.boostButtons[i])
+            if (engine::Button* button = game.boostButtons[i]) {
+                button->onClick.clear();  // no offer popup: the press itself grants the boost
                 button->AddListener([i] { BoostGrants::Grant(BoostGrants::kNames[i]); });
+            }
 
     // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 || !options.boosts.empty()) {
+    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 || !options.boosts.empty() ||
+        !options.offer.empty()) {
         scene.RunFrames(1);
         if (options.slots != 9) {
             const int index = options.slots - 9;
@@ -113,6 +136,7 @@ int RunWindow(const WindowModeOptions& options) {
             autoDrop.drop = game.dropButton;
             autoDrop.interval = options.autodrop;
         }
+        StageOffer(game, options.offer);
     }
 
     if (!options.open.empty()) {

@@ -12,6 +12,9 @@ struct WindowModeOptions {
     int slots = 9;
     std::string risk = "low";
     float autodrop = 0;  // seconds between automatic drops; 0: off
+    /// An offer shown from the start: "card" (the house ad), a boost id ("no_risk_zone",
+    /// "golden_ball", "multiply_gates", "jack_pot"), "row" or "gem"; empty: none.
+    std::string offer;
     bool silent = false;
     std::string open;  // a screen shown at the start: leaderboard, settings, privacy or rankup
     // Boosts: the boost buttons grant at once (developers), and boosts granted at start (staging).

@@ -1,8 +1,11 @@
 #include "board/XSelectViewController.hpp"
 
+#include <algorithm>
+
 #include "board/GameManager.hpp"
 #include "foundation/Constants.hpp"
 #include "foundation/Extension.hpp"
+#include "platform/SettingsStore.hpp"
 
 void XSelectViewController::Start() {
     for (int i = 0; i < static_cast<int>(xButtons.size()); ++i)
@@ -15,8 +18,10 @@ void XSelectViewController::SetLook(int index, const engine::Sprite* sprite) {
     if (b && b->targetGraphic) b->targetGraphic->sprite = sprite;
 }
 
+int XSelectViewController::UnlockLevel() { return std::clamp(Misc::Constants::GetUnlockRowId(), 1, 7); }
+
 void XSelectViewController::SelectedX(int selectId) {
-    const int unlocked = Misc::Constants::GetUnlockRowId();
+    const int unlocked = UnlockLevel();
     for (int a = 0; a < static_cast<int>(xButtons.size()); ++a) {
         if (!xButtons[a]) continue;
         if (a == selectId) {
@@ -40,7 +45,13 @@ void XSelectViewController::SelectedX(int selectId) {
 }
 
 void XSelectViewController::RowAdsFinish() {
-    Misc::Constants::SetUnlockRowID();
+    // From the clamped level, so a stored level out of range still unlocks the next count.
+    const int level = UnlockLevel();
+    if (level < 7) {
+        auto& store = engine::SettingsStore::Shared();
+        store.SetInt(Misc::Constants::RowUnlockID, level + 1);
+        store.Save();  // an unlock the player paid for survives a quit before the next save
+    }
     SelectedX(saveID);
 }
 

@@ -20,8 +20,12 @@ public:
 
     void Start() override;
     void SelectedX(int selectId);
+    /// The next slot count is unlocked (stored and saved at once); nothing past 15 slots.
     void RowAdsFinish();
     void BallControlTrigger(bool isZero);
+    /// The stored unlock level, kept to 1..7: a stored value outside it (an old or edited
+    /// save) opens at least 9 slots and at most all seven counts.
+    static int UnlockLevel();
 
 private:
     void SetLook(int index, const engine::Sprite* sprite);

@@ -72,3 +72,21 @@ TEST_F(AutoplayFixture, ASeedReplaysTheSameRun) {
     EXPECT_EQ(run(11), first);
     EXPECT_NE(run(12), first);
 }
+
+// Taking the offers, a dry wallet is refilled by the coin offer's ad (the stand-in answers it)
+// and the play goes on to the last drop; the refill is booked apart from the board's payouts.
+TEST_F(AutoplayFixture, TakingTheOffersRefillsAnEmptyWalletAndPlaysOn) {
+    engine::RemoteTuning::SetValuesForTest({{"game_start_currency", 300}, {"house_ad_seconds", 1.0}});
+    app::AutoplayOptions options;
+    options.drops = 60;
+    options.risk = XType::high;
+    options.bet = BigInt(300);
+    options.seed = 5;
+    options.takeOffers = true;
+    const app::AutoplayResult r = app::Autoplay(*assets, options);
+    EXPECT_FALSE(r.ranDry);
+    EXPECT_EQ(r.drops, 60);
+    EXPECT_GE(r.offers, 1);
+    EXPECT_EQ(r.offered % BigInt(10000), BigInt(0)) << "a dry wallet is offered 10,000";
+    EXPECT_GE(r.after - r.before + r.staked - r.offered, BigInt(0));
+}

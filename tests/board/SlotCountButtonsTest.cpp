@@ -46,20 +46,22 @@ TEST(SlotCountButtons, FreshInstallOpensNineToElevenAndOffersTwelve) {
 }
 
 // The unlock level is the only board setting the game keeps: the slot count and the risk
-// always start at 9 and low. A level the game could not have written is taken as it stands.
+// always start at 9 and low. A level the game could not have written is kept to 1..7.
 TEST(SlotCountButtons, StoredUnlockLevelDecidesTheButtonsAtStart) {
     struct Case {
         const char* what;
-        int stored;  // -1: nothing stored
+        int stored;  // -1000: nothing stored
         int level;   // the level the buttons follow
-    } cases[] = {{"nothing stored", -1, 3},
+    } cases[] = {{"nothing stored", -1000, 3},
                  {"one unlock", 4, 4},
                  {"one short of all", 6, 6},
                  {"everything open", 7, 7},
-                 {"beyond the last", 12, 12}};
+                 {"beyond the last", 12, 7},
+                 {"nothing open", 0, 1},
+                 {"below nothing", -5, 1}};
     for (const Case& c : cases) {
         MiniBoard b(false);
-        if (c.stored >= 0)
+        if (c.stored != -1000)
             engine::SettingsStore::Shared().SetInt(Misc::Constants::RowUnlockID, c.stored);
         b.scene.RunFrames(1);
         ExpectButtons(b, c.level, 0, c.what);
@@ -77,18 +79,20 @@ TEST(SlotCountButtons, AStoredLevelThatIsNotANumberCountsAsTheDefault) {
     EXPECT_FALSE(b.countButtons[4]->Press());
 }
 
-TEST(SlotCountButtons, AStoredLevelOfNothingOpenLeavesTheBoardAndOffersTheFirstCount) {
+// An edited or old save below 1 still opens 9 slots, offers 10, and an unlock from it opens 10
+// for good (saved at once, so a quit right after it keeps it).
+TEST(SlotCountButtons, AnUnlockFromAStoredLevelBelowOneOpensTheSecondCountForGood) {
     for (int stored : {0, -5}) {
         MiniBoard b(false);
         engine::SettingsStore::Shared().SetInt(Misc::Constants::RowUnlockID, stored);
         b.scene.RunFrames(1);
         EXPECT_EQ(Slots(b), 9) << stored;
-        for (int i = 1; i < 7; ++i)
-            EXPECT_FALSE(b.countButtons[i]->interactable) << stored << " button " << i;
-        b.unlockOffer->SetActive(false);
-        EXPECT_TRUE(b.countButtons[0]->Press()) << stored;
+        EXPECT_TRUE(b.countButtons[1]->Press()) << stored;
         EXPECT_TRUE(b.unlockOffer->ActiveSelf()) << stored;
-        EXPECT_EQ(Slots(b), 9) << stored;
+        b.counts->RowAdsFinish();
+        b.data.ReopenStore();
+        EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 2) << stored;
+        ExpectButtons(b, 2, 0, "after the unlock from " + std::to_string(stored));
     }
 }
 
@@ -122,7 +126,7 @@ TEST(SlotCountButtons, TheNextCountOpensTheOfferAndAnUnlockKeepsTheBoard) {
 
 TEST(SlotCountButtons, UnlockingEveryCountLeavesNoOfferAndEveryButtonSelectsItsCount) {
     MiniBoard b;
-    for (int level = 3; level < 7; ++level) b.counts->RowAdsFinish();
+    for (int level = 3; level < 9; ++level) b.counts->RowAdsFinish();  // two more than there are
     EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 7);
     ExpectButtons(b, 7, 0, "all unlocked");
     for (int i : {6, 2, 5, 0, 4, 1, 3}) {

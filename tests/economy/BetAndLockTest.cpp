@@ -35,7 +35,9 @@ struct BetFixture : ::testing::Test {
         lock = &game.balls->AddComponent<ButtonDisableController>();
         lock->buttonList = {halve, dbl, drop};
         auto& manager = game.scene.CreateObject("UIManager").AddComponent<UIManager>();
-        gems = &game.scene.CreateObject("Gems").AddComponent<GemsOfferedPopUp>();
+        auto& gemsObject = game.scene.CreateObject("Gems");
+        gemsObject.SetActive(false);
+        gems = &gemsObject.AddComponent<GemsOfferedPopUp>();
         manager.gemsOffered = gems;
         game.spawner->low = std::vector<std::string>(7, MiniGame::Table({{0.1f, 0.5f}, {0.2f, 0.5f}, {0.3f, 0.5f}}));
         game.spawner->lowPercentage = 0;
@@ -93,11 +95,12 @@ TEST_F(BetFixture, DropTakesTheBetAndAnEmptyWalletOpensTheGemOfferOnlyWithNoBall
     EXPECT_EQ(game.wallet->GetMoney(), BigInt(0));
     drop->interactable = true;  // pressed again while the ball is in play
     drop->Press();
-    EXPECT_EQ(gems->openCount, 0);
+    EXPECT_FALSE(gems->gameObject().ActiveSelf());
     game.scene.Destroy(*game.balls->Child(0));
     game.scene.RunFrames(2);
     drop->Press();
-    EXPECT_EQ(gems->openCount, 1);
+    EXPECT_TRUE(gems->gameObject().ActiveSelf());
+    EXPECT_TRUE(gems->isAuto);
 }
 
 TEST_F(BetFixture, ButtonsLockOnceForManyBallsAndUnlockWhenTheLastHasGone) {

@@ -291,7 +291,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     // Lay the runs out on one line; icons take a square a little narrower than the em.
     const std::vector<TextRun> runs = text.text.find('<') == std::string::npos
                                           ? std::vector<TextRun>{{false, text.text}}
-                                          : ParseTextMarkup(text.text);
+                                          : ParseTextMarkup(text.text, text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
     struct Placed {
         const TextTexture* texture;
         float width;
@@ -354,8 +354,9 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     }
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (runs[i].icon) {
-            IconPainter::DrawToken(batch_, {x + iconWidth / 2, top + height / 2}, iconWidth * 0.8f,
-                                   face);
+            // Named glyphs draw as themselves (the coin in its own gold); others as a token.
+            IconPainter::Draw(batch_, runs[i].content, {x + iconWidth / 2, top + height / 2},
+                              iconWidth * 0.8f, face);
         } else if (const TextTexture* t = placed[i].texture) {
             SDL_SetTextureAlphaMod(t->texture, alpha);
             const SDL_FRect dst{std::round(x) - t->pad, std::round(top) - t->pad, float(t->width),

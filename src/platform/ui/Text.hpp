@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.hpp"
 
@@ -8,7 +9,8 @@ namespace engine {
 
 enum class TextAlign { Left, Center, Right };
 
-/// A text widget. `text` may hold inline icons as `<sprite name=NAME>`.
+/// A text widget. `text` may hold inline icons as `<sprite name=NAME>` or `<sprite=N>` (icon N
+/// of `iconSet`).
 class Text : public ComponentBase<Text> {
 public:
     std::string text;
@@ -23,6 +25,8 @@ public:
     Color outline{0, 0, 0, 0};
     Color shadow{0, 0, 0, 0};  // a soft copy of the glyphs just below them; alpha 0: none
     int sortingOrder = 0;
+    /// The icons `<sprite=N>` picks from; empty: the game's default set, whose icon 0 is the coin.
+    std::vector<std::string> iconSet;
 };
 
 }  // namespace engine

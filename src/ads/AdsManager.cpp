@@ -1,0 +1,192 @@
+#include "ads/AdsManager.hpp"
+
+#include <algorithm>
+
+#include "ads/AdsPopUp.hpp"
+#include "ads/BoostGrants.hpp"
+#include "ads/GemsOfferedPopUp.hpp"
+#include "ads/JackPotView.hpp"
+#include "ads/MultiplyGatesView.hpp"
+#include "ads/NoRiskZoneView.hpp"
+#include "ads/SkipTickets.hpp"
+#include "ads/TicketNotification.hpp"
+#include "board/XSelectViewController.hpp"
+#include "foundation/BetterWaitForSeconds.hpp"
+#include "platform/Log.hpp"
+#include "platform/Random.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/kit/AnalyticsEvents.hpp"
+
+namespace {
+void LogAdEvent(const char* event, AdsType kind) {
+    engine::AnalyticsEvents::LogEvent(event, 0, {{"id", AdsKinds::Id(kind)}});
+}
+bool Ready(const BoostCountdownView* view) { return !view || view->GetActive(); }
+}  // namespace
+
+void AdsManager::Start() {
+    engine::AdService& ads = engine::AdService::Current();
+    ads.Initialize(false);
+    listener_ = ads.AddRewardedListener([this](engine::RewardedResult result, const engine::AdRequest& request) {
+        if (const auto kind = AdsKinds::FromId(request.itemId))
+            RewardedAdResultCallback(result, *kind);
+        else if (result == engine::RewardedResult::Finished)
+            RewardedFinish();
+    });
+    _firstInterDisplayTimeAfterStart = engine::RemoteTuning::GetInt("brevont_ads_interstitial_first_int_display_after_start", 60);
+    auto_rewarded_dating_before_interstitial = engine::RemoteTuning::GetInt("auto_rewarded_dating_before_interstitial", 6);
+    SkipTickets::GiveStartingTickets();
+    if (engine::RemoteTuning::GetBool("game_ads_activation", false)) {
+        autoOffers_ = true;
+        ArmOfferTimer();
+    }
+}
+
+void AdsManager::OnDestroy() {
+    engine::AdService::Current().RemoveRewardedListener(listener_);
+    Misc::Singleton<AdsManager>::OnDestroy();
+}
+
+void AdsManager::NoRiskZone() {
+    type = AdsType::NoRiskZone;
+    if (adsPopUp) adsPopUp->PopUpOpen(type, false);
+}
+void AdsManager::GoldenBall() {
+    type = AdsType::GoldenBall;
+    if (adsPopUp) adsPopUp->PopUpOpen(type, false);
+}
+void AdsManager::XLine() {
+    type = AdsType::XLine;
+    if (adsPopUp) adsPopUp->PopUpOpen(type, false);
+}
+void AdsManager::JackPot() {
+    type = AdsType::JackPot;
+    if (adsPopUp) adsPopUp->PopUpOpen(type, false);
+}
+
+int AdsManager::OfferWait() const {
+    // Taken in whole seconds like the tuning; the floor keeps a closed offer from coming back
+    // at once (a dating time at or above the first-display time would do that for ever).
+    const int64_t wait = int64_t{_firstInterDisplayTimeAfterStart} - auto_rewarded_dating_before_interstitial;
+    return static_cast<int>(std::clamp<int64_t>(wait, kMinimumOfferWait, INT32_MAX));
+}
+
+void AdsManager::ArmOfferTimer() {
+    // One offer timer at most: a new one replaces the one waiting.
+    StopAllCoroutines();
+    StartCoroutine(InterstitialTimer());
+}
+
+engine::Routine AdsManager::InterstitialTimer() {
+    for (;;) {
+        co_await Controllers::BetterWaitForSeconds::Wait(static_cast<float>(OfferWait()));
+        // Nothing to show now (no ad, or a kind the popup has no entry for): try again after
+        // the full wait instead of ending the automatic offers.
+        if (engine::AdService::Current().IsRewardedAvailable() && RandomRewardedPopUp()) co_return;
+    }
+}
+
+bool AdsManager::RandomRewardedPopUp() {
+    if (!adsPopUp) return false;
+    if (adsPopUp->IsShown()) {
+        adsPopUp->AutoChangedTrue();
+        return true;
+    }
+    const int draw = engine::Random::Range(0, 4);
+    type = static_cast<AdsType>(draw);
+    // While any timed boost runs, the offer is the golden ball, which has no countdown.
+    if (type != AdsType::GoldenBall && (!Ready(multiplyGatesView) || !Ready(jackPotView) || !Ready(noRiskZone)))
+        type = AdsType::GoldenBall;
+    // A golden ball no trap can take would be an offer the player pays for in vain.
+    if (!CanGrant(type)) return false;
+    adsPopUp->PopUpOpen(type, true);
+    return adsPopUp->IsShown();
+}
+
+bool AdsManager::CanGrant(AdsType kind) { return kind != AdsType::GoldenBall || BoostGrants::CanGrantGoldenBall(); }
+
+void AdsManager::ShowRewarded(AdsType getType) {
+    engine::AdService& ads = engine::AdService::Current();
+    if (!ads.IsRewardedAvailable()) return;
+    if (!CanGrant(getType)) {
+        engine::Log::Info("Golden ball: no trap can turn golden now; no ad is shown");
+        return;
+    }
+    if (adsPopUp) adsPopUp->Hide();
+    type = getType;
+    StopAllCoroutines();
+    if (!AdsKinds::IsKnown(type)) return;
+    ads.ShowRewarded(AdsKinds::Category(type), engine::AdPlacement::NormalLevel, AdsKinds::Id(type));
+    LogAdEvent("rw_ad_tapped", type);
+}
+
+bool AdsManager::Grant(AdsType kind) {
+    bool granted = true;
+    switch (kind) {
+        case AdsType::NoRiskZone: BoostGrants::NoRiskZone(); break;
+        case AdsType::GoldenBall: granted = BoostGrants::GoldenBall(); break;
+        case AdsType::XLine: BoostGrants::XLine(); break;
+        case AdsType::JackPot: BoostGrants::JackPot(); break;
+        case AdsType::Row:
+            if (xSelectViewController) xSelectViewController->RowAdsFinish();
+            return xSelectViewController != nullptr;
+        case AdsType::Gem:
+            if (gemsOfferedPopUp) gemsOfferedPopUp->AdsFinish();
+            return gemsOfferedPopUp != nullptr;
+        default: return false;
+    }
+    if (granted) engine::Log::Info("Boost granted: " + AdsKinds::Id(kind));
+    return granted;
+}
+
+void AdsManager::RewardedAdResultCallback(engine::RewardedResult result, AdsType kind) {
+    static const char* const kEnds[] = {"failed", "skipped", "finished"};
+    const int end = static_cast<int>(result);
+    engine::Log::Info("Rewarded ad " + AdsKinds::Id(kind) + ": " + (end >= 0 && end <= 2 ? kEnds[end] : "unknown result"));
+    if (result == engine::RewardedResult::Failed) {
+        if (AdsKinds::IsKnown(kind)) LogAdEvent("rw_ad_failed", kind);
+        ResumeOffers();
+        return;
+    }
+    if (result != engine::RewardedResult::Finished) {
+        ResumeOffers();
+        return;
+    }
+    if (AdsKinds::IsKnown(kind)) {
+        if (Grant(kind)) {
+            LogAdEvent("rw_ad_completed", kind);
+        } else if (kind == AdsType::GoldenBall) {
+            // The board changed under the ad and no trap could turn golden: the player watched
+            // for nothing, so a ticket makes it good.
+            SkipTickets::Refund();
+            ticket.Raise();
+            engine::Log::Info("Golden ball: no trap could turn golden; a ticket is given instead");
+        }
+    }
+    RewardedFinish();
+}
+
+void AdsManager::SkipIt(AdsType value) {
+    if (value == AdsType::NoRiskZone || value == AdsType::GoldenBall || value == AdsType::XLine ||
+        value == AdsType::JackPot) {
+        if (!Grant(value)) {
+            SkipTickets::Refund();  // the caller's ticket bought nothing
+            engine::Log::Info("Golden ball: no trap could turn golden; the ticket is kept");
+        }
+    }
+    RewardedFinish();
+}
+
+void AdsManager::RewardedFinish() {
+    autoOffers_ = true;
+    ArmOfferTimer();
+}
+
+void AdsManager::AutoPopUpsClose() {
+    autoOffers_ = true;
+    ArmOfferTimer();
+}
+
+void AdsManager::ResumeOffers() {
+    if (autoOffers_) ArmOfferTimer();
+}

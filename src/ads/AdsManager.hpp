@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ads/AdsType.hpp"
+#include "foundation/Singleton.hpp"
+#include "platform/Routine.hpp"
+#include "platform/kit/AdService.hpp"
+
+class AdsPopUp;
+class GemsOfferedPopUp;
+class JackPotView;
+class MultiplyGatesView;
+class NoRiskZoneView;
+class XSelectViewController;
+
+/// The rewarded-ad dispatcher: asks the ad service for an ad on behalf of the offers, grants
+/// what a finished ad or a spent ticket pays for, and runs the automatic boost offer.
+///
+/// The automatic offer: once on (at start when "game_ads_activation" is set, else after the
+/// first finished ad or spent ticket), one offer timer at most waits (first-display time minus
+/// dating time, at least kMinimumOfferWait game seconds) and then opens the boost popup by
+/// itself. Every way an offer can end re-arms it with the full wait: taken, closed, an ad that
+/// failed or was skipped, or no ad to show when the wait ran out.
+class AdsManager : public Misc::Singleton<AdsManager> {
+public:
+    static constexpr const char* noRiskZoneKey = "no_risk_zone";
+    static constexpr const char* goldenBallKey = "golden_ball";
+    static constexpr const char* multiplyGatesKey = "multiply_gates";
+    static constexpr const char* JackpotKey = "jack_pot";
+    static constexpr const char* RowUnlockKey = "row_unlock";
+    static constexpr const char* GemsOfferedKey = "gems_offered";
+    /// The shortest wait of the automatic offer: a closed offer never comes straight back.
+    static constexpr int kMinimumOfferWait = 10;
+
+    MultiplyGatesView* multiplyGatesView = nullptr;
+    NoRiskZoneView* noRiskZone = nullptr;
+    JackPotView* jackPotView = nullptr;
+    XSelectViewController* xSelectViewController = nullptr;
+    GemsOfferedPopUp* gemsOfferedPopUp = nullptr;
+    int32_t _firstInterDisplayTimeAfterStart = 60;          // seconds
+    int32_t auto_rewarded_dating_before_interstitial = 6;  // seconds
+    AdsPopUp* adsPopUp = nullptr;
+    /// The kind of the latest request (what the player last asked for); a result is granted by
+    /// the kind of its own request, never by this.
+    AdsType type = AdsType::NoRiskZone;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    /// The four boost buttons: open the boost popup for their kind.
+    void NoRiskZone();
+    void GoldenBall();
+    void XLine();
+    void JackPot();
+
+    /// Asks for a rewarded ad for a kind (boost, row or gem popups).
+    void ShowRewarded(AdsType getType);
+    /// Grants a boost without an ad, after the caller spent a ticket (a golden ball that no
+    /// trap can take gives the ticket back). Row and Gem grant nothing here.
+    void SkipIt(AdsType value);
+    /// Re-arms the automatic offer with the full wait (a finished ad, a spent ticket).
+    void RewardedFinish();
+    /// The player closed an automatic offer: re-arms it.
+    void AutoPopUpsClose();
+    /// The ad service's answer to the request for `kind`.
+    void RewardedAdResultCallback(engine::RewardedResult result, AdsType kind);
+
+    /// Whether the kind can be granted now (a golden ball needs a trap that can turn golden).
+    static bool CanGrant(AdsType kind);
+    /// Game seconds the automatic offer waits.
+    int OfferWait() const;
+    bool OfferTimerArmed() const { return RunningRoutineCount() > 0; }
+    bool AutomaticOffersOn() const { return autoOffers_; }
+
+private:
+    engine::Routine InterstitialTimer();
+    /// Opens the automatic offer; false when nothing came on screen.
+    bool RandomRewardedPopUp();
+    void ArmOfferTimer();
+    /// The reward of a kind; false when nothing could be granted.
+    bool Grant(AdsType kind);
+    /// An ad that paid nothing: the automatic offer comes again after the full wait.
+    void ResumeOffers();
+
+    int listener_ = 0;
+    bool autoOffers_ = false;
+};

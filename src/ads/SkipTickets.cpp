@@ -1,0 +1,37 @@
+#include "ads/SkipTickets.hpp"
+
+#include <string>
+
+#include "foundation/Constants.hpp"
+#include "platform/Log.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/SettingsStore.hpp"
+
+namespace {
+const std::string kStartingTicketsKey = "StartingTickets";
+}
+
+bool SkipTickets::Spend() {
+    if (Misc::Constants::GetSkipIt() < 1) return false;
+    Misc::Constants::SetSkipIt(-1);
+    engine::SettingsStore::Shared().Save();
+    return true;
+}
+
+void SkipTickets::Refund() {
+    Misc::Constants::SetSkipIt(1);
+    engine::SettingsStore::Shared().Save();
+}
+
+void SkipTickets::GiveStartingTickets() {
+    auto& store = engine::SettingsStore::Shared();
+    if (store.HasKey(kStartingTicketsKey)) return;
+    int tickets = engine::RemoteTuning::GetInt("starting_tickets", 2);
+    if (tickets < 0) {
+        engine::Log::Warning("Tuning value \"starting_tickets\" is below 0; giving none");
+        tickets = 0;
+    }
+    if (tickets > 0) Misc::Constants::SetSkipIt(tickets);
+    store.SetInt(kStartingTicketsKey, tickets);
+    store.Save();
+}

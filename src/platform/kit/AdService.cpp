@@ -1,0 +1,118 @@
+#include "platform/kit/AdService.hpp"
+
+#include <cstdlib>
+
+#include "platform/Log.hpp"
+#include "platform/RemoteTuning.hpp"
+#include "platform/kit/HeadlessAdService.hpp"
+#include "platform/kit/HouseAdService.hpp"
+
+namespace engine {
+namespace {
+// Per thread: the tools run headless game scenes on worker threads, each with its own ads.
+std::unique_ptr<AdService>& Slot() {
+    thread_local std::unique_ptr<AdService> service;
+    return service;
+}
+}  // namespace
+
+void AdService::Initialize(bool /*debug*/) {
+    initialized_ = true;
+    seconds_ = RemoteTuning::GetFloat("house_ad_seconds", 5.0f);
+    if (seconds_ < 0) {
+        Log::Warning("Tuning value \"house_ad_seconds\" is below 0; using 5");
+        seconds_ = 5;
+    }
+    available_ = RemoteTuning::GetBool("house_ad_available", true);
+    fails_ = RemoteTuning::GetBool("house_ad_fails", false);
+    impression_.adNetwork = RemoteTuning::GetString("house_ad_network", "house");
+    impression_.instanceName = RemoteTuning::GetString("house_ad_instance", "pinfall_house_rewarded");
+    impression_.adUnit = RemoteTuning::GetString("house_ad_unit", "rewarded_video");
+    impression_.precision = RemoteTuning::GetString("house_ad_precision", "estimated");
+    const float revenue = RemoteTuning::GetFloat("house_ad_revenue", 0.01f);
+    impression_.revenue = revenue >= 0 ? std::optional<double>(revenue) : std::nullopt;
+}
+
+bool AdService::IsRewardedAvailable() const { return initialized_ && !showing_ && Available(); }
+
+void AdService::ShowRewarded(AdCategory category, AdPlacement placement, const std::string& itemId) {
+    if (!IsRewardedAvailable()) {
+        Log::Info("Rewarded ad " + itemId + " not available");
+        return;
+    }
+    showing_ = AdRequest{category, placement, itemId};
+    Present(*showing_);
+}
+
+int AdService::AddRewardedListener(RewardedListener listener) {
+    rewarded_.emplace(nextId_, std::move(listener));
+    return nextId_++;
+}
+void AdService::RemoveRewardedListener(int id) { rewarded_.erase(id); }
+int AdService::AddImpressionListener(ImpressionListener listener) {
+    impressions_.emplace(nextId_, std::move(listener));
+    return nextId_++;
+}
+void AdService::RemoveImpressionListener(int id) { impressions_.erase(id); }
+
+void AdService::Tick(float, float) {}
+
+void AdService::Detach(AdServiceHost* host) {
+    if (host_ != host) return;
+    host_ = nullptr;
+    if (showing_) {
+        showing_.reset();
+        Dropped();
+    }
+}
+
+void AdService::Deliver(RewardedResult result) {
+    if (!showing_) return;
+    const AdRequest request = *showing_;
+    showing_.reset();  // before the listeners: a reward may ask for the next ad at once
+    auto listeners = rewarded_;  // a listener may remove itself
+    for (auto& [id, listener] : listeners)
+        if (listener) listener(result, request);
+}
+
+void AdService::AnnounceImpression() {
+    auto listeners = impressions_;
+    for (auto& [id, listener] : listeners)
+        if (listener) listener(impression_);
+}
+
+AdService& AdService::Current() {
+    auto& service = Slot();
+    if (!service) service = std::make_unique<HeadlessAdService>();
+    return *service;
+}
+
+void AdService::Use(std::unique_ptr<AdService> service) { Slot() = std::move(service); }
+
+void AdService::Choose(bool windowed) {
+    const char* asked = std::getenv("PINFALL_ADS");
+    const std::string name = asked ? asked : "";
+    bool house = windowed;
+    if (name == "house") {
+        house = true;
+    } else if (name == "standin") {
+        house = false;
+    } else if (!name.empty()) {
+        Log::Warning("PINFALL_ADS=" + name + " is neither \"house\" nor \"standin\"; choosing by the mode");
+    }
+    if (house)
+        Use(std::make_unique<HouseAdService>());
+    else
+        Use(std::make_unique<HeadlessAdService>());
+}
+
+std::string_view AdService::CategoryName(AdCategory category) {
+    switch (category) {
+        case AdCategory::Booster: return "booster";
+        case AdCategory::Upgrade: return "upgrade";
+        case AdCategory::Income: return "income";
+    }
+    return "booster";
+}
+
+}  // namespace engine
