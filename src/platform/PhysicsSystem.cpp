@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "platform/Collider2D.hpp"
 #include "platform/Rigidbody2D.hpp"
 #include "platform/Scene.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/WorkerPool.hpp"
 
 namespace engine {
 
@@ -180,16 +183,28 @@ void PhysicsSystem::PlacePending() {
 
 void PhysicsSystem::Step() {
     PlacePending();
+    stepped_.clear();
     for (auto& w : worlds_)
-        if (w->balls > 0) w->physics->Step();
+        if (w->balls > 0) stepped_.push_back(w.get());
+    if (parallelStep_ && stepped_.size() > 1) {
+        // Box2D fills its contact tables on first use, without a lock.
+        static std::once_flag warm;
+        std::call_once(warm, [] { PhysicsWorld::WarmUp(); });
+        WorkerPool::Shared().Run(stepped_.size(), [this](size_t i) { stepped_[i]->physics->Step(); });
+    } else {
+        for (World* w : stepped_) w->physics->Step();
+    }
+    std::unordered_map<int, World*> bySerial;
+    for (World* w : stepped_) bySerial.emplace(w->serial, w);
     for (auto& [id, body] : bodies_) {
-        World* world = FindWorld(body->worldSerial);
-        if (!world) continue;
-        const Vec2f p = world->physics->Position(body->handle);
+        const auto found = bySerial.find(body->worldSerial);
+        if (found == bySerial.end()) continue;
+        const PhysicsWorld& world = *found->second->physics;
+        const Vec2f p = world.Position(body->handle);
         GameObject& object = body->gameObject();
         object.SetPosition({p.x, p.y, object.Position().z});
-        object.rotation = world->physics->Angle(body->handle) * 180.0f / std::numbers::pi_v<float>;
-        const Vec2f v = world->physics->Velocity(body->handle);
+        object.rotation = world.Angle(body->handle) * 180.0f / std::numbers::pi_v<float>;
+        const Vec2f v = world.Velocity(body->handle);
         body->velocity = {v.x, v.y};
     }
     // Callbacks may remove balls and worlds' ball counts; walk the worlds by serial.
@@ -207,7 +222,8 @@ void PhysicsSystem::Step() {
 }
 
 void PhysicsSystem::Deliver(World& world) {
-    const std::vector<ContactEvent> events = world.physics->Events();
+    // Handlers only remove balls and queue new ones; neither touches this step's events.
+    const std::vector<ContactEvent>& events = world.physics->Events();
     for (const ContactEvent& e : events) {
         auto it = bodies_.find(e.ballId);
         if (it == bodies_.end() || e.otherId >= world.colliders.size()) continue;

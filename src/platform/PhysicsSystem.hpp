@@ -28,6 +28,10 @@ public:
     void SetSettings(const PhysicsSettings& settings) { settings_ = settings; }
     const PhysicsSettings& Settings() const { return settings_; }
     void SetMaxBallsPerWorld(int count) { maxBallsPerWorld_ = count; }
+    /// Worlds are independent: by default a step runs them side by side on the shared worker
+    /// pool; false steps them one after the other on the calling thread. Either way every ball
+    /// moves bit for bit the same and callbacks come in world order.
+    void SetParallelStep(bool parallel) { parallelStep_ = parallel; }
 
     /// One fixed step: place new balls, step the worlds, move the ball objects, then the
     /// contact and trigger callbacks.
@@ -66,6 +70,8 @@ private:
     uint32_t nextBallId_ = 1;
     int nextWorldSerial_ = 1;
     bool stepping_ = false;
+    bool parallelStep_ = true;
+    std::vector<World*> stepped_;  // worlds with balls, this step
 };
 
 /// World-space shape of a static collider.
