@@ -25,7 +25,7 @@
 #include "platform/kit/AdService.hpp"
 #include "tools/DropRecorder.hpp"
 #include "tools/ReplayCheck.hpp"
-#include "tools/Simulator.hpp"
+#include "tools/SimulateRun.hpp"
 #include "tools/TableMix.hpp"
 
 namespace app {
@@ -190,44 +190,11 @@ int RunReplayCheck(int crowd, int jobs, bool lines) {
     return summary.Passed() ? 0 : 1;
 }
 
-int RunSimulate(int row, int start, int bet, int count) {
+int RunSimulate(tools::SimulateOptions options) {
     auto assets = LoadAssets();
     if (!assets) return 2;
-    engine::Scene scene;
-    auto& sim = scene.CreateObject("Simulator").AddComponent<Simulator>();
-    sim.row = row;
-    sim.startCurrency = start;
-    sim.buyCoin = bet;
-    sim.calculateCount = count;
-    sim.low.assign(assets->tables[0].begin(), assets->tables[0].end());
-    sim.mid.assign(assets->tables[1].begin(), assets->tables[1].end());
-    sim.high.assign(assets->tables[2].begin(), assets->tables[2].end());
-    sim.defaultGameDifficulty = assets->defaultGameDifficulty;
-    sim.lowPercentage = assets->Percentage(XType::low);  // the scene's chances, as the game's spawner has them
-    sim.midPercentage = assets->Percentage(XType::mid);
-    sim.highPercentage = assets->Percentage(XType::high);
-    // The report lines are the simulator's error-level log lines; print them plainly.
-    const int listener = engine::Log::AddListener([](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Error) std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
-    });
-    engine::Log::SetConsoleEnabled(false);
-    while (!sim.Finished()) scene.Frame(1.0f / 50.0f);  // game time, as fast as it goes
-    engine::Log::RemoveListener(listener);
-    engine::Log::SetConsoleEnabled(true);
-
-    // For designers: what each table returns per drop in the long run, under the chances and
-    // difficulty the run above used (after tuning).
-    const int index = row - 8;
-    if (index >= 0 && index < 7) {
-        std::printf("return per drop in the long run, %d slots (XValue %g, high wins %d%%):\n", index + 9,
-                    sim.gameDifficulty.XValue, sim.gameDifficulty.DropPercentage);
-        const int chance[] = {sim.lowPercentage, sim.midPercentage, sim.highPercentage};
-        for (int r = 0; r < 3; ++r) {
-            if (const auto expected = LongRunReturn(assets->tables[r][index], chance[r], sim.gameDifficulty))
-                std::printf("  %-4s (wins %d%%): %.3f\n", RiskName(static_cast<XType>(r)), chance[r], *expected);
-        }
-    }
-    return 0;
+    options.jobs = Jobs(0);
+    return tools::RunSimulation(*assets, options);
 }
 
 }  // namespace
@@ -291,11 +258,15 @@ int RunCommandLine(int argc, char** argv) {
     AddCommon(*replay, common);
 
     auto* simulate = cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
-    int row = 8, start = 10000, stake = 100, count = 1000;
-    simulate->add_option("--row", row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")->required()->check(CLI::Range(8, 14));
-    simulate->add_option("--start", start, "Starting balance of each risk level")->required()->check(kAtLeastOne);
-    simulate->add_option("--bet", stake, "Stake per simulated drop")->required()->check(kAtLeastOne);
-    simulate->add_option("--count", count, "Simulated drops per risk level")->required()->check(kAtLeastOne);
+    tools::SimulateOptions sim;
+    simulate->add_option("--row", sim.row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")->required()->check(CLI::Range(8, 14));
+    simulate->add_option("--start", sim.start, "Starting balance of each risk level")->required()->check(kAtLeastOne);
+    simulate->add_option("--bet", sim.bet, "Stake per simulated drop")->required()->check(kAtLeastOne);
+    simulate->add_option("--count", sim.count, "Simulated drops per risk level")->required()->check(kAtLeastOne);
+    simulate->add_flag("--fast", sim.fast, "Draw each drop's kind and record directly: the same distribution as the game, far faster");
+    simulate->add_option("--seed", sim.seed, "Seed of the random numbers: the same seed gives the same report");
+    simulate->add_option("--plot", sim.plot, "Save a PNG chart of the landings per slot and the return per risk");
+    simulate->add_option("--csv", sim.csv, "Save the landings per slot as CSV");
     AddCommon(*simulate, common);
 
     try {
@@ -322,7 +293,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (*record) return RunRecord(out, jobs, perTable);
     if (*replay) return RunReplayCheck(crowd, jobs, replayLines);
-    if (*simulate) return RunSimulate(row, start, stake, count);
+    if (*simulate) return RunSimulate(sim);
     return RunWindow(window);
 }
 

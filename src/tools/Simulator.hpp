@@ -30,6 +30,14 @@ public:
     SaveBallSpawnAndBox saveBallLSpawnAndBox;
 
     bool Finished() const { return finished_; }
+    /// How often each record was dealt in the last run of a level (0 low, 1 mid, 2 high), by
+    /// index among the records the game keeps of the table (repeated starts left out, file order).
+    const std::vector<long>& Dealt(int level) const { return dealt_[level]; }
+
+    /// The report lines of a level (0 low, 1 mid, 2 high): its balance after `count` drops, or
+    /// the drop `n` that found it empty.
+    static std::string ResultLine(int level, const BigInt& balance, int count);
+    static std::string RunOutLine(int level, int n);
 
     void Start() override;
     void RemoteLoad();
@@ -42,4 +50,5 @@ private:
     engine::Routine Run();
     void Calculate(Level level);
     bool finished_ = false;
+    std::vector<long> dealt_[3];
 };
