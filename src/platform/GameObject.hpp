@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -41,7 +42,9 @@ public:
 
     // Active state.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    /// Active itself and under active parents: kept up to date whenever an object's active flag
+    /// or parent changes, since the loop asks it of every component several times a frame.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Transform: position and scale are relative to the parent; rotation in degrees.
@@ -67,14 +70,20 @@ public:
 
 private:
     friend class Scene;
+    friend class PhysicsSystem;
     friend class Component;
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool becameActive);
+    /// Recomputes the cached hierarchy state of this object and its subtree.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
+    uint64_t serial_;  // creation order: the order of the scene's object list
+    int bodies_ = 0;   // live Rigidbody2D components: a ball, not a piece of the board
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

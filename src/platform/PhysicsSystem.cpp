@@ -49,7 +49,8 @@ StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
     const Vec3 origin = object.Position();
     const Vec3 scale = object.LossyScale();
     const float angle = object.rotation * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(angle), s = std::sin(angle);
+    // Most of the board is not rotated: its shapes need no sine or cosine.
+    const float c = angle == 0.0f ? 1.0f : std::cos(angle), s = angle == 0.0f ? 0.0f : std::sin(angle);
     auto toWorld = [&](Vec2 p) {
         const float x = p.x * scale.x, y = p.y * scale.y;
         if (angle == 0.0f) return Vec2f{origin.x + x, origin.y + y};
@@ -74,18 +75,39 @@ StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
 PhysicsSystem::PhysicsSystem(Scene& scene) : scene_(scene) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
+void PhysicsSystem::AddCollider(Collider2D& collider) {
+    colliders_.push_back(&collider);
+    collidersInOrder_ = false;
+}
+
+void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) {
+    std::erase_if(colliders_, [&](Collider2D* c) {
+        return std::binary_search(sortedDead.begin(), sortedDead.end(), static_cast<Component*>(c));
+    });
+}
+
 std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* colliders) const {
+    if (!collidersInOrder_) {
+        // The order the scene lists them in: objects by creation, components as attached.
+        auto place = [](const Collider2D* c) {
+            const GameObject& o = c->gameObject();
+            const auto& list = o.Components();
+            size_t index = 0;
+            while (index < list.size() && list[index].get() != c) ++index;
+            return std::pair{o.serial_, index};
+        };
+        std::stable_sort(colliders_.begin(), colliders_.end(),
+                         [&](const Collider2D* a, const Collider2D* b) { return place(a) < place(b); });
+        collidersInOrder_ = true;
+    }
     std::vector<StaticShape> board;
-    for (const auto& object : scene_.Objects()) {
-        if (object->IsDestroyed()) continue;
-        if (object->GetComponent<Rigidbody2D>()) continue;  // balls are not board
-        for (const auto& component : object->Components()) {
-            auto* collider = dynamic_cast<Collider2D*>(component.get());
-            if (!collider || collider->IsDestroyed()) continue;
-            if (!collider->alwaysInWorld && !collider->IsActiveAndEnabled()) continue;
-            board.push_back(ToWorldShape(*collider, static_cast<uint32_t>(board.size())));
-            if (colliders) colliders->push_back(collider);
-        }
+    for (Collider2D* collider : colliders_) {
+        const GameObject& object = collider->gameObject();
+        if (object.IsDestroyed() || object.bodies_ > 0) continue;  // balls are not board
+        if (collider->IsDestroyed()) continue;
+        if (!collider->alwaysInWorld && !collider->IsActiveAndEnabled()) continue;
+        board.push_back(ToWorldShape(*collider, static_cast<uint32_t>(board.size())));
+        if (colliders) colliders->push_back(collider);
     }
     return board;
 }

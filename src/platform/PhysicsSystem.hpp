@@ -11,6 +11,7 @@ namespace engine {
 class Scene;
 class Collider2D;
 class Rigidbody2D;
+class Component;
 class PhysicsWorld;
 
 /// The scene's 2D physics. Balls live in Box2D worlds built from the board's static colliders
@@ -49,6 +50,10 @@ public:
     int WorldCount() const { return static_cast<int>(worlds_.size()); }
     int BallCount() const;
 
+    // Called by the scene: every collider it holds, and the components it has deleted (sorted).
+    void AddCollider(Collider2D& collider);
+    void ForgetComponents(const std::vector<Component*>& sortedDead);
+
     // Called by Rigidbody2D.
     void Register(Rigidbody2D& body);
     void Unregister(Rigidbody2D& body);
@@ -72,6 +77,10 @@ private:
     bool stepping_ = false;
     bool parallelStep_ = true;
     std::vector<World*> stepped_;  // worlds with balls, this step
+    // Every collider of the scene, put in scene order (object creation, then component order)
+    // before the board is read from them.
+    mutable std::vector<Collider2D*> colliders_;
+    mutable bool collidersInOrder_ = true;
 };
 
 /// World-space shape of a static collider.

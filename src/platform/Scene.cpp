@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Collider2D.hpp"
 #include "platform/PhysicsSystem.hpp"
+#include "platform/Rigidbody2D.hpp"
 #include "platform/Tween.hpp"
 
 namespace engine {
 namespace {
 thread_local Scene* currentScene = nullptr;
+}
+
+// The loop asks this of every component several times a frame: plain flags, no calls.
+bool Scene::Live(const Component* c) {
+    return c && c->enabled_ && !c->destroyed_ && c->owner_ && c->owner_->activeInHierarchy_;
 }
 
 Scene::Scene(LoopSettings settings)
@@ -42,7 +49,13 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return object;
 }
 
-void Scene::Register(Component& component) { components_.push_back(&component); }
+void Scene::Register(Component& component) {
+    components_.push_back(&component);
+    unstarted_.push_back(&component);
+    // The physics keeps its own lists, so that placing a ball never searches the scene.
+    if (auto* collider = dynamic_cast<Collider2D*>(&component)) physics_->AddCollider(*collider);
+    if (dynamic_cast<Rigidbody2D*>(&component)) ++component.owner_->bodies_;
+}
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     CloneMap map;
@@ -59,6 +72,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
         to.localScale = from.localScale;
         to.rotation = from.rotation;
         to.parent_ = under;
+        to.activeInHierarchy_ = to.activeSelf_ && (!under || under->activeInHierarchy_);
         if (under) under->children_.push_back(&to);
         map[&from] = &to;
         created.push_back(&to);
@@ -96,6 +110,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::DestroyComponent(Component& component) {
     if (component.destroyed_) return;
     component.StopAllCoroutines();
+    if (dynamic_cast<Rigidbody2D*>(&component)) --component.owner_->bodies_;
     if (component.enabledCalled_) {
         component.enabledCalled_ = false;
         component.OnDisable();
@@ -137,16 +152,16 @@ void Scene::Frame(float realDelta) {
     RunStarts();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+        if (Live(c) && c->started_) c->Update();
     }
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && !c->destroyed_) c->TickRoutines();
+        if (c && !c->destroyed_ && !c->routines_.empty()) c->TickRoutines();
     }
     tweens_->Advance(dt, TweenUpdate::Frame);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+        if (Live(c) && c->started_) c->LateUpdate();
     }
     FlushDestroyed();
 }
@@ -157,7 +172,7 @@ void Scene::FixedStep() {
     ++clock_.fixedStepCount;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+        if (Live(c) && c->started_) c->FixedUpdate();
     }
     // Physics-step tweens move things first, so a ball placed in this step meets the board
     // where those tweens have put it.
@@ -167,13 +182,18 @@ void Scene::FixedStep() {
 }
 
 void Scene::RunStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->IsActiveAndEnabled()) {
+    // Only components that have not started yet, in registration order; a Start may register
+    // more, which start in the same pass.
+    bool anyStarted = false;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (!c->started_ && Live(c)) {
             c->started_ = true;
+            anyStarted = true;
             c->Start();
         }
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Scene::RunFrames(int frames, float frameDelta) {
@@ -228,6 +248,8 @@ void Scene::FlushDestroyed() {
             for (auto& c : o->components_) dead.push_back(c.get());
         std::sort(dead.begin(), dead.end());
         std::erase_if(components_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+        std::erase_if(unstarted_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+        physics_->ForgetComponents(dead);
         // Single components destroyed on objects that stay.
         for (Component* c : loose) {
             if (c->owner_->destroyPending_) continue;

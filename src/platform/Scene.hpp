@@ -92,18 +92,21 @@ private:
     void RunStarts();
     void FlushDestroyed();
     void Awaken(GameObject& object);
+    static bool Live(const Component* c);
 
     LoopSettings settings_;
     GameClock clock_;
     double accumulator_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // registration order: update order
+    std::vector<Component*> unstarted_;   // not started yet, registration order
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::function<void()> physicsStep_;
     Scene* previous_ = nullptr;
+    uint64_t nextObjectSerial_ = 0;
     bool destroying_ = false;
 };
 
