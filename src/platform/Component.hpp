@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +71,12 @@ public:
     /// override it (use RemapRef).
     virtual void RemapReferences(const CloneMap&) {}
 
+protected:
+    /// Which of Update, FixedUpdate and LateUpdate the component's type overrides; the loop
+    /// calls only those (set by ComponentBase; a type without it gets all three).
+    enum Callbacks : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAllCallbacks = 7 };
+    uint8_t callbacks_ = kAllCallbacks;
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -86,14 +94,36 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
-/// Gives a component its Clone() by copy construction.
+/// True unless `Derived` takes `name` from Component itself (an override anywhere below it, or a
+/// member that cannot be named from here, counts as overriding).
+#define PINFALL_OVERRIDES(Derived, name)                                                        \
+    [] {                                                                                        \
+        if constexpr (requires { &Derived::name; })                                             \
+            return !std::is_same_v<decltype(&Derived::name), void (Component::*)()>;            \
+        else                                                                                    \
+            return true;                                                                        \
+    }()
+
+/// Gives a component its Clone() by copy construction, and tells the loop which per-frame and
+/// per-step callbacks its type has, so that it skips the rest.
 template <class Derived, class Base = Component>
 class ComponentBase : public Base {
 public:
+    ComponentBase() { this->callbacks_ = CallbacksOf(); }
+    ComponentBase(const ComponentBase& other) : Base(other) { this->callbacks_ = CallbacksOf(); }
+
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+
+private:
+    static uint8_t CallbacksOf() {
+        return static_cast<uint8_t>((PINFALL_OVERRIDES(Derived, Update) ? Component::kUpdate : 0) |
+                                    (PINFALL_OVERRIDES(Derived, FixedUpdate) ? Component::kFixedUpdate : 0) |
+                                    (PINFALL_OVERRIDES(Derived, LateUpdate) ? Component::kLateUpdate : 0));
+    }
 };
+#undef PINFALL_OVERRIDES
 
 /// Points `ref` at the copy of what it referred to, when that lies in the cloned subtree.
 template <class T>

@@ -52,6 +52,9 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Register(Component& component) {
     components_.push_back(&component);
     unstarted_.push_back(&component);
+    if (component.callbacks_ & Component::kUpdate) updaters_.push_back(&component);
+    if (component.callbacks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
+    if (component.callbacks_ & Component::kLateUpdate) lateUpdaters_.push_back(&component);
     // The physics keeps its own lists, so that placing a ball never searches the scene.
     if (auto* collider = dynamic_cast<Collider2D*>(&component)) physics_->AddCollider(*collider);
     if (dynamic_cast<Rigidbody2D*>(&component)) ++component.owner_->bodies_;
@@ -150,8 +153,8 @@ void Scene::Frame(float realDelta) {
         accumulator_ = std::fmod(accumulator_, step);  // drop the backlog: no spiral of death
 
     RunStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         if (Live(c) && c->started_) c->Update();
     }
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -159,8 +162,8 @@ void Scene::Frame(float realDelta) {
         if (c && !c->destroyed_ && !c->routines_.empty()) c->TickRoutines();
     }
     tweens_->Advance(dt, TweenUpdate::Frame);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
         if (Live(c) && c->started_) c->LateUpdate();
     }
     FlushDestroyed();
@@ -170,8 +173,8 @@ void Scene::FixedStep() {
     clock_.inFixedStep = true;
     clock_.fixedTime += settings_.fixedDeltaTime;
     ++clock_.fixedStepCount;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+        Component* c = fixedUpdaters_[i];
         if (Live(c) && c->started_) c->FixedUpdate();
     }
     // Physics-step tweens move things first, so a ball placed in this step meets the board
@@ -248,7 +251,8 @@ void Scene::FlushDestroyed() {
             for (auto& c : o->components_) dead.push_back(c.get());
         std::sort(dead.begin(), dead.end());
         std::erase_if(components_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
-        std::erase_if(unstarted_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+        auto isDead = [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); };
+        for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &lateUpdaters_}) std::erase_if(*list, isDead);
         physics_->ForgetComponents(dead);
         // Single components destroyed on objects that stay.
         for (Component* c : loose) {

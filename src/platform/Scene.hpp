@@ -100,6 +100,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // registration order: update order
     std::vector<Component*> unstarted_;   // not started yet, registration order
+    // The components whose types have each per-frame or per-step callback, registration order.
+    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::unique_ptr<TweenManager> tweens_;
