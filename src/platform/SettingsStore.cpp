@@ -159,6 +159,10 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Close() {
+    for (sqlite3_stmt** statement : {&begin_, &upsert_, &commit_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -362,6 +366,15 @@ void SettingsStore::Set(std::string_view key, Value value) {
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
     } else {
+        // A saved key holds what the database holds: writing the same value again changes
+        // nothing there (the wallet writes both its amounts on every save).
+        const int* oldNumber = std::get_if<int>(&it->second);
+        const int* newNumber = std::get_if<int>(&value);
+        const std::string* oldText = std::get_if<std::string>(&it->second);
+        const std::string* newText = std::get_if<std::string>(&value);
+        const bool same = (oldNumber && newNumber && *oldNumber == *newNumber) || (oldText && newText && *oldText == *newText);
+        // (Where nothing can be saved every write stays pending, so that each save says it failed.)
+        if (same && db_ != nullptr && !readOnly_ && pending_.find(key) == pending_.end()) return;
         it->second = std::move(value);
     }
     if (pending_.find(key) == pending_.end()) pending_.emplace(key);
@@ -384,40 +397,53 @@ bool SettingsStore::Save() {
     if (db_ == nullptr) return fail("no database is open");
     if (readOnly_) return fail("it can only be read");
 
-    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
-    Statement upsert;
-    code = Prepare(db_,
-                   "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                   upsert);
-    if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
+    // The wallet saves after every drop and landing: the three statements are prepared once per
+    // open database, not parsed again for every save.
+    for (auto [statement, sql] : {std::pair{&begin_, "BEGIN IMMEDIATE"},
+                                  std::pair{&upsert_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+                                  std::pair{&commit_, "COMMIT"}}) {
+        if (*statement != nullptr) continue;
+        if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db_));
+    }
+    auto run = [](sqlite3_stmt* statement) {
+        const int result = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return result;
+    };
+    int code = run(begin_);
+    if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    sqlite3_stmt* upsert = upsert_;
     for (const std::string& key : pending_) {
         const Value& value = values_.find(key)->second;
-        sqlite3_reset(upsert.get());
-        sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_reset(upsert);
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const int* number = std::get_if<int>(&value)) {
-            sqlite3_bind_int(upsert.get(), 2, *number);
+            sqlite3_bind_int(upsert, 2, *number);
         } else if (const auto* foreign = std::get_if<Foreign>(&value)) {
             // A copy of a value kept aside goes back exactly as it was read.
             if (foreign->type == SQLITE_INTEGER)
-                sqlite3_bind_int64(upsert.get(), 2, foreign->integer);
+                sqlite3_bind_int64(upsert, 2, foreign->integer);
             else if (foreign->type == SQLITE_FLOAT)
-                sqlite3_bind_double(upsert.get(), 2, foreign->real);
+                sqlite3_bind_double(upsert, 2, foreign->real);
             else
-                sqlite3_bind_blob(upsert.get(), 2, foreign->bytes.data(),
+                sqlite3_bind_blob(upsert, 2, foreign->bytes.data(),
                                   static_cast<int>(foreign->bytes.size()), SQLITE_STATIC);
         } else {
             const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(upsert.get(), 2, text.data(), static_cast<int>(text.size()),
+            sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()),
                               SQLITE_STATIC);
         }
-        code = sqlite3_step(upsert.get());
-        if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+        code = sqlite3_step(upsert);
+        if (code != SQLITE_DONE) {
+            sqlite3_reset(upsert);
+            return fail(sqlite3_errmsg(db_));
+        }
     }
-    upsert.reset();
-    code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(sqlite3_errmsg(db_));
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);  // the bound texts are the store's; do not keep pointing at them
+    code = run(commit_);
+    if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
     pending_.clear();
     saveFailureReported_ = false;
     return true;

@@ -12,6 +12,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -88,6 +89,9 @@ class SettingsStore {
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;  // prepared at the first save, finalized on close
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     bool readOnly_ = false;
     bool saveFailureReported_ = false;
     mutable std::mutex mutex_;
