@@ -9,6 +9,7 @@
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
+#include "core/Spawner.hpp"
 #include "economy/MoneyManager.hpp"
 #include "economy/ShopManager.hpp"
 #include "platform/Random.hpp"
@@ -103,6 +104,7 @@ AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options
             result.staked += bet;
             ++result.drops;
             lastDrop = scene.Time();
+            if (options.progress) options.progress(result.drops);
         }
         if (options.takeOffers && game.boostPopup && game.boostPopup->IsShown()) {
             game.boostPopup->ClickAds();
@@ -122,6 +124,7 @@ AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options
     result.stuck += static_cast<int>(bornAt.size());
     result.after = game.wallet->GetMoney();
     result.gameSeconds = scene.Time();
+    if (game.spawner) result.tableInPlay = game.spawner->saveBallSpawnAndBox.BallSaves;
     scene.Quit();
     return result;
 }

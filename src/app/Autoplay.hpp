@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameAssets.hpp"
+#include "core/BallSave.hpp"
 #include "core/BigInt.hpp"
 
 namespace app {
@@ -20,6 +23,7 @@ struct AutoplayOptions {
     /// Take the offers as a player who watches ads would: the coin offer when the wallet runs
     /// dry, and every automatic boost offer (answered by the stand-in ad service).
     bool takeOffers = false;
+    std::function<void(int drops)> progress;  // after every press that took a bet
 };
 
 struct AutoplayResult {
@@ -32,6 +36,7 @@ struct AutoplayResult {
     BigInt before, after, staked;
     BigInt offered;       // what the coin offers paid (not a payout of the board)
     double gameSeconds = 0;
+    std::vector<BallSave> tableInPlay;  // the spawner's table at the end, in its order then
 };
 
 /// Plays the real game without a window: presses drop like a player would, lets physics carry

@@ -25,6 +25,7 @@
 #include "platform/kit/AdService.hpp"
 #include "tools/DropRecorder.hpp"
 #include "tools/ReplayCheck.hpp"
+#include "tools/ProgressMeter.hpp"
 #include "tools/SimulateRun.hpp"
 #include "tools/TableMix.hpp"
 
@@ -123,7 +124,10 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
         BigInt::TryParse(bet, value);  // checked with the other options
         options.bet = value;
     }
+    tools::ProgressMeter meter("play", drops, "drops");
+    options.progress = [&](int done) { meter.Update(done); };
     const AutoplayResult r = Autoplay(*assets, options);
+    meter.Finish();
     engine::SettingsStore::CloseShared();
     const BigInt paid = r.after - r.before + r.staked - r.offered;
     std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops, risk.c_str(), slots,
@@ -143,7 +147,10 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
         int32_t chance[3] = {assets->Percentage(XType::low), assets->Percentage(XType::mid), assets->Percentage(XType::high)};
         Spawner::ReadTuning(assets->defaultGameDifficulty, difficulty, chance[0], chance[1], chance[2]);
         const int level = static_cast<int>(options.risk);
-        if (const auto expected = LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
+        // Over the table as this session held it: the record it keeps last is never dealt.
+        if (!r.tableInPlay.empty())
+            std::printf("expected return per drop in the long run: %.4f\n", tools::DealtReturn(r.tableInPlay, chance[level], difficulty));
+        else if (const auto expected = LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
             std::printf("expected return per drop in the long run: %.4f\n", *expected);
     }
     if (takeOffers) std::printf("offers taken: %d, coin offers paid: %s\n", r.offers, r.offered.ToString().c_str());
@@ -159,17 +166,21 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     if (!out.empty()) options.out = out;
     options.jobs = Jobs(jobs);
     if (perTable != 0) options.perTable = perTable;  // 0: not given; below it is refused
-    std::vector<tools::BoardRecording> report;
-    const bool ok = tools::RecordTables(*assets, options, [](const std::string& line) { std::printf("%s\n", line.c_str()); }, &report);
-    for (const auto& b : report) {
+    // Each board's lines as soon as it is done, flushed: a pipe sees them as they come.
+    tools::ProgressMeter meter("record", 7, "boards");
+    int boards = 0;
+    options.boardDone = [&](const tools::BoardRecording& b) {
         std::string spread;
         for (int n : b.perSlot) spread += fmt::format(" {}", n);
-        std::printf("%d slots: %d starts, %d landed (fall %.2f s on average, %.2f s at most); verified starts per slot:%s\n",
-                    b.slots, b.starts, b.landed, b.meanFallSeconds, b.longestFallSeconds, spread.c_str());
+        meter.Print(fmt::format("{} slots: {} starts, {} landed (fall {:.2f} s on average, {:.2f} s at most); verified starts per slot:{}",
+                                b.slots, b.starts, b.landed, b.meanFallSeconds, b.longestFallSeconds, spread));
         for (int r = 0; r < 3; ++r)
-            std::printf("  %-4s %2d: %d records, return per drop %.3f (asked %.3f)\n", RiskName(static_cast<XType>(r)), b.slots,
-                        b.records[r], b.expectedReturn[r], b.targetReturn[r]);
-    }
+            meter.Print(fmt::format("  {:<4} {:2}: {} records, return per drop {:.3f} (asked {:.3f})", RiskName(static_cast<XType>(r)),
+                                    b.slots, b.records[r], b.expectedReturn[r], b.targetReturn[r]));
+        meter.Update(++boards);
+    };
+    const bool ok = tools::RecordTables(*assets, options, [&](const std::string& line) { meter.Print(line); });
+    meter.Finish();
     std::printf("tables written to %s\n", (options.out ? *options.out : engine::Paths::DataDir()).c_str());
     return ok ? 0 : 1;
 }
@@ -181,10 +192,14 @@ int RunReplayCheck(int crowd, int jobs, bool lines) {
     options.crowd = crowd;
     options.jobs = Jobs(jobs);
     options.lines = lines ? 4 : 0;
-    const auto summary = tools::ReplayTables(*assets, assets->tables, options, [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    long records = 0;
+    for (const auto& risk : assets->tables)
+        for (const std::string& text : risk)
+            if (const auto table = SaveBallSpawnAndBox::FromJson(text)) records += static_cast<long>(table->BallSaves.size());
+    tools::ProgressMeter meter("replay-check", records, "drops");
+    options.progress = [&](long done) { meter.Update(done); };
+    const auto summary = tools::ReplayTables(*assets, assets->tables, options, [&](const std::string& line) { meter.Print(line); });
+    meter.Finish();
     std::printf("total: %d/%d land as recorded\n", summary.matched, summary.checked);
     if (lines) std::printf("extra balls from the multiplier lines: %ld\n", summary.extraBalls);
     return summary.Passed() ? 0 : 1;

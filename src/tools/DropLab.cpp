@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -165,18 +167,26 @@ std::vector<DropResult> RunDrops(const BoardSnapshot& board, const std::vector<f
     for (size_t i = 0; i < xs.size(); ++i) chunks[i % jobs].push_back(static_cast<int>(i));
     std::atomic<int> done{0};
     std::vector<std::thread> threads;
-    for (int t = 1; t < jobs; ++t)
-        threads.emplace_back([&, t] { RunChunk(board, xs, chunks[t], options, results, done, t); });
+    // With a progress report every chunk runs on a thread of its own and this one reports,
+    // now and then and once more as soon as the last chunk is done.
+    std::mutex mutex;
+    std::condition_variable finished;
+    int chunksDone = 0;
+    for (int t = progress ? 0 : 1; t < jobs; ++t)
+        threads.emplace_back([&, t] {
+            RunChunk(board, xs, chunks[t], options, results, done, t);
+            std::lock_guard lock(mutex);
+            ++chunksDone;
+            finished.notify_one();
+        });
     if (progress) {
-        std::thread worker([&] { RunChunk(board, xs, chunks[0], options, results, done, 0); });
         int last = -1;
-        while (done.load() < static_cast<int>(xs.size())) {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return chunksDone == jobs; })) {
             const int now = done.load();
             if (now != last) progress(now);
             last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        worker.join();
     } else {
         RunChunk(board, xs, chunks[0], options, results, done, 0);
     }

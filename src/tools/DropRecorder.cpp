@@ -170,6 +170,7 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
                                                  app::RiskName(static_cast<XType>(risk)), slots, rec.expectedReturn[risk],
                                                  rec.targetReturn[risk]));
         }
+        if (options.boardDone) options.boardDone(rec);
         if (report) report->push_back(rec);
     }
     return ok;

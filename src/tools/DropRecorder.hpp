@@ -10,6 +10,8 @@
 
 namespace tools {
 
+struct BoardRecording;
+
 struct RecordOptions {
     std::optional<std::filesystem::path> out;  // default: the persistent data folder
     int jobs = 1;
@@ -18,6 +20,7 @@ struct RecordOptions {
     int maxStarts = 240000;  // more are sampled while some slot has too few records
     int minPerSlot = 3;      // every slot gets at least this many records when physics allows
     int maxHighRecords = 4000;  // high-win records may grow to this many to keep big slots rare
+    std::function<void(const BoardRecording&)> boardDone;  // after each board, as it goes
 };
 
 /// What one board gave.

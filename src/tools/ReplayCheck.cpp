@@ -28,7 +28,9 @@ ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts&
             drop.crowdSeed = static_cast<uint32_t>(slots * 3 + risk);
             drop.lines = options.lines;
             drop.extraBalls = &extras;
-            const auto results = RunDrops(board, xs, drop);
+            std::function<void(int)> partial;
+            if (options.progress) partial = [&](int done) { options.progress(total.checked + done); };
+            const auto results = RunDrops(board, xs, drop, partial);
             int matched = 0;
             for (size_t i = 0; i < results.size(); ++i) {
                 const int slot = results[i].slot;
@@ -38,6 +40,7 @@ ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts&
             }
             total.checked += static_cast<int>(records.size());
             total.matched += matched;
+            if (options.progress) options.progress(total.checked);
             if (line)
                 line(fmt::format("{} {}: {}/{} land as recorded", app::RiskName(static_cast<XType>(risk)), slots, matched,
                                  records.size()));

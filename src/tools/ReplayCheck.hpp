@@ -12,6 +12,7 @@ struct ReplayOptions {
     int jobs = 1;
     int samplePerTable = 0;  // 0: every record; else the first N of each table
     int lines = 0;           // multiplier lines shown, each entry adding extra balls (0..4)
+    std::function<void(long done)> progress;  // records replayed so far, now and then
 };
 
 struct ReplaySummary {

@@ -44,6 +44,16 @@ double ExpectedReturn(const std::vector<BallSave>& records, int percentage, cons
     return Return(sums, percentage, difficulty);
 }
 
+double DealtReturn(const std::vector<BallSave>& tableInPlay, int percentage, const GameDifficulty& difficulty) {
+    if (tableInPlay.empty()) return ExpectedReturn(tableInPlay, percentage, difficulty);
+    const DropKind last = KindOf(tableInPlay.back().targetXBox, difficulty);
+    int sameKind = 0;
+    for (const BallSave& r : tableInPlay) sameKind += KindOf(r.targetXBox, difficulty) == last ? 1 : 0;
+    if (sameKind < 2) return ExpectedReturn(tableInPlay, percentage, difficulty);
+    const std::vector<BallSave> dealt(tableInPlay.begin(), tableInPlay.end() - 1);
+    return ExpectedReturn(dealt, percentage, difficulty);
+}
+
 double ExpectedReturn(const std::vector<int>& counts, const std::vector<float>& multipliers, int percentage,
                       const GameDifficulty& difficulty) {
     KindSums sums;

@@ -46,4 +46,8 @@ double ExpectedReturn(const std::vector<BallSave>& records, int percentage, cons
 double ExpectedReturn(const std::vector<int>& counts, const std::vector<float>& multipliers, int percentage,
                       const GameDifficulty& difficulty);
 
+/// Return per drop of a table as the game holds it in play: the game moves each dealt record to
+/// the next-to-last place, so the last record is never dealt while its kind has another one.
+double DealtReturn(const std::vector<BallSave>& tableInPlay, int percentage, const GameDifficulty& difficulty);
+
 }  // namespace tools
