@@ -1,7 +1,8 @@
 // Cost of the drop loop, on the game's own board:
 //   BM_DropsThroughOurPhysics/jobs   drops per second through our physics layer (the recorder's
 //                                    path: worlds built from the game scene, landing events)
-//   BM_DropsBareBox2D                the same board and balls stepped by a bare Box2D loop:
+//   BM_DropsBareBox2D                the same board and balls stepped by a bare Box2D loop that
+//                                    lands a ball on its first slot contact, as the game does:
 //                                    the ratio of the two is our layer's overhead
 //   BM_DropsThroughTheGame           whole game drops: drop button, spawner, ball components,
 //                                    payouts, wallet saves, input lock, one frame at a time
@@ -12,6 +13,7 @@
 #include "BenchAssets.hpp"
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -52,22 +54,43 @@ void BM_DropsThroughOurPhysics(benchmark::State& state) {
     state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The bare loop does what the game's worlds do and nothing more: the same world and body
+// settings (no sub-stepping, balls that never sleep and never meet each other), 24 balls
+// falling together as the recorder drops them, and a ball is done on its first slot contact.
+struct SlotContacts : b2ContactListener {
+    std::vector<b2Body*> landed;
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        b2Fixture* ball = a->GetBody()->GetType() == b2_dynamicBody ? a : b;
+        b2Fixture* other = ball == a ? b : a;
+        if (!other->IsSensor() && other->GetUserData().pointer != 0) landed.push_back(ball->GetBody());
+    }
+};
+
 void BM_DropsBareBox2D(benchmark::State& state) {
     const auto& board = Board12();
     const auto xs = Starts(1200);
-    float slotTop = -1e9f;  // a ball resting on a slot has landed
-    for (size_t i = 0; i < board.shapes.size(); ++i)
-        if (board.slotOfShape[i] >= 0)
-            for (const auto& v : board.shapes[i].vertices) slotTop = std::max(slotTop, v.y);
+    long landedTotal = 0;
     for (auto _ : state) {
         b2World world(b2Vec2(board.settings.gravity.x, board.settings.gravity.y));
-        for (const auto& s : board.shapes) {
+        world.SetSubStepping(false);
+        world.SetContinuousPhysics(true);
+        world.SetWarmStarting(true);
+        world.SetAllowSleeping(true);
+        SlotContacts contacts;
+        world.SetContactListener(&contacts);
+        for (size_t i = 0; i < board.shapes.size(); ++i) {
+            const auto& s = board.shapes[i];
             b2BodyDef def;
             b2Body* body = world.CreateBody(&def);
             b2FixtureDef fd;
             fd.friction = s.friction;
             fd.restitution = s.restitution;
             fd.isSensor = s.sensor;
+            fd.filter.categoryBits = 0x0001;
+            fd.filter.maskBits = 0x0002;
+            fd.userData.pointer = board.slotOfShape[i] >= 0 ? 1 : 0;  // 1: a slot
             b2CircleShape circle;
             b2PolygonShape polygon;
             if (s.kind == engine::StaticShape::Kind::Circle) {
@@ -82,7 +105,6 @@ void BM_DropsBareBox2D(benchmark::State& state) {
             }
             body->CreateFixture(&fd);
         }
-        // Same company as the recorder: 24 balls falling together, a new one as one lands.
         std::vector<std::pair<b2Body*, int>> falling;
         size_t next = 0;
         while (next < xs.size() || !falling.empty()) {
@@ -92,6 +114,7 @@ void BM_DropsBareBox2D(benchmark::State& state) {
                 def.position.Set(xs[next++], board.spawnY);
                 def.linearDamping = board.ball.linearDamping;
                 def.angularDamping = board.ball.angularDamping;
+                def.allowSleep = false;
                 b2Body* ball = world.CreateBody(&def);
                 b2CircleShape c;
                 c.m_radius = board.ball.radius;
@@ -100,14 +123,19 @@ void BM_DropsBareBox2D(benchmark::State& state) {
                 fd.density = board.ball.density;
                 fd.friction = board.ball.friction;
                 fd.restitution = board.ball.restitution;
-                fd.filter.groupIndex = -1;  // balls never collide with each other
+                fd.filter.categoryBits = 0x0002;  // balls only meet the board
+                fd.filter.maskBits = 0x0001;
                 ball->CreateFixture(&fd);
                 falling.push_back({ball, 0});
             }
+            contacts.landed.clear();
             world.Step(board.settings.step, 8, 3);
             for (size_t i = 0; i < falling.size();) {
-                if (falling[i].first->GetPosition().y < slotTop + board.ball.radius * 1.05f || ++falling[i].second > 1500) {
-                    world.DestroyBody(falling[i].first);
+                b2Body* ball = falling[i].first;
+                const bool landed = std::find(contacts.landed.begin(), contacts.landed.end(), ball) != contacts.landed.end();
+                if (landed || ++falling[i].second >= 1500) {
+                    landedTotal += landed ? 1 : 0;
+                    world.DestroyBody(ball);
                     falling[i] = falling.back();
                     falling.pop_back();
                 } else {
@@ -117,6 +145,7 @@ void BM_DropsBareBox2D(benchmark::State& state) {
         }
     }
     state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["landed"] = static_cast<double>(landedTotal) / static_cast<double>(state.iterations());
 }
 
 void BM_DropsThroughTheGame(benchmark::State& state) {
@@ -177,7 +206,7 @@ void BM_StepWithBallsInFlight(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DropsThroughOurPhysics)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DropsBareBox2D)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DropsThroughTheGame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StepWithBallsInFlight)->Args({500, 100})->Args({500, 100000})->Args({2000, 100})->Args({2000, 100000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropsBareBox2D)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DropsThroughTheGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StepWithBallsInFlight)->Args({500, 100})->Args({500, 100000})->Args({2000, 100})->Args({2000, 100000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
