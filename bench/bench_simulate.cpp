@@ -21,6 +21,7 @@ const app::GameAssets& Assets() { return BenchAssets("pinfall-bench-simulate"); 
 void BM_SimulateFaithful(benchmark::State& state) {
     const int drops = static_cast<int>(state.range(0));
     engine::Random::Seed(1);
+    engine::Random31::SeedFresh(1);  // as `pinfall simulate` runs it: every run has a seed
     for (auto _ : state) {
         engine::Scene scene;
         auto& object = scene.CreateObject("Simulator");

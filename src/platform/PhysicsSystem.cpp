@@ -75,9 +75,22 @@ StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
 PhysicsSystem::PhysicsSystem(Scene& scene) : scene_(scene) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
+namespace {
+// Where the scene lists a collider: objects by creation, then components as attached.
+std::pair<uint64_t, size_t> PlaceOf(const Collider2D* c, uint64_t serial) {
+    const auto& list = c->gameObject().Components();
+    size_t index = 0;
+    while (index < list.size() && list[index].get() != c) ++index;
+    return {serial, index};
+}
+}  // namespace
+
 void PhysicsSystem::AddCollider(Collider2D& collider) {
+    // New objects come last in the scene: only a collider added to an older object needs a sort.
+    if (collidersInOrder_ && !colliders_.empty() &&
+        PlaceOf(&collider, collider.gameObject().serial_) < PlaceOf(colliders_.back(), colliders_.back()->gameObject().serial_))
+        collidersInOrder_ = false;
     colliders_.push_back(&collider);
-    collidersInOrder_ = false;
 }
 
 void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) {
@@ -88,14 +101,7 @@ void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) 
 
 std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* colliders) const {
     if (!collidersInOrder_) {
-        // The order the scene lists them in: objects by creation, components as attached.
-        auto place = [](const Collider2D* c) {
-            const GameObject& o = c->gameObject();
-            const auto& list = o.Components();
-            size_t index = 0;
-            while (index < list.size() && list[index].get() != c) ++index;
-            return std::pair{o.serial_, index};
-        };
+        auto place = [](const Collider2D* c) { return PlaceOf(c, c->gameObject().serial_); };
         std::stable_sort(colliders_.begin(), colliders_.end(),
                          [&](const Collider2D* a, const Collider2D* b) { return place(a) < place(b); });
         collidersInOrder_ = true;

@@ -71,7 +71,7 @@ Levels Faithful(const app::GameAssets& assets, const SimulateOptions& options, T
 
 Levels Fast(const SimulateOptions& options, const Tuning& tuning, const std::vector<SimulatedTable>& tables) {
     Levels levels;
-    const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    const uint64_t seed = *options.seed;
     for (int r = 0; r < 3; ++r) {
         FastLevel level = FastSimulation::Run(tables[r], tuning.chance[r], tuning.difficulty, options.start, options.bet,
                                               options.count, seed * 3 + static_cast<uint64_t>(r));
@@ -112,10 +112,12 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
 }  // namespace
 
 int RunSimulation(const app::GameAssets& assets, const SimulateOptions& options) {
-    if (options.seed) {  // the draws and the shuffles both repeat
-        engine::Random::Seed(*options.seed);
-        engine::Random31::SeedFresh(*options.seed);
-    }
+    // Always seeded, so that any run can be repeated: the draws and the shuffles both replay.
+    // (Unseeded, every drop's shuffle would also ask the system for fresh entropy.)
+    const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine::Random::Seed(seed);
+    engine::Random31::SeedFresh(seed);
+    std::printf("seed %u (--seed %u repeats this run)\n", seed, seed);
     const int index = options.row - 8;
     const int slots = options.row + 1;
     // The tuning in force, as the simulator and the game's spawner read it.
@@ -134,7 +136,9 @@ int RunSimulation(const app::GameAssets& assets, const SimulateOptions& options)
             }
 
     const auto began = std::chrono::steady_clock::now();
-    const Levels levels = options.fast ? Fast(options, tuning, tables) : Faithful(assets, options, tuning);
+    SimulateOptions seeded = options;
+    seeded.seed = seed;
+    const Levels levels = options.fast ? Fast(seeded, tuning, tables) : Faithful(assets, seeded, tuning);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     // The report's short forms round; designers comparing runs want every digit.
