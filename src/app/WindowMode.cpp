@@ -120,11 +120,13 @@ int RunWindow(const WindowModeOptions& options) {
             const int index = options.slots - 9;
             game.counts->saveID = index;
             game.gameManager->SelectX(index);
-            game.counts->SelectedX(index);
             // A count the player has not unlocked is staged for the look only: its button shows
-            // as selected, and nothing is unlocked in the player's data.
+            // as selected, nothing is unlocked in the player's data and no unlock offer opens
+            // (refreshing the looks with no button pressed).
+            const bool locked = index >= Misc::Constants::GetUnlockRowId();
+            game.counts->SelectedX(locked ? -1 : index);
             engine::Button* staged = game.counts->xButtons[index];
-            if (index >= Misc::Constants::GetUnlockRowId() && staged && staged->targetGraphic)
+            if (locked && staged && staged->targetGraphic)
                 staged->targetGraphic->sprite = game.counts->selectButton;
         }
         if (options.risk == "mid") game.riskButtons[1]->Press();
