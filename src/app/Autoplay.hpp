@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "core/BigInt.hpp"
 
 namespace app {
@@ -37,6 +37,6 @@ struct AutoplayResult {
 /// Plays the real game without a window: presses drop like a player would, lets physics carry
 /// every ball into a slot, pays, saves. Stops early when the wallet is empty (unless it takes
 /// the coin offer then).
-AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options);
+AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& options);
 
 }  // namespace app

@@ -11,7 +11,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/BuildVersion.hpp"
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
 #include "core/Money.hpp"
@@ -90,8 +90,8 @@ int Jobs(int requested) {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::optional<GameAssets> LoadAssets() {
-    auto assets = GameAssets::Load(engine::Paths::AssetsDir());
+std::optional<game::GameAssets> LoadAssets() {
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     if (!assets) std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
     return assets;
 }
@@ -167,7 +167,7 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
         std::printf("%d slots: %d starts, %d landed (fall %.2f s on average, %.2f s at most); verified starts per slot:%s\n",
                     b.slots, b.starts, b.landed, b.meanFallSeconds, b.longestFallSeconds, spread.c_str());
         for (int r = 0; r < 3; ++r)
-            std::printf("  %-4s %2d: %d records, return per drop %.3f (asked %.3f)\n", RiskName(static_cast<XType>(r)), b.slots,
+            std::printf("  %-4s %2d: %d records, return per drop %.3f (asked %.3f)\n", game::RiskName(static_cast<XType>(r)), b.slots,
                         b.records[r], b.expectedReturn[r], b.targetReturn[r]);
     }
     std::printf("tables written to %s\n", (options.out ? *options.out : engine::Paths::DataDir()).c_str());
@@ -224,7 +224,7 @@ int RunSimulate(int row, int start, int bet, int count) {
         const int chance[] = {sim.lowPercentage, sim.midPercentage, sim.highPercentage};
         for (int r = 0; r < 3; ++r) {
             if (const auto expected = LongRunReturn(assets->tables[r][index], chance[r], sim.gameDifficulty))
-                std::printf("  %-4s (wins %d%%): %.3f\n", RiskName(static_cast<XType>(r)), chance[r], *expected);
+                std::printf("  %-4s (wins %d%%): %.3f\n", game::RiskName(static_cast<XType>(r)), chance[r], *expected);
         }
     }
     return 0;

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "ads/BoostGrants.hpp"
-#include "app/AudioRig.hpp"
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/AudioRig.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "app/TableGuard.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
@@ -41,7 +41,7 @@ private:
 };
 
 /// Opens an offer as if the player had asked for it (screenshots and demos).
-void StageOffer(const GameScene& game, const std::string& offer) {
+void StageOffer(const game::GameScene& game, const std::string& offer) {
     if (offer.empty() || !game.ads) return;
     if (offer == "card") {
         game.ads->ShowRewarded(AdsType::JackPot);
@@ -66,14 +66,14 @@ int RunWindow(const WindowModeOptions& options) {
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
-    auto assets = GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     if (!assets) {
         std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
         return 2;
     }
     EnsureReplayingTables(*assets, 0);
 
-    AudioRig audio;
+    game::AudioRig audio;
     const bool withSound = !options.silent && options.screenshot.empty();
     if (withSound) {
         audio.clips = engine::SynthClips::Load((engine::Paths::AssetsDir() / "audio" / "sounds.json").string());
@@ -91,7 +91,7 @@ int RunWindow(const WindowModeOptions& options) {
 
     engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
-    GameScene game = BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    game::GameScene game = game::BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });

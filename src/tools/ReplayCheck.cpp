@@ -9,7 +9,7 @@
 
 namespace tools {
 
-ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts& tables, const ReplayOptions& options,
+ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableTexts& tables, const ReplayOptions& options,
                            const std::function<void(const std::string&)>& line) {
     ReplaySummary total;
     std::atomic<long> extras{0};
@@ -39,7 +39,7 @@ ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts&
             total.checked += static_cast<int>(records.size());
             total.matched += matched;
             if (line)
-                line(fmt::format("{} {}: {}/{} land as recorded", app::RiskName(static_cast<XType>(risk)), slots, matched,
+                line(fmt::format("{} {}: {}/{} land as recorded", game::RiskName(static_cast<XType>(risk)), slots, matched,
                                  records.size()));
         }
     }

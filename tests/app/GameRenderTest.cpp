@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
@@ -83,16 +83,16 @@ class GameRender : public ::testing::Test {
     void SetUp() override {
         if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
         engine::RemoteTuning::Clear();
-        assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+        assets = game::GameAssets::Load(engine::Paths::AssetsDir());
         ASSERT_TRUE(assets.has_value());
         layout = assets->layout;
-        game = app::BuildGameScene(scene, *assets, nullptr);
+        game = game::BuildGameScene(scene, *assets, nullptr);
         scene.RunFrames(2);
     }
     void TearDown() override { engine::Camera::main = nullptr; }
 
     RgbaImage Render() { return window_->CaptureCanvas(scene); }
-    Rgb Background() const { return ToRgb(app::ColorFrom(layout.value("background", json()), {})); }
+    Rgb Background() const { return ToRgb(game::ColorFrom(layout.value("background", json()), {})); }
     /// What a button's face looks like now: its sprite's fill, dimmed while it cannot be pressed.
     static Rgb Face(const engine::Button& button) {
         Color fill = button.targetGraphic->sprite->fill;
@@ -127,10 +127,10 @@ class GameRender : public ::testing::Test {
     static inline engine::GameWindow* window_ = nullptr;
     static inline std::string* error_ = nullptr;
     testing_support::TempDataDir data;
-    std::optional<app::GameAssets> assets;
+    std::optional<game::GameAssets> assets;
     json layout;
     engine::Scene scene;
-    app::GameScene game;
+    game::GameScene game;
 };
 
 TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) {
@@ -144,7 +144,7 @@ TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) 
 
     // Every pin of the 9-slot board, in the pin colour at its place, between the controls and
     // the top bar.
-    const Rgb pinColor = ToRgb(app::ColorFrom(layout["board"]["pinColor"], {}));
+    const Rgb pinColor = ToRgb(game::ColorFrom(layout["board"]["pinColor"], {}));
     const float boardBottom = layout["counts"].value("y", 0.0f) + layout["counts"].value("h", 0.0f) / 2;
     const json topPanel = layout["topBar"]["panel"];
     const float boardTop = topPanel.value("y", 0.0f) - topPanel.value("h", 0.0f) / 2;

@@ -5,7 +5,7 @@
 #include "platform/audio/SynthClips.hpp"
 #include "presentation/SoundManager.hpp"
 
-namespace app {
+namespace game {
 
 /// The game's sounds: the mixer, the synthesized clips and the three sources the sound
 /// service plays through. Lives longer than the scene.
@@ -24,4 +24,4 @@ struct AudioRig {
     }
 };
 
-}  // namespace app
+}  // namespace game

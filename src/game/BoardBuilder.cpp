@@ -1,4 +1,4 @@
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/RectTransform.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 void Builder::BuildBoard() {
     boardRoot_ = &Object("Board", nullptr);
@@ -259,4 +259,4 @@ void Builder::BuildCamera() {
     g_.cameraController = &controller;
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "platform/Collider2D.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
@@ -19,7 +19,7 @@
 
 class TrapController;
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 using engine::Collider2D;
 using engine::GameObject;
@@ -171,4 +171,4 @@ private:
     void BuildPrivacy(const json& spec);
 };
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

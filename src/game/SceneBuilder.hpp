@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "platform/Scene.hpp"
 
 class GameManager;
@@ -45,7 +45,7 @@ class PrivacyView;
 class SupportView;
 }  // namespace engine
 
-namespace app {
+namespace game {
 
 struct AudioRig;
 
@@ -121,4 +121,4 @@ struct GameScene {
 /// Objects are made in a fixed order: the board's physics is built from them in that order.
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio);
 
-}  // namespace app
+}  // namespace game

@@ -1,6 +1,6 @@
 #include <SDL_keyboard.h>
 
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include "core/BigInt.hpp"
 #include "economy/LeaderBoardView.hpp"
@@ -17,7 +17,7 @@
 #include "platform/ui/Screen.hpp"
 #include "presentation/SettingsView.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 namespace {
 
 /// The key a screen's layout names ("L", "Return", "Space"); 0 with a log line when unknown.
@@ -278,4 +278,4 @@ void Builder::BuildScreens() {
     };
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

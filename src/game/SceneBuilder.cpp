@@ -1,8 +1,8 @@
-#include "app/SceneBuilder.hpp"
+#include "game/SceneBuilder.hpp"
 
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
-#include "app/AudioRig.hpp"
+#include "game/AudioRig.hpp"
 #include "board/GameManager.hpp"
 #include "board/JackPotController.hpp"
 #include "economy/MoneyManager.hpp"
@@ -11,7 +11,7 @@
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 void Builder::BuildServices() {
     GameObject& managers = Object("Managers", nullptr);
@@ -91,12 +91,12 @@ const json& Builder::Ui(const std::string& name) const {
     return it == a_.ui.end() ? empty : it->second;
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build
 
-namespace app {
+namespace game {
 
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio) {
     return scene_build::Builder(scene, assets, audio).Build();
 }
 
-}  // namespace app
+}  // namespace game

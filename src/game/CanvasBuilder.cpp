@@ -1,4 +1,4 @@
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
@@ -12,7 +12,7 @@
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/SafeArea.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 GameObject& Builder::UiObject(const std::string& name, GameObject* parent, const json& spec, Vec2 size) {
     const Vec3 at{spec.value("x", 540.0f) - panelCentre_.x, spec.value("y", 960.0f) - panelCentre_.y, 0};
@@ -175,4 +175,4 @@ void Builder::BuildCanvas() {
     wallet.warning = g_.warning;
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build
