@@ -201,12 +201,12 @@ TEST_F(GameRender, NineAndFifteenSlotsDrawDifferentBoardsWithEverySlotInItsColou
     auto slotsDrawn = [&](const RgbaImage& image, int count) {
         for (int i = 0; i < count; ++i) {
             const XButton& slot = *game.row->xButtons[i];
-            // Along a line just under the top of the slot's face, above its multiplier, the
+            // Along a line just under the top of the slot's bucket, above its multiplier, the
             // pixels are the slot's colour.
             engine::Vec3 mid = slot.gameObject().Position();
-            mid.y -= 0.02f;
-            const Vec2 left = game.camera->WorldToCanvas({mid.x - 0.45f * game.row->xSpace, mid.y, 0});
-            const Vec2 right = game.camera->WorldToCanvas({mid.x + 0.45f * game.row->xSpace, mid.y, 0});
+            mid.y += layout["board"]["bucket"].value("top", 0.0f) - 0.015f;  // the bucket's rim, above its label
+            const Vec2 left = game.camera->WorldToCanvas({mid.x - 0.38f * game.row->xSpace, mid.y, 0});
+            const Vec2 right = game.camera->WorldToCanvas({mid.x + 0.38f * game.row->xSpace, mid.y, 0});
             const Rgb colour = ToRgb(slot.renderer->color);
             int match = 0, all = 0;
             for (float x = left.x; x < right.x; x += 1, ++all)
