@@ -243,6 +243,11 @@ void Builder::BuildBallsAndTemplates() {
     payoutText.outline = {0, 0, 0, 0.6f};
     payoutText.sortingOrder = 20;
     view.text = &payoutText;
+    const json payout = a_.layout.value("payout", json::object());
+    for (const auto& lane : payout.value("lanes", json::array()))
+        if (lane.is_array() && lane.size() == 2) view.lanes.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
+    view.laneWindow = payout.value("laneWindow", view.laneWindow);
+    view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
     glowTemplate_ = &Object("GoldenGlow", templates_);
     Disc(*glowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}), kTrapOrder - 1,
