@@ -370,9 +370,11 @@ TEST_F(GameRender, SlotColoursFollowTheMultiplierOnEveryBoard) {
     }
     ASSERT_GT(seen.size(), 10u);
     for (auto a = seen.begin(); a != seen.end(); ++a)
-        for (auto b = std::next(a); b != seen.end(); ++b)
-            if (b->first >= 1 && b->first >= a->first * 1.9f)
+        for (auto b = std::next(a); b != seen.end(); ++b) {
+            if (b->first >= 1 && b->first >= a->first * 1.9f) {
                 EXPECT_GT(Distance(a->second, b->second), 30) << a->first << "x and " << b->first << "x look alike";
+            }
+        }
 }
 
 // Nothing on the canvas covers the board: no button, panel, strip or chip lies over a pin, a
