@@ -251,7 +251,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--offer", window.offer, "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
         ->check(CLI::IsMember({"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
     cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
-        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup"}));
+        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin"}));
     cli.add_option("--boost", window.boosts, "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, screenshots)")
         ->check(CLI::IsMember({"norisk", "golden", "lines", "jackpot"}))
         ->expected(1)

@@ -11,9 +11,13 @@
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
 #include "platform/kit/AdService.hpp"
+#include "board/CameraController.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
+#include "presentation/AutoDropToggle.hpp"
+#include "presentation/HoldToDrop.hpp"
+#include "presentation/StatsView.hpp"
 #include "economy/ShopManager.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
@@ -98,6 +102,12 @@ int RunWindow(const WindowModeOptions& options) {
     for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS}) input.BindKey(key, [&] { game.halveButton->Press(); });
     for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) input.BindKey(key, [&] { game.doubleButton->Press(); });
     for (const auto& [key, handler] : game.keys) input.BindKey(key, handler);
+    // Holding Space or the mouse on DROP keeps dropping (never under an open popup).
+    if (game.holdToDrop)
+        game.holdToDrop->held = [&input, &game] {
+            return !engine::ModalLayer::Top() &&
+                   (input.KeyHeld(SDLK_SPACE) || input.HeldButton() == game.dropButton);
+        };
     // An open popup or screen answers keys first; Escape closes it before it quits the game.
     input.interceptKey = [](engine::KeyCode key) { return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key); };
     input.BindKey(SDLK_ESCAPE, [&] {
@@ -128,15 +138,23 @@ int RunWindow(const WindowModeOptions& options) {
             engine::Button* staged = game.counts->xButtons[index];
             if (locked && staged && staged->targetGraphic)
                 staged->targetGraphic->sprite = game.counts->selectButton;
+            // The first frame shows the board framed, not mid-zoom.
+            game.cameraController->SnapTo(index);
         }
         if (options.risk == "mid") game.riskButtons[1]->Press();
         if (options.risk == "high") game.riskButtons[2]->Press();
         // Boosts granted for the show: nothing of them is stored.
         for (const std::string& boost : options.boosts) BoostGrants::Grant(boost);
         if (options.autodrop > 0) {
-            auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
-            autoDrop.drop = game.dropButton;
-            autoDrop.interval = options.autodrop;
+            if (game.autoDrop) {
+                // The player's own AUTO, at the asked pace: it shows as switched on.
+                game.autoDrop->interval = options.autodrop;
+                game.autoDrop->SetOn(true);
+            } else {
+                auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
+                autoDrop.drop = game.dropButton;
+                autoDrop.interval = options.autodrop;
+            }
         }
         StageOffer(game, options.offer);
     }

@@ -15,6 +15,7 @@ struct AudioRig {
     engine::AudioSource music{mixer};
     engine::AudioSource effects{mixer};
     engine::AudioSource landing{mixer};
+    engine::AudioSource ticks{mixer};
     Manager::SoundData data;
 
     ~AudioRig() { mixer.Close(); }

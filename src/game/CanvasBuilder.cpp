@@ -32,6 +32,8 @@ engine::Text& Builder::UiText(const std::string& name, GameObject* parent, const
     t.outline = ColorFrom(spec.value("outline", json()), t.outline);
     t.shadow = ColorFrom(spec.value("shadow", json()), t.shadow);
     t.maxWidth = spec.value("maxWidth", 0.0f);
+    t.display = spec.value("display", false);
+    t.condensed = spec.value("condensed", false);
     t.sortingOrder = 5;
     return t;
 }

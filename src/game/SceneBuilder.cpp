@@ -53,6 +53,8 @@ void Builder::BuildServices() {
         entry("currencyChanged", audio_->data.currencyChanged);
         entry("boxCollect", audio_->data.boxCollect);
         entry("testSound", audio_->data.testSound);
+        entry("pinTick", audio_->data.pinTick);
+        entry("fanfare", audio_->data.fanfare);
         const auto landing = sounds.value("landing", json::object());
         audio_->landing.SetClip(audio_->Clip(landing.value("clip", "pluck")));
         audio_->landing.SetVolume(landing.value("volume", 0.5f));
@@ -64,6 +66,8 @@ void Builder::BuildServices() {
         sound.loopAudioClip = &audio_->music;
         sound.sfxAudioSource = &audio_->effects;
         sound.boxSource = &audio_->landing;
+        sound.tickSource = &audio_->ticks;
+        sound.ticksPerFrame = sounds.value("ticksPerFrame", 3);
     }
     g_.sound = &sound;
     g_.ui = &Object("UIManager", &managers).AddComponent<UIManager>();
@@ -82,6 +86,7 @@ GameScene Builder::Build() {
     BuildBoosts();
     BuildOffers();
     BuildScreens();
+    BuildLook();
     return g_;
 }
 

@@ -166,6 +166,8 @@ void Builder::BuildSettings(const json& spec) {
     };
     toggle("sound", Entry(spec, "sound"), view.openSoundImage, view.closeSoundImage, [&view] { view.SoundTrigger(); });
     toggle("music", Entry(spec, "music"), view.openMusicImage, view.closeMusicImage, [&view] { view.MusicTrigger(); });
+    if (spec.contains("motion"))
+        toggle("motion", Entry(spec, "motion"), view.motionOnImage, view.motionOffImage, [&view] { view.MotionTrigger(); });
 
     const json contact = Entry(spec, "contact");
     ScreenButton("settings.contact", root, contact, [&view] { view.ContactUs(); });
