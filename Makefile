@@ -2,6 +2,8 @@
 # Both install what is missing first (scripts/setup) and build; `make package` builds the .deb.
 JOBS ?= $(shell nproc)
 PRESET ?= default
+# Where each preset builds (CMakePresets.json): asan and debug have folders of their own.
+BUILD_DIR := $(if $(filter asan,$(PRESET)),build-asan,$(if $(filter debug,$(PRESET)),build-debug,build))
 
 .PHONY: setup build run test test-asan bench package clean
 
@@ -16,7 +18,7 @@ build: setup
 run: setup
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target pinfall
-	./build/pinfall $(ARGS)
+	./$(BUILD_DIR)/pinfall $(ARGS)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
@@ -29,7 +31,7 @@ package: build
 	cpack --preset $(PRESET)
 
 bench: build
-	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
 	rm -rf build build-debug build-asan

@@ -3,20 +3,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "platform/SettingsStore.hpp"
 
 /// The game's assets for a benchmark, loaded once, with a scratch data folder of its own so a
 /// benchmark never touches a player's data; the log stays off the figures.
-inline const app::GameAssets& BenchAssets(const char* dataFolderName) {
-    static const app::GameAssets assets = [dataFolderName] {
+inline const game::GameAssets& BenchAssets(const char* dataFolderName) {
+    static const game::GameAssets assets = [dataFolderName] {
         engine::Log::SetConsoleEnabled(false);
         const auto dir = std::filesystem::temp_directory_path() / dataFolderName;
         engine::Paths::SetDataDir(dir);
         engine::SettingsStore::OpenAt(dir / "settings.db");
-        auto loaded = app::GameAssets::Load(engine::Paths::AssetsDir());
+        auto loaded = game::GameAssets::Load(engine::Paths::AssetsDir());
         if (!loaded) std::abort();
         return *loaded;
     }();

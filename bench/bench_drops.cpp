@@ -17,8 +17,8 @@
 #include <random>
 #include <thread>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "core/Spawner.hpp"
 #include "economy/MoneyManager.hpp"
@@ -32,7 +32,7 @@
 
 namespace {
 
-const app::GameAssets& Assets() { return BenchAssets("pinfall-bench"); }
+const game::GameAssets& Assets() { return BenchAssets("pinfall-bench"); }
 
 const tools::BoardSnapshot& Board12() {
     static const tools::BoardSnapshot board = tools::SnapshotBoard(Assets(), 12);
@@ -152,7 +152,7 @@ void BM_DropsThroughTheGame(benchmark::State& state) {
     const int drops = 200;
     for (auto _ : state) {
         engine::Scene scene;
-        app::GameScene game = app::BuildGameScene(scene, Assets(), nullptr);
+        game::GameScene game = game::BuildGameScene(scene, Assets(), nullptr);
         scene.RunFrames(2);
         game.wallet->money = BigInt::Parse("1000000000000");  // never runs dry
         game.wallet->SaveMoney();
@@ -174,7 +174,7 @@ void BM_DropsThroughTheGame(benchmark::State& state) {
 void BM_StepWithBallsInFlight(benchmark::State& state) {
     const int balls = static_cast<int>(state.range(0));
     engine::Scene scene;
-    app::GameScene game = app::BuildGameScene(scene, Assets(), nullptr);
+    game::GameScene game = game::BuildGameScene(scene, Assets(), nullptr);
     scene.Physics().SetMaxBallsPerWorld(static_cast<int>(state.range(1)));
     scene.RunFrames(2);
     game.gameManager->SelectX(6);  // 15 slots: the biggest board

@@ -13,8 +13,8 @@
 #include <memory>
 #include <random>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "core/Ball.hpp"
 #include "economy/MoneyManager.hpp"
@@ -29,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const app::GameAssets& Assets() { return BenchAssets("pinfall-bench-frame"); }
+const game::GameAssets& Assets() { return BenchAssets("pinfall-bench-frame"); }
 
 engine::GameWindow* Window() {
     static std::unique_ptr<engine::GameWindow> window = [] {
@@ -41,7 +41,7 @@ engine::GameWindow* Window() {
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    const app::GameAssets& assets = Assets();
+    const game::GameAssets& assets = Assets();
     engine::GameWindow* window = Window();
     if (!window) {
         state.SkipWithError("no offscreen renderer");
@@ -49,7 +49,7 @@ void BM_GameFrame(benchmark::State& state) {
     }
     const int balls = static_cast<int>(state.range(0));
     engine::Scene scene;
-    app::GameScene game = app::BuildGameScene(scene, assets, nullptr);
+    game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
     scene.RunFrames(2);
     game.gameManager->SelectX(6);  // 15 slots: the biggest board
     scene.RunFrames(30);           // the camera settles on the new framing

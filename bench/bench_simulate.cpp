@@ -16,7 +16,7 @@
 
 namespace {
 
-const app::GameAssets& Assets() { return BenchAssets("pinfall-bench-simulate"); }
+const game::GameAssets& Assets() { return BenchAssets("pinfall-bench-simulate"); }
 
 void BM_SimulateFaithful(benchmark::State& state) {
     const int drops = static_cast<int>(state.range(0));

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/SceneBuilder.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/XLine.hpp"
 #include "board/XLineController.hpp"
 #include "core/BigInt.hpp"
@@ -35,14 +35,14 @@ engine::GameWindow* Window() {
 }
 
 void BM_LineStorm(benchmark::State& state) {
-    const app::GameAssets& assets = BenchAssets("pinfall-bench-storm");
+    const game::GameAssets& assets = BenchAssets("pinfall-bench-storm");
     engine::GameWindow* window = Window();
     if (!window) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
     engine::Scene scene;
-    app::GameScene game = app::BuildGameScene(scene, assets, nullptr);
+    game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
     scene.RunFrames(2);
     game.spawner->maxBallsInPlay = static_cast<int>(state.range(0));
     game.lines->XLineCollect();

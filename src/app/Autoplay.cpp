@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/SceneBuilder.hpp"
+#include "game/SceneBuilder.hpp"
 #include "ads/AdsPopUp.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
 #include "board/GameManager.hpp"
@@ -20,7 +20,7 @@ namespace {
 class Tracked : public engine::ComponentBase<Tracked> {};
 /// DROP on an empty wallet opens the coin offer; watch it and wait for the money. False when
 /// no money came (no ad to show, or the ad failed).
-bool TakeCoinOffer(engine::Scene& scene, const GameScene& game, AutoplayResult& result) {
+bool TakeCoinOffer(engine::Scene& scene, const game::GameScene& game, AutoplayResult& result) {
     game.shop->BuyItem();
     if (!game.gemOffer || !game.gemOffer->gameObject().ActiveSelf()) return false;
     game.gemOffer->AdsClick();
@@ -34,13 +34,13 @@ bool TakeCoinOffer(engine::Scene& scene, const GameScene& game, AutoplayResult& 
 
 }  // namespace
 
-AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options) {
+AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& options) {
     if (options.seed) {  // the draws and the table shuffles both replay
         engine::Random::Seed(*options.seed);
         engine::Random31::SeedFresh(*options.seed);
     }
     engine::Scene scene;
-    GameScene game = BuildGameScene(scene, assets, nullptr);
+    game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
     const float frame = 1.0f / 60.0f;
     scene.RunFrames(1);
     // Autoplay may try any board, locked or not.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameAssets.hpp"
 #include "core/BallSave.hpp"
+#include "game/GameAssets.hpp"
 #include "core/BigInt.hpp"
 
 namespace app {
@@ -42,6 +42,6 @@ struct AutoplayResult {
 /// Plays the real game without a window: presses drop like a player would, lets physics carry
 /// every ball into a slot, pays, saves. Stops early when the wallet is empty (unless it takes
 /// the coin offer then).
-AutoplayResult Autoplay(const GameAssets& assets, const AutoplayOptions& options);
+AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& options);
 
 }  // namespace app

@@ -11,7 +11,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/BuildVersion.hpp"
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
 #include "core/Money.hpp"
@@ -91,8 +91,8 @@ int Jobs(int requested) {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::optional<GameAssets> LoadAssets() {
-    auto assets = GameAssets::Load(engine::Paths::AssetsDir());
+std::optional<game::GameAssets> LoadAssets() {
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     if (!assets) std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
     return assets;
 }
@@ -175,7 +175,7 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
         meter.Print(fmt::format("{} slots: {} starts, {} landed (fall {:.2f} s on average, {:.2f} s at most); verified starts per slot:{}",
                                 b.slots, b.starts, b.landed, b.meanFallSeconds, b.longestFallSeconds, spread));
         for (int r = 0; r < 3; ++r)
-            meter.Print(fmt::format("  {:<4} {:2}: {} records, return per drop {:.3f} (asked {:.3f})", RiskName(static_cast<XType>(r)),
+            meter.Print(fmt::format("  {:<4} {:2}: {} records, return per drop {:.3f} (asked {:.3f})", game::RiskName(static_cast<XType>(r)),
                                     b.slots, b.records[r], b.expectedReturn[r], b.targetReturn[r]));
         meter.Update(++boards);
     };
@@ -233,7 +233,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--offer", window.offer, "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
         ->check(CLI::IsMember({"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
     cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
-        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup"}));
+        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin"}));
     cli.add_option("--boost", window.boosts, "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, screenshots)")
         ->check(CLI::IsMember({"norisk", "golden", "lines", "jackpot"}))
         ->expected(1)

@@ -21,7 +21,7 @@
 namespace app {
 namespace {
 
-bool SampleReplays(const GameAssets& assets, const TableTexts& tables, int jobs) {
+bool SampleReplays(const game::GameAssets& assets, const game::TableTexts& tables, int jobs) {
     tools::ReplayOptions options;
     options.samplePerTable = 3;
     options.jobs = jobs;
@@ -45,12 +45,12 @@ std::optional<std::array<bool, 3>> MissingKinds(const std::string& text, const G
 
 /// The first table that does not parse or lacks a kind of drop under the scene's difficulty;
 /// nothing when all are whole.
-std::optional<std::string> IncompleteTable(const GameAssets& assets, const TableTexts& tables) {
+std::optional<std::string> IncompleteTable(const game::GameAssets& assets, const game::TableTexts& tables) {
     for (int r = 0; r < 3; ++r)
         for (int n = 0; n < 7; ++n) {
             const auto missing = MissingKinds(tables[r][n], assets.defaultGameDifficulty);
             if (!missing || (*missing)[0] || (*missing)[1] || (*missing)[2])
-                return GameAssets::TableName(static_cast<XType>(r), n + 9);
+                return game::GameAssets::TableName(static_cast<XType>(r), n + 9);
         }
     return std::nullopt;
 }
@@ -77,15 +77,15 @@ std::optional<std::string> RecordFault(const nlohmann::json& record, const engin
 /// Every record of every table is checked before the game plays from tables it did not ship
 /// with: one bad record in a thousand would take bets for balls that stick or pay what no slot
 /// pays. Cheap (no physics); names the first bad record.
-std::optional<std::string> UntrustedRecord(const GameAssets& assets, const TableTexts& tables) {
+std::optional<std::string> UntrustedRecord(const game::GameAssets& assets, const game::TableTexts& tables) {
     for (int r = 0; r < 3; ++r)
         for (int n = 0; n < 7; ++n) {
-            const std::string name = GameAssets::TableName(static_cast<XType>(r), n + 9);
+            const std::string name = game::GameAssets::TableName(static_cast<XType>(r), n + 9);
             const auto json = nlohmann::json::parse(tables[r][n], nullptr, false);
             const auto list = json.is_object() ? json.find("BallSaves") : json.end();
             if (json.is_discarded() || !json.is_object() || list == json.end() || !list->is_array())
                 return name + " is not a table";
-            const SlotValues& row = assets.slots[n];
+            const game::SlotValues& row = assets.slots[n];
             const std::vector<float>& multipliers = r == 0 ? row.low : r == 1 ? row.mid : row.high;
             for (size_t i = 0; i < list->size(); ++i)
                 if (const auto fault = RecordFault((*list)[i], assets.board.spawn, multipliers))
@@ -96,7 +96,7 @@ std::optional<std::string> UntrustedRecord(const GameAssets& assets, const Table
 
 /// Tuning may move the high-win line past what a board offers (or make modest wins
 /// impossible): such drops take the bet and drop no ball, as designed, but say so once.
-void WarnOfEmptyKinds(const GameAssets& assets) {
+void WarnOfEmptyKinds(const game::GameAssets& assets) {
     GameDifficulty difficulty = assets.defaultGameDifficulty;
     int32_t low = 0, mid = 0, high = 0;
     Spawner::ReadTuning(assets.defaultGameDifficulty, difficulty, low, mid, high);
@@ -108,7 +108,7 @@ void WarnOfEmptyKinds(const GameAssets& assets) {
             if (!missing) continue;
             for (int k = 0; k < 3; ++k)
                 if ((*missing)[k])
-                    boards += fmt::format("{}{} {} ({})", boards.empty() ? "" : ", ", RiskName(static_cast<XType>(r)), n + 9,
+                    boards += fmt::format("{}{} {} ({})", boards.empty() ? "" : ", ", game::RiskName(static_cast<XType>(r)), n + 9,
                                           kinds[k]);
         }
     if (!boards.empty())
@@ -119,7 +119,7 @@ void WarnOfEmptyKinds(const GameAssets& assets) {
 
 /// Names the shipped tables that regenerated ones stand in for: an update that ships other
 /// tables makes the regenerated ones stale, even if they still replay.
-std::string ShippedStamp(const TableTexts& shipped) {
+std::string ShippedStamp(const game::TableTexts& shipped) {
     uint64_t hash = 1469598103934665603ull;  // FNV-1a over every table text, in order
     for (const auto& risk : shipped)
         for (const std::string& text : risk) {
@@ -139,10 +139,10 @@ std::string ReadStamp(const std::filesystem::path& folder) {
 }
 
 
-bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
+bool ChooseTables(game::GameAssets& assets, int jobs, tools::RecordOptions recording) {
     const auto regenerated = engine::Paths::DataDir() / "tables";
     const std::string stamp = ShippedStamp(assets.tables);
-    GameAssets local = assets;
+    game::GameAssets local = assets;
     if (ReadStamp(regenerated) == stamp && local.LoadTablesFrom(regenerated)) {
         if (const auto fault = UntrustedRecord(assets, local.tables)) {
             engine::Log::Warning("The drop tables regenerated in " + regenerated.string() + " are not played from (" + *fault +
@@ -180,7 +180,7 @@ bool ChooseTables(GameAssets& assets, int jobs, tools::RecordOptions recording) 
 
 }  // namespace
 
-bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions recording) {
+bool EnsureReplayingTables(game::GameAssets& assets, int jobs, tools::RecordOptions recording) {
     const bool usable = ChooseTables(assets, jobs, std::move(recording));
     WarnOfEmptyKinds(assets);
     return usable;

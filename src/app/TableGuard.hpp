@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "tools/DropRecorder.hpp"
 
 namespace app {
@@ -11,6 +11,6 @@ namespace app {
 /// are reused on later starts while they still replay. Returns false if no usable tables could
 /// be had (the game still runs: drops of an empty kind make no ball).
 /// `recording` shapes a regeneration (its folder and jobs are set here).
-bool EnsureReplayingTables(GameAssets& assets, int jobs, tools::RecordOptions recording = {});
+bool EnsureReplayingTables(game::GameAssets& assets, int jobs, tools::RecordOptions recording = {});
 
 }  // namespace app

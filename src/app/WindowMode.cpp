@@ -4,16 +4,20 @@
 #include <cstdio>
 
 #include "ads/BoostGrants.hpp"
-#include "app/AudioRig.hpp"
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/AudioRig.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "app/TableGuard.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
 #include "platform/kit/AdService.hpp"
+#include "board/CameraController.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
+#include "presentation/AutoDropToggle.hpp"
+#include "presentation/HoldToDrop.hpp"
+#include "presentation/StatsView.hpp"
 #include "economy/ShopManager.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
@@ -41,7 +45,7 @@ private:
 };
 
 /// Opens an offer as if the player had asked for it (screenshots and demos).
-void StageOffer(const GameScene& game, const std::string& offer) {
+void StageOffer(const game::GameScene& game, const std::string& offer) {
     if (offer.empty() || !game.ads) return;
     if (offer == "card") {
         game.ads->ShowRewarded(AdsType::JackPot);
@@ -66,14 +70,14 @@ int RunWindow(const WindowModeOptions& options) {
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
-    auto assets = GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     if (!assets) {
         std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
         return 2;
     }
     EnsureReplayingTables(*assets, 0);
 
-    AudioRig audio;
+    game::AudioRig audio;
     const bool withSound = !options.silent && options.screenshot.empty();
     if (withSound) {
         audio.clips = engine::SynthClips::Load((engine::Paths::AssetsDir() / "audio" / "sounds.json").string());
@@ -91,13 +95,19 @@ int RunWindow(const WindowModeOptions& options) {
 
     engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
-    GameScene game = BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    game::GameScene game = game::BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
     for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS}) input.BindKey(key, [&] { game.halveButton->Press(); });
     for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) input.BindKey(key, [&] { game.doubleButton->Press(); });
     for (const auto& [key, handler] : game.keys) input.BindKey(key, handler);
+    // Holding Space or the mouse on DROP keeps dropping (never under an open popup).
+    if (game.holdToDrop)
+        game.holdToDrop->held = [&input, &game] {
+            return !engine::ModalLayer::Top() &&
+                   (input.KeyHeld(SDLK_SPACE) || input.HeldButton() == game.dropButton);
+        };
     // An open popup or screen answers keys first; Escape closes it before it quits the game.
     input.interceptKey = [](engine::KeyCode key) { return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key); };
     input.BindKey(SDLK_ESCAPE, [&] {
@@ -120,21 +130,31 @@ int RunWindow(const WindowModeOptions& options) {
             const int index = options.slots - 9;
             game.counts->saveID = index;
             game.gameManager->SelectX(index);
-            game.counts->SelectedX(index);
             // A count the player has not unlocked is staged for the look only: its button shows
-            // as selected, and nothing is unlocked in the player's data.
+            // as selected, nothing is unlocked in the player's data and no unlock offer opens
+            // (refreshing the looks with no button pressed).
+            const bool locked = index >= Misc::Constants::GetUnlockRowId();
+            game.counts->SelectedX(locked ? -1 : index);
             engine::Button* staged = game.counts->xButtons[index];
-            if (index >= Misc::Constants::GetUnlockRowId() && staged && staged->targetGraphic)
+            if (locked && staged && staged->targetGraphic)
                 staged->targetGraphic->sprite = game.counts->selectButton;
+            // The first frame shows the board framed, not mid-zoom.
+            game.cameraController->SnapTo(index);
         }
         if (options.risk == "mid") game.riskButtons[1]->Press();
         if (options.risk == "high") game.riskButtons[2]->Press();
         // Boosts granted for the show: nothing of them is stored.
         for (const std::string& boost : options.boosts) BoostGrants::Grant(boost);
         if (options.autodrop > 0) {
-            auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
-            autoDrop.drop = game.dropButton;
-            autoDrop.interval = options.autodrop;
+            if (game.autoDrop) {
+                // The player's own AUTO, at the asked pace: it shows as switched on.
+                game.autoDrop->interval = options.autodrop;
+                game.autoDrop->SetOn(true);
+            } else {
+                auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
+                autoDrop.drop = game.dropButton;
+                autoDrop.interval = options.autodrop;
+            }
         }
         StageOffer(game, options.offer);
     }

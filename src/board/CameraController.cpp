@@ -18,3 +18,12 @@ void CameraController::CameraPosTrigger(int selectedValue) {
     moveTween_ = tweens.Move(gameObject(), ref->gameObject().Position(), 0.2f);
     moveTween_->SetUpdate(engine::TweenUpdate::Physics);
 }
+
+void CameraController::SnapTo(int selectedValue) {
+    if (selectedValue < 0 || selectedValue >= static_cast<int>(refCameras.size()) || !cam) return;
+    if (sizeTween_) sizeTween_->Kill();
+    if (moveTween_) moveTween_->Kill();
+    const engine::Camera* ref = refCameras[selectedValue];
+    cam->orthographicSize = ref->orthographicSize;
+    gameObject().SetPosition(ref->gameObject().Position());
+}

@@ -2,6 +2,10 @@
 
 #include "board/GameManager.hpp"
 #include "core/XButtonController.hpp"
+#include "platform/Log.hpp"
+
+#include <algorithm>
+#include <string>
 
 void JackPotController::JackPodEnable() {
     // A new jackpot first ends a running one: no slot is ever left stuck as a jackpot.
@@ -13,6 +17,11 @@ void JackPotController::JackPodEnable() {
     const float top = row->GetXValueMax();  // after the pick: the slot still has its own value
     slot->JackPotTrigger(top, jpColor);
     jackPodButton = slot;
+    // Slots are counted from the left, as the player sees them (the row's index 0 is the rightmost).
+    const auto& slots = row->xButtons;
+    const auto index = std::find(slots.begin(), slots.end(), slot) - slots.begin();
+    engine::Log::Info("Jackpot: slot " + std::to_string(row->boxCount + 1 - index) + " of " + std::to_string(row->boxCount + 1) +
+                      " pays " + MultiplierLabel(slot->xValue));
 }
 
 void JackPotController::JackPotFinish() {

@@ -22,6 +22,8 @@ int XSelectViewController::UnlockLevel() { return std::clamp(Misc::Constants::Ge
 
 void XSelectViewController::SelectedX(int selectId) {
     const int unlocked = UnlockLevel();
+    for (engine::Button* b : xButtons)
+        if (b) b->dimWhenLocked = true;
     for (int a = 0; a < static_cast<int>(xButtons.size()); ++a) {
         if (!xButtons[a]) continue;
         if (a == selectId) {
@@ -62,4 +64,9 @@ void XSelectViewController::BallControlTrigger(bool isZero) {
     }
     for (engine::Button* b : xButtons)
         if (b) b->interactable = false;
+    // The chosen count stays plainly chosen: its own busy look instead of the dimmed one.
+    if (busyButton && saveID >= 0 && saveID < static_cast<int>(xButtons.size()) && xButtons[saveID]) {
+        SetLook(saveID, busyButton);
+        xButtons[saveID]->dimWhenLocked = false;
+    }
 }

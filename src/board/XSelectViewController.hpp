@@ -15,6 +15,9 @@ public:
     const engine::Sprite* selectButton = nullptr;
     const engine::Sprite* defaultButton = nullptr;
     const engine::Sprite* lockButton = nullptr;
+    /// The selected button while balls fall: still the selected colour, marked as busy (null:
+    /// the usual dimmed look).
+    const engine::Sprite* busyButton = nullptr;
     engine::GameObject* rowAdsPupUp = nullptr;  // the row unlock offer popup
     int32_t saveID = 0;
 

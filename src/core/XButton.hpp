@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/BigInt.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
@@ -18,6 +20,9 @@ public:
     engine::Color saveColor;
     engine::GameObject* animationTransform = nullptr;
     bool isAnimate = false;
+    /// Told of every landing after it paid (big wins, play stats): the ball's value, the
+    /// payout, the multiplier paid and whether the ball was golden.
+    std::function<void(XButton&, const BigInt& value, const BigInt& payout, float multiplier, bool golden)> landed;
 
     bool IsJackPot() const { return isJackPot; }
 

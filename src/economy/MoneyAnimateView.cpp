@@ -9,9 +9,26 @@ void MoneyAnimateView::AnimateTrigger(engine::GameObject& start, engine::GameObj
                                       engine::Color color) {
     engine::GameObject& self = gameObject();
     if (text) text->text = currency;
-    self.SetPosition(start.Position());
+    // Texts started close together take the next lane; a quiet moment starts again at lane 0.
+    static double lastStart = -1e9;
+    static std::size_t lane = 0;
+    const double now = scene().Clock().time;
+    lane = (now - lastStart < laneWindow && !lanes.empty()) ? (lane + 1) % lanes.size() : 0;
+    lastStart = now;
+    engine::Vec3 from = start.Position();
+    if (!lanes.empty()) from = {from.x + lanes[lane].x, from.y + lanes[lane].y, from.z};
+    self.SetPosition(from);
     if (text) text->color = color;
     Misc::Extension::Show(self);
+    if (text && fadeFrom < 0.7f) {
+        engine::Text* shown = text;
+        const engine::Color faded{color.r, color.g, color.b, 0};
+        const float fadeTime = 0.7f - fadeFrom;
+        scene().Tweens().Float([] { return 0.0f; }, [](float) {}, 1.0f, fadeFrom)->OnComplete([this, shown, faded, fadeTime] {
+            scene().Tweens().ColorTo([shown] { return shown->color; }, [shown](const engine::Color& c) { shown->color = c; },
+                                     faded, fadeTime);
+        });
+    }
 
     auto& tweens = scene().Tweens();
     tweens.Move(self, end.Position(), 0.7f)->OnComplete([&self] {

@@ -45,7 +45,9 @@ void ShopManager::BuyItem() {
     if (moneyManager->GetMoney() > 0) {
         // The bet is taken after the ball is asked for, whether or not a ball was made.
         if (auto* spawner = Spawner::Instance()) spawner->Spawn(selectedAmount);
+        const BigInt bet = selectedAmount;
         moneyManager->SubtractMoney(selectedAmount);
+        if (onDropped) onDropped(bet);
         PlaySound(&Manager::SoundData::clickSound);
     } else {
         auto* balls = ButtonDisableController::Instance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/BigInt.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
@@ -18,6 +20,8 @@ public:
     MoneyManager* moneyManager = nullptr;
     BigInt selectedAmount;
     BigInt save;
+    /// Told of every drop that took a bet (play stats); the bet rules are not its business.
+    std::function<void(const BigInt& bet)> onDropped;
 
     void Start() override;
     void HalveAmount();

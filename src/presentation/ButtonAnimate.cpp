@@ -1,7 +1,6 @@
 #include "presentation/ButtonAnimate.hpp"
 
 #include "platform/Scene.hpp"
-#include "platform/Tween.hpp"
 
 void ButtonAnimate::Start() {
     button = gameObject().GetComponent<engine::Button>();
@@ -12,5 +11,13 @@ void ButtonAnimate::AnimTrigger() {
     engine::GameObject& self = gameObject();
     auto& tweens = scene().Tweens();
     const engine::Vec3 back = defaultScale;
-    tweens.Scale(self, animScale, 0.15f)->OnComplete([&self, &tweens, back] { tweens.Scale(self, back, 0.05f); });
+    if (!light) {
+        tweens.Scale(self, animScale, 0.15f)->OnComplete([&self, &tweens, back] { tweens.Scale(self, back, 0.05f); });
+        return;
+    }
+    if (down_) down_->Kill();
+    if (back_) back_->Kill();
+    const float s = lightPress.scale, backTime = lightPress.back;
+    down_ = tweens.Scale(self, {s, s, s}, lightPress.down);
+    down_->OnComplete([this, &self, &tweens, back, backTime] { back_ = tweens.Scale(self, back, backTime); });
 }

@@ -1,5 +1,7 @@
 #include "presentation/SettingsView.hpp"
 
+#include "presentation/MotionSetting.hpp"
+
 #include "foundation/Constants.hpp"
 #include "platform/Log.hpp"
 #include "platform/SettingsStore.hpp"
@@ -24,6 +26,7 @@ void Store(const std::string& key, int value) {
 void SettingsView::OnEnable() {
     LoadSound();
     LoadMusic();
+    LoadMotion();
     if (supportView) supportView->HideNote();
     // What the switches show, as the player sees them.
     auto shows = [](const engine::Image* off) { return off && off->gameObject().ActiveSelf() ? "off" : "on"; };
@@ -61,6 +64,19 @@ void SettingsView::MusicTrigger() {
     if (soundManager) soundManager->MusicChanged();
     engine::Log::Info(value == 0 ? "Music on" : "Music off");
     LoadMusic();
+}
+
+void SettingsView::LoadMotion() {
+    const bool reduced = Presentation::MotionSetting::Reduced();
+    ShowIcon(motionOnImage, reduced);
+    ShowIcon(motionOffImage, !reduced);
+}
+
+void SettingsView::MotionTrigger() {
+    const bool reduced = !Presentation::MotionSetting::Reduced();
+    Presentation::MotionSetting::SetReduced(reduced);
+    engine::Log::Info(reduced ? "Reduced motion on" : "Reduced motion off");
+    LoadMotion();
 }
 
 void SettingsView::ContactUs() {

@@ -18,6 +18,8 @@ public:
     engine::Image* closeSoundImage = nullptr;  // shown while sound effects are off
     engine::Image* openSoundImage = nullptr;   // shown while they are on
     engine::Image* closeMusicImage = nullptr;  // shown while the music is off
+    engine::Image* motionOnImage = nullptr;   // reduced motion is on
+    engine::Image* motionOffImage = nullptr;  // full motion
     engine::Image* openMusicImage = nullptr;   // shown while it is on
     Manager::SoundManager* soundManager = nullptr;  // told at once when the music switches
     engine::SupportView* supportView = nullptr;
@@ -30,6 +32,9 @@ public:
     void SoundOnOff();
     void LoadMusic();
     void MusicTrigger();
+    /// The reduced-motion switch: flips the stored choice (saved at once) and its icons.
+    void MotionTrigger();
+    void LoadMotion();
     void ContactUs();
     void PrivacySettings();
 

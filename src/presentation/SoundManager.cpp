@@ -1,6 +1,7 @@
 #include "presentation/SoundManager.hpp"
 
 #include "foundation/Constants.hpp"
+#include "platform/Scene.hpp"
 #include "platform/audio/AudioSource.hpp"
 
 namespace Manager {
@@ -32,6 +33,20 @@ void SoundManager::BoxTrigger(float pitch) {
     if (Misc::Constants::GetSound() == 1 || !boxSource) return;
     boxSource->SetPitch(pitch);
     boxSource->PlayOneShot(boxSource->Clip(), 1.0f);
+}
+
+void SoundManager::PinTick(float pitch) {
+    const long frame = scene().Clock().frameCount;
+    if (frame != tickFrame_) tickFrame_ = frame, ticksThisFrame_ = 0;
+    if (!soundData || !tickSource || !soundData->pinTick.soundClip || Misc::Constants::GetSound() == 1) return;
+    if (ticksThisFrame_ >= ticksPerFrame) return;
+    ++ticksThisFrame_;
+    tickSource->SetPitch(pitch);
+    tickSource->PlayOneShot(soundData->pinTick.soundClip, soundData->pinTick.volume);
+}
+
+void SoundManager::Fanfare() {
+    if (soundData) PlayOneShot(soundData->fanfare);
 }
 
 }  // namespace Manager

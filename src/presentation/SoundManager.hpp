@@ -22,6 +22,8 @@ struct SoundData {
     Sound clickSound;       // the drop button
     Sound boxCollect;
     Sound currencyChanged;  // bet halved or doubled
+    Sound pinTick;          // a ball hits a pin (pitched per pin)
+    Sound fanfare;          // a big win
 };
 
 /// Plays the music, the one-shot effects and the slot-landing sound (at each slot's pitch).
@@ -34,6 +36,8 @@ public:
     float loopAudioVolume = 0.5f;
     engine::AudioSource* sfxAudioSource = nullptr;
     engine::AudioSource* boxSource = nullptr;
+    engine::AudioSource* tickSource = nullptr;  // pin ticks, pitched per hit
+    int ticksPerFrame = 3;  // a crowd of balls would otherwise make a roar of ticks
 
     void Start() override;
     void MusicOfOn();
@@ -43,6 +47,17 @@ public:
     void PlayLoopClip(float volume);
     void PlayOneShot(const Sound& sound);
     void BoxTrigger(float pitch);
+    /// A pin was hit: a short tick at `pitch`, at most `ticksPerFrame` in one frame; obeys the
+    /// "sound" switch like every effect.
+    void PinTick(float pitch);
+    /// The big-win fanfare; obeys the "sound" switch.
+    void Fanfare();
+    /// Ticks started in the current frame (tests).
+    int TicksThisFrame() const { return ticksThisFrame_; }
+
+private:
+    long tickFrame_ = -1;
+    int ticksThisFrame_ = 0;
 };
 
 }  // namespace Manager

@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "app/SceneBuilder.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "board/XLine.hpp"
 #include "core/Spawner.hpp"
@@ -21,12 +21,12 @@
 
 namespace tools {
 
-BoardSnapshot SnapshotBoard(const app::GameAssets& assets, int slots) {
+BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
     BoardSnapshot snap;
     snap.slots = slots;
     const engine::Log::QuietInfo quiet;  // a measuring scene, not the player's game
     engine::Scene scene;
-    app::GameScene game = app::BuildGameScene(scene, assets, nullptr);
+    game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
     scene.RunFrames(1);
     if (slots != 9) game.gameManager->SelectX(slots - 9);
     scene.RunFrames(5);  // the slot row's move takes 0.01 s
@@ -53,7 +53,7 @@ BoardSnapshot SnapshotBoard(const app::GameAssets& assets, int slots) {
     snap.spawnY = game.spawner->gameObject().Position().y;
     snap.xMin = assets.board.spawn.xMin;
     snap.xMax = assets.board.spawn.xMax;
-    const app::SlotValues& values = assets.slots[slots - 9];
+    const game::SlotValues& values = assets.slots[slots - 9];
     snap.multipliers = {values.low, values.mid, values.high};
     scene.Quit();
     return snap;

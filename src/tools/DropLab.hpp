@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
 
 namespace tools {
@@ -32,7 +32,7 @@ struct BoardSnapshot {
 };
 
 /// Builds a headless game scene, lays it out for `slots` slots and takes its board.
-BoardSnapshot SnapshotBoard(const app::GameAssets& assets, int slots);
+BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots);
 
 /// Where a drop from a start x ended.
 struct DropResult {

@@ -42,7 +42,7 @@ std::vector<float> SpreadOrder(std::vector<float> xs) {
 
 }  // namespace
 
-bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
+bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                   const std::function<void(const std::string&)>& progress, std::vector<BoardRecording>* report) {
     bool ok = true;
     const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
@@ -156,7 +156,7 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
             std::sort(records.begin(), records.end());
             engine::Scene scene;  // the table is gathered by the game's own component
             auto& data = scene.CreateObject("GameSpawnData").AddComponent<GameSpawnData>();
-            data.saveString = app::GameAssets::TableName(static_cast<XType>(risk), slots);
+            data.saveString = game::GameAssets::TableName(static_cast<XType>(risk), slots);
             data.saveString.resize(data.saveString.size() - 5);  // without ".json"
             data.Spawn();
             for (const auto& [x, s] : records) data.SaveBallSpawnAndBox.BallSaves.push_back({x, board.multipliers[risk][s]});
@@ -167,7 +167,7 @@ bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
             if (std::abs(rec.expectedReturn[risk] - rec.targetReturn[risk]) > 0.01 * rec.targetReturn[risk])
                 engine::Log::Warning(fmt::format("record {} {}: return per drop {:.3f}, not the {:.3f} asked for; these multipliers "
                                                  "cannot give it",
-                                                 app::RiskName(static_cast<XType>(risk)), slots, rec.expectedReturn[risk],
+                                                 game::RiskName(static_cast<XType>(risk)), slots, rec.expectedReturn[risk],
                                                  rec.targetReturn[risk]));
         }
         if (options.boardDone) options.boardDone(rec);

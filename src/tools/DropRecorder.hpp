@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 
 namespace tools {
 
@@ -39,7 +39,7 @@ struct BoardRecording {
 /// in time, or land elsewhere alone or in a crowd, are left out. Each table's mix of slots is
 /// composed for the return per drop that assets/game.json asks of its risk level (see
 /// TableMix). Same geometry and build: same bytes. Returns false on a failed write.
-bool RecordTables(const app::GameAssets& assets, const RecordOptions& options,
+bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                   const std::function<void(const std::string&)>& progress, std::vector<BoardRecording>* report = nullptr);
 
 }  // namespace tools

@@ -9,7 +9,7 @@
 
 namespace tools {
 
-ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts& tables, const ReplayOptions& options,
+ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableTexts& tables, const ReplayOptions& options,
                            const std::function<void(const std::string&)>& line) {
     ReplaySummary total;
     std::atomic<long> extras{0};
@@ -42,7 +42,7 @@ ReplaySummary ReplayTables(const app::GameAssets& assets, const app::TableTexts&
             total.matched += matched;
             if (options.progress) options.progress(total.checked);
             if (line)
-                line(fmt::format("{} {}: {}/{} land as recorded", app::RiskName(static_cast<XType>(risk)), slots, matched,
+                line(fmt::format("{} {}: {}/{} land as recorded", game::RiskName(static_cast<XType>(risk)), slots, matched,
                                  records.size()));
         }
     }

@@ -33,7 +33,7 @@ struct Levels {
     std::vector<long> dealt[3];
 };
 
-Levels Faithful(const app::GameAssets& assets, const SimulateOptions& options, Tuning& tuning) {
+Levels Faithful(const game::GameAssets& assets, const SimulateOptions& options, Tuning& tuning) {
     engine::Scene scene;
     auto& sim = scene.CreateObject("Simulator").AddComponent<Simulator>();
     sim.row = options.row;
@@ -85,7 +85,7 @@ Levels Fast(const SimulateOptions& options, const Tuning& tuning, const std::vec
 }
 
 /// The slot each record lands in on this board, by dropping it once with the game's physics.
-std::vector<std::vector<int>> SlotsOf(const app::GameAssets& assets, int slots, const std::vector<SimulatedTable>& tables,
+std::vector<std::vector<int>> SlotsOf(const game::GameAssets& assets, int slots, const std::vector<SimulatedTable>& tables,
                                       int jobs) {
     const BoardSnapshot board = SnapshotBoard(assets, slots);
     std::vector<float> xs;
@@ -111,7 +111,7 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
 
 }  // namespace
 
-int RunSimulation(const app::GameAssets& assets, const SimulateOptions& options) {
+int RunSimulation(const game::GameAssets& assets, const SimulateOptions& options) {
     // Always seeded, so that any run can be repeated: the draws and the shuffles both replay.
     // (Unseeded, every drop's shuffle would also ask the system for fresh entropy.)
     const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
@@ -131,7 +131,7 @@ int RunSimulation(const app::GameAssets& assets, const SimulateOptions& options)
         for (int r = 0; r < 3; ++r)
             if (const auto problem = FastSimulation::Problem(tables[r])) {
                 std::fprintf(stderr, "pinfall: the %s table of %d slots cannot be simulated fast: %s\n",
-                             app::RiskName(static_cast<XType>(r)), slots, problem->c_str());
+                             game::RiskName(static_cast<XType>(r)), slots, problem->c_str());
                 return 1;
             }
 
@@ -144,7 +144,7 @@ int RunSimulation(const app::GameAssets& assets, const SimulateOptions& options)
     // The report's short forms round; designers comparing runs want every digit.
     std::printf("exact balances:");
     for (int r = 0; r < 3; ++r) {
-        std::printf(" %s %s", app::RiskName(static_cast<XType>(r)), levels.balance[r].ToString().c_str());
+        std::printf(" %s %s", game::RiskName(static_cast<XType>(r)), levels.balance[r].ToString().c_str());
         if (levels.ranOutAt[r] > 0) std::printf(" (ran out at drop %d)", levels.ranOutAt[r]);
         std::printf(r < 2 ? "," : "\n");
     }
@@ -157,14 +157,14 @@ int RunSimulation(const app::GameAssets& assets, const SimulateOptions& options)
     std::printf("return per drop in the long run, %d slots (XValue %g, high wins %d%%):\n", slots, tuning.difficulty.XValue,
                 tuning.difficulty.DropPercentage);
     for (int r = 0; r < 3; ++r)
-        std::printf("  %-4s (wins %d%%): %.3f\n", app::RiskName(static_cast<XType>(r)), tuning.chance[r],
+        std::printf("  %-4s (wins %d%%): %.3f\n", game::RiskName(static_cast<XType>(r)), tuning.chance[r],
                     ExpectedReturn(tables[r].Records(), tuning.chance[r], tuning.difficulty));
 
     SimulationReport report;
     report.slots = slots;
     const auto slotOf = SlotsOf(assets, slots, tables, options.jobs);
     for (int r = 0; r < 3; ++r) {
-        const app::SlotValues& values = assets.slots[index];
+        const game::SlotValues& values = assets.slots[index];
         report.multipliers[r] = r == 0 ? values.low : r == 1 ? values.mid : values.high;
         std::vector<float> paid;
         for (const BallSave& save : tables[r].Records()) paid.push_back(save.targetXBox);

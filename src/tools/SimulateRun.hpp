@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 
 namespace tools {
 
@@ -23,6 +23,6 @@ struct SimulateOptions {
 /// `pinfall simulate`: the balance simulator over the shipped tables of one board, its report
 /// lines and exact balances, what the tables return in the long run, and the landings per slot
 /// (terminal, and a chart and a CSV on request). Prints to stdout; the exit code.
-int RunSimulation(const app::GameAssets& assets, const SimulateOptions& options);
+int RunSimulation(const game::GameAssets& assets, const SimulateOptions& options);
 
 }  // namespace tools

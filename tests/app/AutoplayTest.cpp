@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.hpp"
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "platform/Paths.hpp"
 #include "platform/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
@@ -11,7 +11,7 @@ namespace {
 
 struct AutoplayFixture : ::testing::Test {
     testing_support::TempDataDir data;
-    std::optional<app::GameAssets> assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    std::optional<game::GameAssets> assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     void SetUp() override { ASSERT_TRUE(assets.has_value()); }
     void TearDown() override { engine::RemoteTuning::Clear(); }
 };
@@ -29,7 +29,7 @@ TEST_F(AutoplayFixture, EveryBallLandsAndTheBalanceIsSavedAtEveryRisk) {
         options.slots = 15;
         options.seed = 99;
         const app::AutoplayResult r = app::Autoplay(*assets, options);
-        SCOPED_TRACE(app::RiskName(risk));
+        SCOPED_TRACE(game::RiskName(risk));
         EXPECT_EQ(r.drops, 150);
         EXPECT_EQ(r.balls, r.landed);
         EXPECT_EQ(r.stuck, 0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
@@ -21,14 +21,14 @@ namespace {
 
 struct GameFlow : ::testing::Test {
     testing_support::TempDataDir data;
-    std::optional<app::GameAssets> assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    std::optional<game::GameAssets> assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     engine::Scene scene;
-    app::GameScene game;
+    game::GameScene game;
 
     void SetUp() override {
         engine::RemoteTuning::Clear();
         ASSERT_TRUE(assets.has_value());
-        game = app::BuildGameScene(scene, *assets, nullptr);
+        game = game::BuildGameScene(scene, *assets, nullptr);
         scene.RunFrames(2);
     }
     void RunUntilNoBall(float limit = 20) {
@@ -72,12 +72,12 @@ TEST_F(GameFlow, SteeredDropsPayTheirRecordedMultiplierOnEveryBoard) {
 TEST(GameRestart, BalanceAndBetPersistAndTheSlotButtonsLockWhileBallsFall) {
     testing_support::TempDataDir data;
     engine::RemoteTuning::Clear();
-    auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(assets.has_value());
     BigInt balance;
     {
         engine::Scene scene;
-        app::GameScene game = app::BuildGameScene(scene, *assets, nullptr);
+        game::GameScene game = game::BuildGameScene(scene, *assets, nullptr);
         scene.RunFrames(2);
         game.doubleButton->Press();
         EXPECT_EQ(game.shop->selectedAmount, BigInt(100));
@@ -97,7 +97,7 @@ TEST(GameRestart, BalanceAndBetPersistAndTheSlotButtonsLockWhileBallsFall) {
     }
     data.ReopenStore();  // a restart
     engine::Scene again;
-    app::GameScene second = app::BuildGameScene(again, *assets, nullptr);
+    game::GameScene second = game::BuildGameScene(again, *assets, nullptr);
     again.RunFrames(2);
     EXPECT_EQ(second.wallet->GetMoney(), balance);
     EXPECT_EQ(second.shop->selectedAmount, BigInt(50));  // the bet is not stored

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <map>
 #include <string>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
@@ -25,6 +26,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/window/GameWindow.hpp"
@@ -83,16 +85,16 @@ class GameRender : public ::testing::Test {
     void SetUp() override {
         if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
         engine::RemoteTuning::Clear();
-        assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+        assets = game::GameAssets::Load(engine::Paths::AssetsDir());
         ASSERT_TRUE(assets.has_value());
         layout = assets->layout;
-        game = app::BuildGameScene(scene, *assets, nullptr);
+        game = game::BuildGameScene(scene, *assets, nullptr);
         scene.RunFrames(2);
     }
     void TearDown() override { engine::Camera::main = nullptr; }
 
     RgbaImage Render() { return window_->CaptureCanvas(scene); }
-    Rgb Background() const { return ToRgb(app::ColorFrom(layout.value("background", json()), {})); }
+    Rgb Background() const { return ToRgb(game::ColorFrom(layout.value("background", json()), {})); }
     /// What a button's face looks like now: its sprite's fill, dimmed while it cannot be pressed.
     static Rgb Face(const engine::Button& button) {
         Color fill = button.targetGraphic->sprite->fill;
@@ -127,10 +129,10 @@ class GameRender : public ::testing::Test {
     static inline engine::GameWindow* window_ = nullptr;
     static inline std::string* error_ = nullptr;
     testing_support::TempDataDir data;
-    std::optional<app::GameAssets> assets;
+    std::optional<game::GameAssets> assets;
     json layout;
     engine::Scene scene;
-    app::GameScene game;
+    game::GameScene game;
 };
 
 TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) {
@@ -144,7 +146,7 @@ TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) 
 
     // Every pin of the 9-slot board, in the pin colour at its place, between the controls and
     // the top bar.
-    const Rgb pinColor = ToRgb(app::ColorFrom(layout["board"]["pinColor"], {}));
+    const Rgb pinColor = ToRgb(game::ColorFrom(layout["board"]["pinColor"], {}));
     const float boardBottom = layout["counts"].value("y", 0.0f) + layout["counts"].value("h", 0.0f) / 2;
     const json topPanel = layout["topBar"]["panel"];
     const float boardTop = topPanel.value("y", 0.0f) - topPanel.value("h", 0.0f) / 2;
@@ -201,12 +203,12 @@ TEST_F(GameRender, NineAndFifteenSlotsDrawDifferentBoardsWithEverySlotInItsColou
     auto slotsDrawn = [&](const RgbaImage& image, int count) {
         for (int i = 0; i < count; ++i) {
             const XButton& slot = *game.row->xButtons[i];
-            // Along a line just under the top of the slot's face, above its multiplier, the
+            // Along a line just under the top of the slot's bucket, above its multiplier, the
             // pixels are the slot's colour.
             engine::Vec3 mid = slot.gameObject().Position();
-            mid.y -= 0.02f;
-            const Vec2 left = game.camera->WorldToCanvas({mid.x - 0.45f * game.row->xSpace, mid.y, 0});
-            const Vec2 right = game.camera->WorldToCanvas({mid.x + 0.45f * game.row->xSpace, mid.y, 0});
+            mid.y += layout["board"]["bucket"].value("top", 0.0f) - 0.015f;  // the bucket's rim, above its label
+            const Vec2 left = game.camera->WorldToCanvas({mid.x - 0.38f * game.row->xSpace, mid.y, 0});
+            const Vec2 right = game.camera->WorldToCanvas({mid.x + 0.38f * game.row->xSpace, mid.y, 0});
             const Rgb colour = ToRgb(slot.renderer->color);
             int match = 0, all = 0;
             for (float x = left.x; x < right.x; x += 1, ++all)
@@ -297,3 +299,119 @@ TEST_F(GameRender, AHugeBalanceShrinksToStayInItsPanelClearOfTheCoin) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Opens every slot count, as if bought, and shows `count` slots framed as the player sees them.
+void ShowCount(game::GameScene& game, engine::Scene& scene, int count) {
+    while (Misc::Constants::GetUnlockRowId() < 7) game.counts->RowAdsFinish();
+    game.countButtons[count - 9]->Press();
+    scene.RunFrames(40);
+}
+
+}  // namespace
+
+// In the 540x960 window every multiplier is written out in full ("1000x", never "1K x"), fits
+// inside its bucket and is drawn at least 11 pixels tall, at every slot count and risk.
+TEST_F(GameRender, SlotLabelsAreExactFitTheirBucketsAndStayReadableInTheSmallWindow) {
+    const engine::CanvasView window = engine::CanvasView::Fit(540, 960);
+    engine::TextCache& texts = window_->Renderer().Texts();
+    int smallestAt15 = 1000;
+    for (int count = 9; count <= 15; ++count) {
+        if (count != 9) ShowCount(game, scene, count);
+        for (int risk = 0; risk < 3; ++risk) {
+            game.riskButtons[risk]->Press();
+            scene.RunFrames(2);
+            const float perWorld = window.scale / game.camera->WorldPerCanvasUnit();  // window pixels per world unit
+            for (int i = 0; i < count; ++i) {
+                XButton& slot = *game.row->xButtons[i];
+                const engine::Text& label = *slot.text;
+                SCOPED_TRACE(std::to_string(count) + " slots, risk " + std::to_string(risk) + ": " + label.text);
+                EXPECT_EQ(label.text, MultiplierLabel(slot.xValue));
+                // The size the renderer picks: the label's size, shrunk until it fits its width.
+                const float scale = std::fabs(label.gameObject().LossyScale().y);
+                const float pixelSize = label.fontSize / 100 * perWorld * scale;
+                int px = static_cast<int>(std::lround(pixelSize));
+                const float limit = label.maxWidth * pixelSize / label.fontSize;
+                auto width = [&](int size) { return texts.Measure(label.text, size, label.bold, label.condensed).x; };
+                if (width(px) > limit) {
+                    px = std::max(1, static_cast<int>(std::floor(px * limit / width(px))));
+                    while (px > 1 && width(px) > limit) --px;
+                }
+                const auto* bucket = slot.renderer;
+                const float bucketWidth = bucket->size.x * std::fabs(bucket->gameObject().LossyScale().x) * perWorld;
+                EXPECT_LE(width(px), bucketWidth) << "the label runs over its bucket";
+                EXPECT_GE(px, 11) << "the label is too small to read";
+                if (count == 15) smallestAt15 = std::min(smallestAt15, px);
+            }
+        }
+    }
+    RecordProperty("smallest_label_px_15_slots_540x960", smallestAt15);
+    std::printf("smallest slot label at 15 slots in 540x960: %d px\n", smallestAt15);
+}
+
+// Slots are coloured by their multiplier, not their place: equal values share a colour across
+// boards and risks, and a win never shares the colour of a clearly lower value (the losses
+// below 1x share the cool end of the ramp on purpose).
+TEST_F(GameRender, SlotColoursFollowTheMultiplierOnEveryBoard) {
+    std::map<float, Rgb> seen;
+    for (int count = 9; count <= 15; ++count) {
+        if (count != 9) ShowCount(game, scene, count);
+        for (int risk = 0; risk < 3; ++risk) {
+            game.riskButtons[risk]->Press();
+            scene.RunFrames(2);
+            for (int i = 0; i < count; ++i) {
+                const XButton& slot = *game.row->xButtons[i];
+                const Rgb colour = ToRgb(slot.renderer->color);
+                auto [it, fresh] = seen.emplace(slot.xValue, colour);
+                EXPECT_LE(Distance(it->second, colour), 1) << slot.xValue << "x has two colours (" << count << " slots)";
+            }
+        }
+    }
+    ASSERT_GT(seen.size(), 10u);
+    for (auto a = seen.begin(); a != seen.end(); ++a)
+        for (auto b = std::next(a); b != seen.end(); ++b) {
+            if (b->first >= 1 && b->first >= a->first * 1.9f) {
+                EXPECT_GT(Distance(a->second, b->second), 30) << a->first << "x and " << b->first << "x look alike";
+            }
+        }
+}
+
+// Nothing on the canvas covers the board: no button, panel, strip or chip lies over a pin, a
+// wall, a trap or a bucket, at every slot count (the window only scales the canvas).
+TEST_F(GameRender, NoButtonPanelOrStripCoversTheBoardAtAnyCount) {
+    for (int count = 9; count <= 15; ++count) {
+        if (count != 9) ShowCount(game, scene, count);
+        scene.RunFrames(2);
+        std::vector<Vec2> board;  // canvas points of the board's pieces
+        auto add = [&](engine::Vec3 world) { board.push_back(game.camera->WorldToCanvas(world)); };
+        for (const auto& object : scene.Objects()) {
+            if (!object->ActiveInHierarchy()) continue;
+            const auto* shape = object->GetComponent<engine::SpriteRenderer>();
+            if (!shape || object->name.rfind("Ball", 0) == 0) continue;
+            const engine::Vec3 p = object->Position();
+            if (shape->shape == engine::WorldShape::Circle) {
+                add(p);
+            } else if (shape->shape == engine::WorldShape::Polygon) {
+                for (const Vec2& v : shape->polygon) add({p.x + v.x, p.y + v.y, 0});
+            } else {
+                const float hx = shape->size.x * object->LossyScale().x / 2, hy = shape->size.y * object->LossyScale().y / 2;
+                for (float sx : {-1.0f, 1.0f})
+                    for (float sy : {-1.0f, 1.0f}) add({p.x + sx * hx, p.y + sy * hy, 0});
+            }
+        }
+        ASSERT_GT(board.size(), 50u);
+        for (const auto& object : scene.Objects()) {
+            if (!object->ActiveInHierarchy()) continue;
+            const auto* image = object->GetComponent<engine::Image>();
+            const auto* rect = object->GetComponent<engine::RectTransform>();
+            if (!image || !rect || image->color.a <= 0 || (image->sprite && image->sprite->fill.a <= 0 && image->sprite->border.a <= 0))
+                continue;
+            const auto r = rect->WorldRect();
+            if (r.width >= 1080 && r.height >= 1920) continue;  // full-canvas backdrops of hidden layers
+            for (const Vec2& p : board)
+                EXPECT_FALSE(p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height)
+                    << count << " slots: " << object->name << " covers the board at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}

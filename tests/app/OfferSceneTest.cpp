@@ -9,8 +9,8 @@
 #include "ads/GemsOfferedPopUp.hpp"
 #include "ads/JackPotView.hpp"
 #include "ads/RowAdsPopUp.hpp"
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "core/XButtonController.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/Constants.hpp"
@@ -25,9 +25,9 @@ namespace {
 
 struct Offers : ::testing::Test {
     testing_support::TempDataDir data;
-    std::optional<app::GameAssets> assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    std::optional<game::GameAssets> assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     engine::Scene scene;
-    app::GameScene game;
+    game::GameScene game;
     engine::HeadlessAdService* ads = nullptr;
 
     void SetUp() override {
@@ -36,7 +36,7 @@ struct Offers : ::testing::Test {
         ads = service.get();
         engine::AdService::Use(std::move(service));
         ASSERT_TRUE(assets.has_value());
-        game = app::BuildGameScene(scene, *assets, nullptr);
+        game = game::BuildGameScene(scene, *assets, nullptr);
         scene.RunFrames(2);
     }
     void TearDown() override { engine::RemoteTuning::Clear(); }

@@ -157,6 +157,7 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
     std::string log = Log(data);
     for (const char* line : {"Row unlock offer: 12 slots", "Rewarded ad row_unlock: finished", "Board of 12 slots",
                              "Boost offer: jack_pot", "Rewarded ad jack_pot: finished", "Boost granted: jack_pot",
+                             " of 12 pays 10x",  // the jackpot on the board: the top of low risk's 12-slot row
                              "Gem offer: 10000", "Rewarded ad gems_offered: finished", "Gems offered: paid 10000",
                              "Gem offer: 12000"})
         EXPECT_NE(log.find(line), std::string::npos) << line;

@@ -4,8 +4,8 @@
 
 #include <SDL_keycode.h>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "core/BigInt.hpp"
 #include "economy/LeaderBoardView.hpp"
 #include "economy/MoneyManager.hpp"
@@ -25,14 +25,14 @@ namespace {
 
 struct Screens : ::testing::Test {
     testing_support::TempDataDir data;
-    std::optional<app::GameAssets> assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    std::optional<game::GameAssets> assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     engine::Scene scene;
-    app::GameScene game;
+    game::GameScene game;
 
     void SetUp() override {
         engine::RemoteTuning::Clear();
         ASSERT_TRUE(assets.has_value());
-        game = app::BuildGameScene(scene, *assets, nullptr);
+        game = game::BuildGameScene(scene, *assets, nullptr);
         scene.RunFrames(2);
     }
     engine::Button& Named(const std::string& name) {

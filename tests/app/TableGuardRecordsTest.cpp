@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "core/BallSave.hpp"
 #include "platform/Paths.hpp"
@@ -37,13 +37,13 @@ std::string DamagedFromTheFourth(const std::string& text, const std::function<vo
 
 TEST(TableGuardRecords, ARegeneratedTableWithABadRecordAnywhereIsNotPlayedFrom) {
     testing_support::TempDataDir data;
-    const auto shipped = app::GameAssets::Load(engine::Paths::AssetsDir());
+    const auto shipped = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(shipped.has_value());
     // Shipped tables with one broken table make the game regenerate them all into the data folder.
-    app::TableTexts broken = shipped->tables;
+    game::TableTexts broken = shipped->tables;
     broken[2][6] = "{not json";
     {
-        app::GameAssets assets = *shipped;
+        game::GameAssets assets = *shipped;
         assets.tables = broken;
         ASSERT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
     }
@@ -71,7 +71,7 @@ TEST(TableGuardRecords, ARegeneratedTableWithABadRecordAnywhereIsNotPlayedFrom) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(low9, std::ios::binary | std::ios::trunc) << c.damaged;
-        app::GameAssets assets = *shipped;
+        game::GameAssets assets = *shipped;
         assets.tables = broken;
         testing_support::LogCapture log;
         EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));

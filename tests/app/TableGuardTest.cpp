@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "core/BallSave.hpp"
 #include "platform/Paths.hpp"
@@ -15,8 +15,8 @@ namespace {
 /// Tables whose every record names a multiplier no slot has (a hair off its own, so every kind
 /// of drop still has records): what a build with different physics would see when it replays
 /// the shipped tables.
-app::TableTexts Broken(const app::TableTexts& tables) {
-    app::TableTexts broken = tables;
+game::TableTexts Broken(const game::TableTexts& tables) {
+    game::TableTexts broken = tables;
     for (auto& risk : broken)
         for (auto& text : risk) {
             auto table = SaveBallSpawnAndBox::FromJson(text);
@@ -41,20 +41,20 @@ tools::RecordOptions SmallRecording() {
 
 TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextStart) {
     testing_support::TempDataDir data;
-    auto shipped = app::GameAssets::Load(engine::Paths::AssetsDir());
+    auto shipped = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(shipped.has_value());
 
     {  // The shipped tables replay: nothing is regenerated.
         testing_support::LogCapture log;
-        app::GameAssets assets = *shipped;
+        game::GameAssets assets = *shipped;
         EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
         EXPECT_EQ(assets.tables, shipped->tables);
         EXPECT_FALSE(std::filesystem::exists(data.path / "tables"));
         EXPECT_FALSE(log.Contains("regenerating"));
     }
 
-    const app::TableTexts broken = Broken(shipped->tables);
-    app::GameAssets assets = *shipped;
+    const game::TableTexts broken = Broken(shipped->tables);
+    game::GameAssets assets = *shipped;
     assets.tables = broken;
     {
         testing_support::LogCapture log;
@@ -69,10 +69,10 @@ TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextSta
                 EXPECT_NE(assets.tables[r][n], broken[r][n]);
             }
     }
-    const app::TableTexts regenerated = assets.tables;
+    const game::TableTexts regenerated = assets.tables;
 
     // Next start: the regenerated tables still replay and are played from, without recording again.
-    app::GameAssets next = *shipped;
+    game::GameAssets next = *shipped;
     next.tables = broken;
     testing_support::LogCapture log;
     EXPECT_TRUE(app::EnsureReplayingTables(next, 4, SmallRecording()));
@@ -82,7 +82,7 @@ TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextSta
 
     // A later release ships other tables (which replay): the regenerated ones were made in
     // place of the old ones and are stale now, even though they still replay.
-    app::GameAssets updated = *shipped;
+    game::GameAssets updated = *shipped;
     testing_support::LogCapture later;
     EXPECT_TRUE(app::EnsureReplayingTables(updated, 4, SmallRecording()));
     EXPECT_EQ(updated.tables, shipped->tables);
@@ -92,16 +92,16 @@ TEST(TableGuard, TablesThatNoLongerReplayAreRegeneratedOnceAndReusedOnTheNextSta
 // A shipped table that does not parse, or offers no high win, would take bets and drop nothing:
 // the game regenerates rather than play from it.
 TEST(TableGuard, ABrokenOrIncompleteShippedTableIsRegenerated) {
-    auto shipped = app::GameAssets::Load(engine::Paths::AssetsDir());
+    auto shipped = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(shipped.has_value());
     struct Case {
         const char* what;
-        std::function<void(app::TableTexts&)> spoil;
+        std::function<void(game::TableTexts&)> spoil;
         const char* named;
     } cases[] = {
-        {"not a table", [](app::TableTexts& t) { t[2][6] = "{not json"; }, "high_15.json"},
+        {"not a table", [](game::TableTexts& t) { t[2][6] = "{not json"; }, "high_15.json"},
         {"no high win",
-         [](app::TableTexts& t) {
+         [](game::TableTexts& t) {
              auto table = SaveBallSpawnAndBox::FromJson(t[0][0]);
              std::erase_if(table->BallSaves, [](const BallSave& r) { return r.targetXBox >= 2.0f; });
              t[0][0] = table->ToJson();
@@ -112,7 +112,7 @@ TEST(TableGuard, ABrokenOrIncompleteShippedTableIsRegenerated) {
         SCOPED_TRACE(c.what);
         testing_support::TempDataDir data;
         testing_support::LogCapture log;
-        app::GameAssets assets = *shipped;
+        game::GameAssets assets = *shipped;
         c.spoil(assets.tables);
         EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
         EXPECT_TRUE(log.Contains(std::string("The shipped drop table ") + c.named + " is broken or lacks a kind of drop"));
@@ -125,7 +125,7 @@ TEST(TableGuard, ABrokenOrIncompleteShippedTableIsRegenerated) {
 // bet and make no ball), but the game says which boards it empties.
 TEST(TableGuard, ATunedDifficultyThatEmptiesAKindIsNamedOnce) {
     testing_support::TempDataDir data;
-    auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(assets.has_value());
     engine::RemoteTuning::SetValuesForTest(
         {{"game_difficulty_in_coming_up_with_high_value", R"({"XValue":50,"DropPercentage":30})"}});

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/TrapController.hpp"
 #include "board/XLine.hpp"
 #include "board/XLineController.hpp"
@@ -55,10 +55,10 @@ private:
 TEST(BoostPayout, EveryBallPaysItsValueTimesItsSlotOnceWithTrapsAndLines) {
     testing_support::TempDataDir data;
     engine::RemoteTuning::SetValuesForTest({{"max_balls_in_play", 120}, {"low_percantage", 60}});
-    const auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    const auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(assets);
     engine::Scene scene;
-    app::GameScene game = app::BuildGameScene(scene, *assets, nullptr);
+    game::GameScene game = game::BuildGameScene(scene, *assets, nullptr);
     game.ballTemplate->AddComponent<LandingWatch>();
     scene.RunFrames(2);
     engine::Random::Seed(5);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "board/TrapController.hpp"
 #include "board/XSelectViewController.hpp"
@@ -29,19 +29,19 @@ namespace {
 using engine::BoardPart;
 using engine::StaticShape;
 
-const std::optional<app::GameAssets>& LoadedAssets() {
-    static const std::optional<app::GameAssets> assets =
-        app::GameAssets::Load(engine::Paths::AssetsDir());
+const std::optional<game::GameAssets>& LoadedAssets() {
+    static const std::optional<game::GameAssets> assets =
+        game::GameAssets::Load(engine::Paths::AssetsDir());
     return assets;
 }
-const app::GameAssets& Assets() {
+const game::GameAssets& Assets() {
     return *LoadedAssets();
 }
 
 struct RealBoard : ::testing::Test {
     testing_support::TempDataDir data;
     std::optional<engine::Scene> scene;
-    app::GameScene game;
+    game::GameScene game;
 
     void SetUp() override {
         engine::RemoteTuning::Clear();
@@ -51,7 +51,7 @@ struct RealBoard : ::testing::Test {
     void Start() {
         scene.reset();
         scene.emplace();
-        game = app::BuildGameScene(*scene, Assets(), nullptr);
+        game = game::BuildGameScene(*scene, Assets(), nullptr);
         scene->RunFrames(2);
     }
     /// Lays the board out for `slots` and lets the row's move and the camera's framing finish.

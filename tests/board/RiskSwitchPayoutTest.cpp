@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/RiskManager.hpp"
 #include "board/XLine.hpp"
 #include "board/XLineController.hpp"
@@ -44,10 +44,10 @@ private:
 TEST(RiskSwitchPayout, ABallPaysTheRiskItWasDroppedWith) {
     testing_support::TempDataDir data;
     engine::RemoteTuning::SetValuesForTest({{"high_percentage", 60}});
-    const auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    const auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(assets);
     engine::Scene scene;
-    app::GameScene game = app::BuildGameScene(scene, *assets, nullptr);
+    game::GameScene game = game::BuildGameScene(scene, *assets, nullptr);
     game.ballTemplate->AddComponent<SlotWatch>();
     scene.RunFrames(2);
     engine::Random::Seed(11);

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "board/GameManager.hpp"
 #include "core/BigInt.hpp"
 #include "core/Spawner.hpp"
@@ -33,11 +33,11 @@ StormRun Storm(bool parallel) {
     testing_support::TempDataDir data;
     engine::Random::Seed(7);
     engine::Random31::SeedFresh(7);
-    auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     EXPECT_TRUE(assets.has_value());
     StormRun run;
     engine::Scene scene;
-    app::GameScene game = app::BuildGameScene(scene, *assets, nullptr);
+    game::GameScene game = game::BuildGameScene(scene, *assets, nullptr);
     scene.Physics().SetMaxBallsPerWorld(12);
     scene.Physics().SetParallelStep(parallel);
     scene.RunFrames(2);

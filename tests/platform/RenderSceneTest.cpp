@@ -160,6 +160,52 @@ TEST_F(OffscreenRender, WorldShapesLandWhereTheCameraPutsThemWithSoftEdges) {
     EXPECT_TRUE(partial);
 }
 
+// Balls and pins are lit spheres in their own colour: bright upper left, darker lower right,
+// a white highlight, a soft edge; a glow fades out from its centre. A crowd of them is one
+// draw call of four vertices per disc (eight with the highlight).
+TEST_F(OffscreenRender, ShadedDiscsAreLitSpheresInTheirColourAndACrowdIsOneCall) {
+    auto& ball = Ball({-1, 2, 0}, 0.3f, {0.9f, 0.2f, 0.2f, 1});  // canvas (348, 1344), radius 57.6
+    ball.look = engine::DiscLook::Shaded;
+    auto& glow = Ball({1, 2, 0}, 0.4f, {1, 0.8f, 0.2f, 1});  // canvas (732, 1344)
+    glow.look = engine::DiscLook::Glow;
+    scene.RunFrames(1);
+    RgbaImage image = Render();
+    const Rgba lit = PixelAt(image, 348 - 20, 1344 + 20), shade = PixelAt(image, 348 + 30, 1344 - 30);
+    EXPECT_GT(lit.r, shade.r + 40) << "the upper left is lit";
+    EXPECT_GT(shade.r, 2 * shade.g) << "the dark side keeps the ball's colour";
+    const Rgba spot = PixelAt(image, 348 - 21, 1344 + 24);
+    EXPECT_GT(spot.g, 150) << "a white highlight near the lit side";
+    EXPECT_LT(PixelAt(image, 348 + 62, 1344).r, 40) << "nothing past the edge";
+    const int core = PixelAt(image, 732, 1344).g, mid = PixelAt(image, 732 + 38, 1344).g,
+              rim = PixelAt(image, 732 + 74, 1344).g;
+    EXPECT_GT(core, mid + 20);
+    EXPECT_GT(mid, rim);
+    EXPECT_LT(rim, 45);
+
+    for (int i = 0; i < 500; ++i) Ball({-2 + 0.008f * i, -1, 0}, 0.05f, {0.3f, 0.9f, 0.4f, 1}).look = engine::DiscLook::Shaded;
+    scene.RunFrames(1);
+    window_->DrawFrame(scene);
+    const engine::RenderStats& stats = window_->Renderer().LastFrame();
+    EXPECT_LE(stats.vertices, 502u * 8 + 200) << "four vertices a quad";
+    EXPECT_LE(stats.drawCalls, 6) << "the discs go to SDL together";
+}
+
+// Each face is the wanted family when it is installed; a missing one falls back to DejaVu.
+TEST(FontLibrary, PrefersTheGamesFacesAndFallsBackToDejaVu) {
+    const std::string fallback = engine::FontLibrary::FirstInstalled({"No Such Face Pinfall:style=Bold", "DejaVu Sans:style=Bold"});
+    EXPECT_NE(fallback.find("DejaVuSans-Bold"), std::string::npos) << fallback;
+    EXPECT_TRUE(engine::FontLibrary::FirstInstalled({}).empty());
+    engine::FontLibrary fonts;
+    for (bool display : {false, true})
+        for (bool condensed : {false, true})
+            for (bool bold : {false, true}) EXPECT_TRUE(fonts.Available(bold, condensed, display));
+    const std::string inter = engine::FontLibrary::FirstInstalled({"Inter:style=Bold", "DejaVu Sans:style=Bold"});
+    if (inter.find("Inter") == std::string::npos) GTEST_SKIP() << "fonts-inter is not installed";
+    EXPECT_EQ(fonts.File(true), inter);
+    EXPECT_NE(fonts.File(true, true).find("Bebas"), std::string::npos);
+    EXPECT_NE(fonts.File(true, false, true).find("Spartan"), std::string::npos);
+}
+
 TEST_F(OffscreenRender, UiImagesFollowSortingOrderThenSceneOrderAndDimDisabledButtons) {
     Panel({300, 300}, {200, 200}, {0, 1, 0, 1}, 1);  // drawn on top despite coming first
     Panel({300, 300}, {100, 100}, {1, 0, 0, 1}, 0);

@@ -31,11 +31,17 @@ struct PrivateDisplay {
                 continue;
             name = ":" + number;
             server = std::make_unique<Process>(std::vector<std::string>{"Xvfb", name, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"});
-            // Ready when a client gets an answer, not merely when the socket appears.
+            // Ready when a client gets an answer, not merely when the socket appears, and the
+            // answer came from our own server: two tests that picked the same number at once
+            // both see the socket, and the one whose server lost the race must pick again.
             for (int i = 0; i < 200; ++i) {
+                if (server->Wait(std::chrono::milliseconds(0))) break;  // ours could not start
                 if (std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
-                    RunCommand({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + name}) == 0)
-                    return true;
+                    RunCommand({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + name}) == 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    if (!server->Wait(std::chrono::milliseconds(0))) return true;
+                    break;
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             server.reset();

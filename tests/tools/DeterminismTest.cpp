@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "platform/Paths.hpp"
 #include "support/TempDataDir.hpp"
 #include "tools/DropLab.hpp"
@@ -41,7 +41,7 @@ struct Golden {
 // updated with it.
 TEST(Determinism, FixedDropsLandBitIdenticallyAloneAndInACrowdAndMatchTheGoldenHash) {
     testing_support::TempDataDir data;
-    auto assets = app::GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(assets.has_value());
     const Golden golden[] = {{9, 3954129393258389999ull}, {15, 10106992434048666743ull}};
     for (const Golden& g : golden) {

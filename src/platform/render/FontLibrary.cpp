@@ -29,6 +29,30 @@ std::string FontLibrary::FindFontFile(const std::string& pattern) {
     return file;
 }
 
+namespace {
+/// Whether fontconfig knows a face of exactly this family (its best match for a missing family
+/// is some other font, which must not pass for it).
+bool FamilyInstalled(const std::string& family) {
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* found = FcFontList(nullptr, query, fields);
+    const bool any = found && found->nfont > 0;
+    if (found) FcFontSetDestroy(found);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(query);
+    return any;
+}
+}  // namespace
+
+std::string FontLibrary::FirstInstalled(const std::vector<std::string>& patterns) {
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const std::string family = patterns[i].substr(0, patterns[i].find(':'));
+        if (i + 1 == patterns.size() || FamilyInstalled(family)) return FindFontFile(patterns[i]);
+    }
+    return {};
+}
+
 FontLibrary::FontLibrary() {
     if (TTF_Init() != 0) {
         Log::Error(
@@ -36,26 +60,29 @@ FontLibrary::FontLibrary() {
         return;
     }
     ready_ = true;
-    const char* patterns[4] = {"DejaVu Sans:style=Book", "DejaVu Sans:style=Bold",
-                               "DejaVu Sans Condensed:style=Condensed",
-                               "DejaVu Sans Condensed:style=Condensed Bold"};
-    for (int style = 0; style < 4; ++style) {
-        path_[style] = FindFontFile(patterns[style]);
-        if (style >= 2 && path_[style].find("Condensed") == std::string::npos) {
-            if (style == 2)
-                Log::Info("DejaVu Sans Condensed is not installed (fonts-dejavu-extra); narrow "
-                          "labels use DejaVu Sans");
-            path_[style] = path_[style - 2];
-            continue;
-        }
+    // By style: regular, bold, condensed, condensed bold, then the same four of the display face.
+    const std::vector<std::string> choices[kStyles] = {
+        {"Inter:style=Regular", "DejaVu Sans:style=Book"},
+        {"Inter:style=Bold", "DejaVu Sans:style=Bold"},
+        {"Bebas Neue:style=Regular", "DejaVu Sans Condensed:style=Condensed", "DejaVu Sans:style=Book"},
+        {"Bebas Neue:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold", "DejaVu Sans:style=Bold"},
+        {"League Spartan:style=SemiBold", "DejaVu Sans:style=Bold"},
+        {"League Spartan:style=ExtraBold", "DejaVu Sans:style=Bold"},
+        {"Bebas Neue:style=Regular", "DejaVu Sans Condensed:style=Condensed", "DejaVu Sans:style=Book"},
+        {"Bebas Neue:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold", "DejaVu Sans:style=Bold"},
+    };
+    for (int style = 0; style < kStyles; ++style) {
+        path_[style] = FirstInstalled(choices[style]);
         if (path_[style].empty())
-            Log::Error(
-                fmt::format("Texts are not drawn: no font found for '{}' (install "
-                            "fonts-dejavu-core)",
-                            patterns[style]));
-        else if (path_[style].find("DejaVu") == std::string::npos)
-            Log::Warning(fmt::format("DejaVu Sans is not installed; texts use {}", path_[style]));
+            Log::Error(fmt::format("Texts are not drawn: no font found for '{}' (install fonts-dejavu-core)",
+                                   choices[style].back()));
     }
+    if (path_[1].find("Inter") == std::string::npos)
+        Log::Info("Inter is not installed (fonts-inter); texts use " + path_[1]);
+    if (path_[3].find("Bebas") == std::string::npos)
+        Log::Info("Bebas Neue is not installed (fonts-bebas-neue); narrow labels use " + path_[3]);
+    if (path_[5].find("Spartan") == std::string::npos)
+        Log::Info("League Spartan is not installed (fonts-league-spartan); amounts use " + path_[5]);
 }
 
 FontLibrary::~FontLibrary() {
@@ -63,8 +90,8 @@ FontLibrary::~FontLibrary() {
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed) {
-    const int style = Style(bold, condensed);
+TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed, bool display) {
+    const int style = Style(bold, condensed, display);
     if (!ready_ || path_[style].empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 1024);
     const auto key = std::make_pair(pixelSize, style);

@@ -3,14 +3,16 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <SDL_ttf.h>
 
 namespace engine {
 
-/// The game's fonts: DejaVu Sans, regular and bold, each also condensed (for labels in tight
-/// places), found through fontconfig and opened with SDL_ttf at whole pixel sizes. Without the
-/// condensed faces the regular ones stand in. Owns TTF_Init for as long as it lives.
+/// The game's fonts, found through fontconfig and opened with SDL_ttf at whole pixel sizes:
+/// a clean UI face (Inter), a condensed face for labels in tight places (Bebas Neue), a
+/// display face for amounts (League Spartan), each regular and bold. DejaVu Sans stands in for
+/// any face that is not installed. Owns TTF_Init for as long as it lives.
 class FontLibrary {
   public:
     FontLibrary();
@@ -19,17 +21,29 @@ class FontLibrary {
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// The font at `pixelSize` (em size in output pixels); null when no font file is usable.
-    TTF_Font* Get(int pixelSize, bool bold, bool condensed = false);
+    TTF_Font* Get(int pixelSize, bool bold, bool condensed = false, bool display = false);
     /// Whether a font file was found for the style.
-    bool Available(bool bold, bool condensed = false) const { return !path_[Style(bold, condensed)].empty(); }
+    bool Available(bool bold, bool condensed = false, bool display = false) const {
+        return !path_[Style(bold, condensed, display)].empty();
+    }
+    /// The file in use for a style (empty when none).
+    const std::string& File(bool bold, bool condensed = false, bool display = false) const {
+        return path_[Style(bold, condensed, display)];
+    }
 
     /// File of the best match for a fontconfig pattern such as "DejaVu Sans:bold".
     static std::string FindFontFile(const std::string& pattern);
+    /// The file of the first pattern whose family is installed ("Inter:style=Bold"), or of the
+    /// last pattern's best match when none is (the DejaVu fallback goes last).
+    static std::string FirstInstalled(const std::vector<std::string>& patterns);
 
   private:
-    static int Style(bool bold, bool condensed) { return (bold ? 1 : 0) + (condensed ? 2 : 0); }
+    static int Style(bool bold, bool condensed, bool display) {
+        return (bold ? 1 : 0) + (condensed ? 2 : 0) + (display ? 4 : 0);
+    }
+    static constexpr int kStyles = 8;
     bool ready_ = false;
-    std::string path_[4];
+    std::string path_[kStyles];
     std::map<std::pair<int, int>, TTF_Font*> open_;  // (pixel size, style)
 };
 

@@ -145,6 +145,38 @@ void GeometryBatch::AddLine(Vec2 from, Vec2 to, float width, const Color& color)
     AddPolygon(quad, color);
 }
 
+void GeometryBatch::AddVignette(Vec2 centre, Vec2 radii, Vec2 output, const Color& color) {
+    if (color.a <= 0 || output.x <= 0 || output.y <= 0) return;
+    const SDL_Color dark = ToSdlColor(color), clear = Transparent(dark);
+    constexpr int kSteps = 48;
+    const int first = static_cast<int>(vertices_.size());
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = kTwoPi * i / kSteps;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        Vertex({centre.x + dir.x * radii.x, centre.y + dir.y * radii.y}, clear);
+        // Out along the same ray to the area's border (a box around it, so corners are reached).
+        const float tx = std::fabs(dir.x) > 1e-6f ? (dir.x > 0 ? output.x - centre.x : centre.x) / std::fabs(dir.x) : 1e9f;
+        const float ty = std::fabs(dir.y) > 1e-6f ? (dir.y > 0 ? output.y - centre.y : centre.y) / std::fabs(dir.y) : 1e9f;
+        const float t = std::min(tx, ty) * 1.02f;
+        Vertex({centre.x + dir.x * t, centre.y + dir.y * t}, dark);
+    }
+    for (int i = 0; i < kSteps; ++i) {
+        const int in0 = first + 2 * i, out0 = in0 + 1;
+        const int in1 = first + 2 * ((i + 1) % kSteps), out1 = in1 + 1;
+        indices_.insert(indices_.end(), {in0, out0, out1, in0, out1, in1});
+    }
+    // The four corners lie beyond the ring's outer points between rays: cover them.
+    const Vec2 corners[4] = {{0, 0}, {output.x, 0}, {output.x, output.y}, {0, output.y}};
+    for (const Vec2& c : corners) {
+        const int k = Vertex(c, dark);
+        // The nearest outer ring point on either side of the corner's direction.
+        const float a = std::atan2(c.y - centre.y, c.x - centre.x);
+        int i = static_cast<int>(std::floor((a < 0 ? a + kTwoPi : a) / kTwoPi * kSteps)) % kSteps;
+        const int o0 = first + 2 * i + 1, o1 = first + 2 * ((i + 1) % kSteps) + 1;
+        indices_.insert(indices_.end(), {k, o0, o1});
+    }
+}
+
 void GeometryBatch::AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color) {
     const std::size_t n = outline.size();
     if (n < 3) return;

@@ -26,6 +26,9 @@ class GeometryBatch {
     void AddPie(Vec2 centre, float radius, float from, float to, const Color& color);
     /// A polygon seen from its centroid (convex or star-shaped), either winding.
     void AddPolygon(std::span<const Vec2> outline, const Color& color);
+    /// Darkening of an `output`-sized area towards its edges: clear inside the ellipse of
+    /// `radii` around `centre`, `color` at the area's border.
+    void AddVignette(Vec2 centre, Vec2 radii, Vec2 output, const Color& color);
     /// A thick line segment with flat ends.
     void AddLine(Vec2 from, Vec2 to, float width, const Color& color);
 

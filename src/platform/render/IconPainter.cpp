@@ -1,5 +1,7 @@
 #include "platform/render/IconPainter.hpp"
 
+#include <cmath>
+
 #include "platform/render/IconSets.hpp"
 
 namespace engine {
@@ -48,6 +50,14 @@ void IconPainter::Draw(GeometryBatch& batch, std::string_view name, Vec2 centre,
                              {centre.x + s * 0.4f, centre.y},
                              {centre.x - s * 0.3f, centre.y + s * 0.38f}};
         batch.AddPolygon(tri, color);
+    } else if (name == "coin_mark") {
+        // The coin's struck star: five points, drawn as a star-shaped outline.
+        Vec2 star[10];
+        for (int i = 0; i < 10; ++i) {
+            const float a = -1.5707963f + i * 0.62831853f, r = (i % 2 ? 0.21f : 0.5f) * s;
+            star[i] = {centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
+        }
+        batch.AddPolygon(star, color);
     } else if (!icons::DrawBoostIcon(batch, name, centre, s, color) &&
                !icons::DrawOfferIcon(batch, name, centre, s, color) &&
                !icons::DrawScreenIcon(batch, name, centre, s, color)) {

@@ -97,15 +97,55 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer), texts_(renderer) {}
+
+GeometryBatch& SceneRenderer::Shapes() {
+    if (!discs_.Empty()) {
+        stats_.vertices += discs_.VertexCount();
+        stats_.drawCalls += discs_.Flush();
+    }
+    return batch_;
+}
+
+DiscAtlas& SceneRenderer::Discs() {
+    if (!batch_.Empty()) {
+        stats_.vertices += batch_.VertexCount();
+        stats_.drawCalls += batch_.Flush(renderer_);
+    }
+    return discs_;
+}
 
 Vec2 SceneRenderer::WorldToOutput(const Camera& camera, Vec3 world) const {
     return view_.ToOutput(camera.WorldToCanvas(world));
 }
 
 void SceneRenderer::FlushShapes() {
-    stats_.vertices += batch_.VertexCount();
+    // At most one of the two holds anything (see Shapes and Discs).
+    stats_.vertices += batch_.VertexCount() + discs_.VertexCount();
     stats_.drawCalls += batch_.Flush(renderer_);
+    stats_.drawCalls += discs_.Flush();
+}
+
+void SceneRenderer::DrawBackdrop(const Camera* camera) {
+    // The whole window, bars included: a vertical gradient, then a vignette towards the corners.
+    const Color top = camera ? camera->background : Color{0.06f, 0.07f, 0.12f, 1};
+    const Color bottom = camera && camera->backgroundBottom.a > 0 ? camera->backgroundBottom : top;
+    const float w = float(view_.outputWidth), h = float(view_.outputHeight);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (w <= 0 || h <= 0) return;
+    SDL_Color t = ToSdlColor(top), b = ToSdlColor(bottom);
+    t.a = b.a = 255;
+    const SDL_Vertex quad[4] = {{{0, 0}, t, {0, 0}}, {{w, 0}, t, {0, 0}}, {{w, h}, b, {0, 0}}, {{0, h}, b, {0, 0}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
+    ++stats_.drawCalls;
+    if (camera && camera->vignette.a > 0) {
+        batch_.AddVignette({view_.offsetX + view_.CanvasPixelWidth() / 2, view_.offsetY + view_.CanvasPixelHeight() / 2},
+                           {view_.CanvasPixelWidth() * 0.5f, view_.CanvasPixelHeight() * 0.42f}, {w, h},
+                           camera->vignette);
+        FlushShapes();
+    }
 }
 
 void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
@@ -116,25 +156,18 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     const DrawList list = DrawList::Collect(scene);
     const Camera* camera = list.MainCamera();
 
-    // Bars first, then the canvas in the camera's background colour, clipped to the canvas.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
+    DrawBackdrop(camera);
     const SDL_Rect canvas{static_cast<int>(std::lround(view.offsetX)),
                           static_cast<int>(std::lround(view.offsetY)),
                           static_cast<int>(std::lround(view.CanvasPixelWidth())),
                           static_cast<int>(std::lround(view.CanvasPixelHeight()))};
-    const SDL_Color bg = ToSdlColor(camera ? camera->background : Color{0.06f, 0.07f, 0.12f, 1});
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
     SDL_RenderSetClipRect(renderer_, &canvas);
 
     dimmed_.clear();
     dimmedTexts_.clear();
     for (const auto& object : scene.Objects()) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-        if (auto* button = object->GetComponent<Button>(); button && !button->interactable) {
+        if (auto* button = object->GetComponent<Button>(); button && !button->interactable && button->dimWhenLocked) {
             const Image* graphic =
                 button->targetGraphic ? button->targetGraphic : object->GetComponent<Image>();
             if (graphic) dimmed_.insert(graphic);
@@ -183,8 +216,8 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
     const float pixelsPerUnit = view_.scale / camera.WorldPerCanvasUnit();
     ++stats_.shapes;
     if (shape.shape == WorldShape::Circle) {
-        batch_.AddCircle(WorldToOutput(camera, pos),
-                         shape.radius * std::fabs(scale.x) * pixelsPerUnit, shape.color);
+        Discs().Add(WorldToOutput(camera, pos), shape.radius * std::fabs(scale.x) * pixelsPerUnit, shape.look,
+                    shape.color);
         return;
     }
     // Outlines are built in world units around the object, turned by its rotation
@@ -195,8 +228,10 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
     } else {
         const float hx = shape.size.x * std::fabs(scale.x) / 2,
                     hy = shape.size.y * std::fabs(scale.y) / 2;
+        // The corner scales with the box, like its size.
         const float r = shape.shape == WorldShape::RoundedBox
-                            ? std::clamp(shape.cornerRadius, 0.0f, std::min(hx, hy))
+                            ? std::clamp(shape.cornerRadius * std::min(std::fabs(scale.x), std::fabs(scale.y)), 0.0f,
+                                         std::min(hx, hy))
                             : 0.0f;
         if (r <= 0) {
             local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
@@ -216,7 +251,7 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
                 s = std::sin(object.rotation * kDegToRad);
     for (Vec2& p : local)
         p = WorldToOutput(camera, {pos.x + p.x * c - p.y * s, pos.y + p.x * s + p.y * c, pos.z});
-    batch_.AddPolygon(local, shape.color);
+    Shapes().AddPolygon(local, shape.color);
 }
 
 void SceneRenderer::DrawImage(const Image& image) {
@@ -234,6 +269,7 @@ void SceneRenderer::DrawImage(const Image& image) {
     if (dimmed_.count(&image)) tint = Times(tint, kDisabledTint);
     if (tint.a <= 0 || (image.fillAmount <= 0 && image.fillMethod != FillMethod::None)) return;
     ++stats_.shapes;
+    Shapes();
     if (image.sprite) {
         DrawSprite(batch_, *image.sprite, topLeft, size, view_.scale, tint, image.fillMethod,
                    image.fillAmount);
@@ -305,7 +341,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         auto widthAt = [&](int size) {
             float w = 0;
             for (const TextRun& run : runs)
-                w += run.icon ? float(size) : texts_.Measure(run.content, size, text.bold, text.condensed).x;
+                w += run.icon ? float(size) : texts_.Measure(run.content, size, text.bold, text.condensed, text.display).x;
             return w;
         };
         float natural = widthAt(px);
@@ -320,7 +356,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         if (run.icon) {
             placed.push_back({nullptr, iconWidth});
         } else {
-            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline, text.condensed});
+            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline, text.condensed, text.display});
             const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
             if (t) height = std::max(height, float(t->height - 2 * t->pad));
             placed.push_back({t, w});
@@ -342,7 +378,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         float sx = x;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             if (!runs[i].icon && placed[i].texture)
-                if (const TextTexture* t = texts_.Get({runs[i].content, px, text.bold, shade, outline, text.condensed})) {
+                if (const TextTexture* t = texts_.Get({runs[i].content, px, text.bold, shade, outline, text.condensed, text.display})) {
                     SDL_SetTextureAlphaMod(t->texture, shadeAlpha);
                     const SDL_FRect dst{std::round(sx) - t->pad, std::round(top + drop) - t->pad,
                                         float(t->width), float(t->height)};

@@ -7,6 +7,7 @@
 
 #include "platform/Scene.hpp"
 #include "platform/render/CanvasView.hpp"
+#include "platform/render/DiscAtlas.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/GeometryBatch.hpp"
 #include "platform/render/TextCache.hpp"
@@ -27,8 +28,9 @@ struct RenderStats {
 };
 
 /// Draws a scene's world and user interface with SDL. Shapes are batched into one geometry call
-/// per layer, a layer being the run of shapes between two texts in drawing order (so the board
-/// with its pins and balls is one call). Texts are rendered at output pixel size.
+/// per layer, a layer being the run of shapes between two texts in drawing order; world circles
+/// (pins, balls, glows) are textured quads from the disc atlas, one call per run of them, so a
+/// crowd of balls costs four vertices a ball. Texts are rendered at output pixel size.
 ///
 /// World-space texts (a Text outside any Canvas, such as slot labels) take `fontSize` as
 /// hundredths of a world unit, so they zoom with the camera; this equals canvas units under a
@@ -55,11 +57,17 @@ class SceneRenderer {
     void DrawItems(const std::vector<DrawItem>& items, const Camera* camera, bool inCanvas);
     Vec2 WorldToOutput(const Camera& camera, Vec3 world) const;
     void FlushShapes();
+    /// Shapes and discs share a layer's order: switching from one batch to the other first
+    /// draws what the other holds.
+    GeometryBatch& Shapes();
+    DiscAtlas& Discs();
+    void DrawBackdrop(const Camera* camera);
     void DimLabels(const GameObject& object);
 
     SDL_Renderer* renderer_;
     CanvasView view_;
     GeometryBatch batch_;
+    DiscAtlas discs_;
     TextCache texts_;
     RenderStats stats_;
     std::unordered_set<const Image*> dimmed_;

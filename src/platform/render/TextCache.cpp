@@ -22,7 +22,7 @@ SDL_Surface* RenderLine(TTF_Font* font, const std::string& text, SDL_Color color
 }  // namespace
 
 bool TextKey::operator==(const TextKey& o) const {
-    return text == o.text && pixelSize == o.pixelSize && bold == o.bold && condensed == o.condensed &&
+    return text == o.text && pixelSize == o.pixelSize && bold == o.bold && condensed == o.condensed && display == o.display &&
            Pack(color) == Pack(o.color) && Pack(outline) == Pack(o.outline);
 }
 
@@ -30,7 +30,7 @@ std::size_t TextCache::KeyHash::operator()(const TextKey& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
     const std::uint64_t extra = (std::uint64_t(Pack(k.color)) << 32) ^ Pack(k.outline) ^
                                 (std::uint64_t(k.pixelSize) << 2) ^ (k.bold ? 1u : 0u) ^
-                                (k.condensed ? 2u : 0u);
+                                (k.condensed ? 2u : 0u) ^ (k.display ? 4u : 0u);
     return h ^ (std::hash<std::uint64_t>{}(extra) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
@@ -50,8 +50,8 @@ int TextCache::OutlinePixels(int pixelSize) {
     return std::max(1, static_cast<int>(std::lround(pixelSize * 0.08)));
 }
 
-Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool condensed) {
-    TTF_Font* font = fonts_.Get(pixelSize, bold, condensed);
+Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool condensed, bool display) {
+    TTF_Font* font = fonts_.Get(pixelSize, bold, condensed, display);
     if (!font || text.empty()) return {0, 0};
     int w = 0, h = 0;
     TTF_SizeUTF8(font, text.c_str(), &w, &h);
@@ -64,7 +64,7 @@ const TextTexture* TextCache::Get(const TextKey& key) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* font = fonts_.Get(key.pixelSize, key.bold, key.condensed);
+    TTF_Font* font = fonts_.Get(key.pixelSize, key.bold, key.condensed, key.display);
     if (!font) return nullptr;
     ++misses_;
 

@@ -20,6 +20,7 @@ struct TextKey {
     SDL_Color color{255, 255, 255, 255};
     SDL_Color outline{0, 0, 0, 0};  // alpha 0: no outline
     bool condensed = false;
+    bool display = false;  // the display face (amounts)
 
     bool operator==(const TextKey& o) const;
 };
@@ -46,7 +47,7 @@ class TextCache {
     /// The texture for `key`, made on first use; null for empty strings or without fonts.
     const TextTexture* Get(const TextKey& key);
     /// Width and height in pixels the string takes at a size, without making a texture.
-    Vec2 Measure(const std::string& text, int pixelSize, bool bold, bool condensed = false);
+    Vec2 Measure(const std::string& text, int pixelSize, bool bold, bool condensed = false, bool display = false);
     /// Marks the start of a frame (for least-recently-used eviction).
     void NextFrame() { ++frame_; }
     void Clear();

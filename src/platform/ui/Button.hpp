@@ -14,6 +14,8 @@ class Button : public ComponentBase<Button> {
 public:
     bool interactable = true;
     Image* targetGraphic = nullptr;  // dimmed while not interactable
+    /// Whether the renderer dims it while not interactable (false: its look already says so).
+    bool dimWhenLocked = true;
     std::vector<std::function<void()>> onClick;
 
     void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }

@@ -10,6 +10,11 @@ class Camera : public ComponentBase<Camera> {
 public:
     float orthographicSize = 5;
     Color background{0.06f, 0.07f, 0.12f, 1};
+    /// The backdrop's colour at the bottom of the window, `background` being the top's (alpha
+    /// 0: one flat colour), and the darkening towards the window's corners (alpha 0: none).
+    /// Both reach into the letterbox bars, so the board never sits in a black frame.
+    Color backgroundBottom{0, 0, 0, 0};
+    Color vignette{0, 0, 0, 0};
     static inline Camera* main = nullptr;
 
     void OnEnable() override {

@@ -8,6 +8,13 @@ namespace engine {
 
 enum class WorldShape { Circle, Box, RoundedBox, Polygon };
 
+/// How a circle is drawn.
+enum class DiscLook {
+    Flat,    ///< a plain anti-aliased disc in its colour (traps, effects)
+    Shaded,  ///< a lit sphere in its colour with a white highlight (balls, pins)
+    Glow,    ///< a soft halo fading out from the centre (golden balls, flashes)
+};
+
 /// A coloured shape in world space (pins, balls, slots, traps), drawn through the camera.
 class SpriteRenderer : public ComponentBase<SpriteRenderer> {
 public:
@@ -17,6 +24,7 @@ public:
     float cornerRadius = 0;       // rounded box
     std::vector<Vec2> polygon;    // local coordinates
     Color color{1, 1, 1, 1};
+    DiscLook look = DiscLook::Flat;  // circles only
     int sortingOrder = 0;
 };
 

@@ -22,6 +22,7 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool condensed = false;  // narrower glyphs, for labels in tight places
+    bool display = false;    // the display face: balance, bet, payouts, banners
     Color outline{0, 0, 0, 0};
     Color shadow{0, 0, 0, 0};  // a soft copy of the glyphs just below them; alpha 0: none
     int sortingOrder = 0;

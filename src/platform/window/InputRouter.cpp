@@ -48,7 +48,11 @@ Button* InputRouter::PointerUp(const Scene& scene, Vec2 canvasPoint) {
 bool InputRouter::Handle(const SDL_Event& event, const Scene& scene, const CanvasView& windowView) {
     switch (event.type) {
         case SDL_KEYDOWN:
+            held_.insert(event.key.keysym.sym);
             if (!event.key.repeat) PressKey(event.key.keysym.sym);
+            return true;
+        case SDL_KEYUP:
+            held_.erase(event.key.keysym.sym);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <SDL.h>
 
@@ -41,11 +42,17 @@ class InputRouter {
     /// clicks in the letterbox bars are ignored. Returns whether the event was input.
     bool Handle(const SDL_Event& event, const Scene& scene, const CanvasView& windowView);
 
+    /// Whether `key` is held down now (hold-to-drop).
+    bool KeyHeld(KeyCode key) const { return held_.count(key) > 0; }
+    /// The button the pointer went down on and still holds, or null.
+    Button* HeldButton() const { return pressedLife_.expired() ? nullptr : pressed_; }
+
     /// The last pointer position on the canvas (for hover effects and tools).
     std::optional<Vec2> lastPointer;
 
   private:
     std::unordered_map<KeyCode, std::function<void()>> keys_;
+    std::unordered_set<KeyCode> held_;
     Button* pressed_ = nullptr;
     std::weak_ptr<void> pressedLife_;
 };

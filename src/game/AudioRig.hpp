@@ -5,7 +5,7 @@
 #include "platform/audio/SynthClips.hpp"
 #include "presentation/SoundManager.hpp"
 
-namespace app {
+namespace game {
 
 /// The game's sounds: the mixer, the synthesized clips and the three sources the sound
 /// service plays through. Lives longer than the scene.
@@ -15,6 +15,7 @@ struct AudioRig {
     engine::AudioSource music{mixer};
     engine::AudioSource effects{mixer};
     engine::AudioSource landing{mixer};
+    engine::AudioSource ticks{mixer};
     Manager::SoundData data;
 
     ~AudioRig() { mixer.Close(); }
@@ -24,4 +25,4 @@ struct AudioRig {
     }
 };
 
-}  // namespace app
+}  // namespace game

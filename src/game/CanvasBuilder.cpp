@@ -1,4 +1,4 @@
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
@@ -12,7 +12,7 @@
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/SafeArea.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 GameObject& Builder::UiObject(const std::string& name, GameObject* parent, const json& spec, Vec2 size) {
     const Vec3 at{spec.value("x", 540.0f) - panelCentre_.x, spec.value("y", 960.0f) - panelCentre_.y, 0};
@@ -32,6 +32,8 @@ engine::Text& Builder::UiText(const std::string& name, GameObject* parent, const
     t.outline = ColorFrom(spec.value("outline", json()), t.outline);
     t.shadow = ColorFrom(spec.value("shadow", json()), t.shadow);
     t.maxWidth = spec.value("maxWidth", 0.0f);
+    t.display = spec.value("display", false);
+    t.condensed = spec.value("condensed", false);
     t.sortingOrder = 5;
     return t;
 }
@@ -175,4 +177,4 @@ void Builder::BuildCanvas() {
     wallet.warning = g_.warning;
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

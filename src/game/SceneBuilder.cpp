@@ -1,8 +1,8 @@
-#include "app/SceneBuilder.hpp"
+#include "game/SceneBuilder.hpp"
 
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
-#include "app/AudioRig.hpp"
+#include "game/AudioRig.hpp"
 #include "board/GameManager.hpp"
 #include "board/JackPotController.hpp"
 #include "economy/MoneyManager.hpp"
@@ -11,7 +11,7 @@
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 void Builder::BuildServices() {
     GameObject& managers = Object("Managers", nullptr);
@@ -53,6 +53,8 @@ void Builder::BuildServices() {
         entry("currencyChanged", audio_->data.currencyChanged);
         entry("boxCollect", audio_->data.boxCollect);
         entry("testSound", audio_->data.testSound);
+        entry("pinTick", audio_->data.pinTick);
+        entry("fanfare", audio_->data.fanfare);
         const auto landing = sounds.value("landing", json::object());
         audio_->landing.SetClip(audio_->Clip(landing.value("clip", "pluck")));
         audio_->landing.SetVolume(landing.value("volume", 0.5f));
@@ -64,6 +66,8 @@ void Builder::BuildServices() {
         sound.loopAudioClip = &audio_->music;
         sound.sfxAudioSource = &audio_->effects;
         sound.boxSource = &audio_->landing;
+        sound.tickSource = &audio_->ticks;
+        sound.ticksPerFrame = sounds.value("ticksPerFrame", 3);
     }
     g_.sound = &sound;
     g_.ui = &Object("UIManager", &managers).AddComponent<UIManager>();
@@ -82,6 +86,7 @@ GameScene Builder::Build() {
     BuildBoosts();
     BuildOffers();
     BuildScreens();
+    BuildLook();
     return g_;
 }
 
@@ -91,12 +96,12 @@ const json& Builder::Ui(const std::string& name) const {
     return it == a_.ui.end() ? empty : it->second;
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build
 
-namespace app {
+namespace game {
 
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio) {
     return scene_build::Builder(scene, assets, audio).Build();
 }
 
-}  // namespace app
+}  // namespace game

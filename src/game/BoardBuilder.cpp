@@ -1,4 +1,4 @@
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include <algorithm>
 
@@ -16,8 +16,11 @@
 #include "platform/Rigidbody2D.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "presentation/PinFlashController.hpp"
+#include "presentation/PinHit.hpp"
+#include "presentation/SlotHeat.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 void Builder::BuildBoard() {
     boardRoot_ = &Object("Board", nullptr);
@@ -28,7 +31,7 @@ void Builder::BuildBoard() {
         for (const auto& p : row) {
             GameObject& o = Object("Pin" + std::to_string(n++), &base, {p.center.x, p.center.y, 0});
             Circle(o, p.radius, board_.pinMaterial);
-            Disc(o, p.radius, pin, kPinOrder);
+            Disc(o, p.radius, pin, kPinOrder, engine::DiscLook::Shaded);
             pins_.push_back(&o);
         }
     defaultTransform_ = &Object("DefaultTransform", boardRoot_, {0, board_.defaultTransformY, 0});
@@ -40,7 +43,7 @@ void Builder::BuildBoard() {
         for (const auto& p : section.pins) {
             GameObject& o = Object("Pin" + std::to_string(n++), &pins, {p.center.x, p.center.y, 0});
             Circle(o, p.radius, board_.pinMaterial);
-            Disc(o, p.radius, pin, kPinOrder);
+            Disc(o, p.radius, pin, kPinOrder, engine::DiscLook::Shaded);
             pins_.push_back(&o);
         }
         node.SetActive(false);
@@ -89,6 +92,21 @@ void Builder::BuildBoard() {
         layout.SetActive(count == engine::BoardData::kMinSlots);
         layouts_.push_back(&layout);
     }
+
+    // Pins light up and tick when hit (drawing and sound only; the bodies stay as they are).
+    auto& flashes = Object("PinFlashes", boardRoot_).AddComponent<PinFlashController>();
+    flashes.flashColor = Look("pinFlashColor", {1, 1, 1, 1});
+    flashes.flashTime = look_.value("pinFlashTime", 0.18f);
+    const float pitchLow = look_.value("pinTickPitchLow", 0.85f), pitchHigh = look_.value("pinTickPitchHigh", 1.25f);
+    const float halfWidth = engine::BoardData::kMaxSlots * board_.xSpace / 2;
+    for (GameObject* o : pins_) {
+        auto& hit = o->AddComponent<PinHit>();
+        hit.pin = o->GetComponent<engine::SpriteRenderer>();
+        hit.rest = pin;
+        hit.flashes = &flashes;
+        const float across = std::clamp((o->Position().x + halfWidth) / (2 * halfWidth), 0.0f, 1.0f);
+        hit.pitch = pitchLow + (pitchHigh - pitchLow) * across;
+    }
 }
 
 void Builder::BuildSlotRow() {
@@ -104,16 +122,21 @@ void Builder::BuildSlotRow() {
     const auto body = Local(board_.slotBody);
     const float labelSize = look_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
     const engine::Color labelColor = Look("slotLabelColor", {0.08f, 0.06f, 0.1f, 1});
-    // The multiplier sits in the middle of the slot's face and never runs over its edges.
+    const engine::Color labelOutline = Look("slotLabelOutline", {0, 0, 0, 0});
+    // The slot is drawn as a bucket of its own size (drawing only: the body the ball touches is
+    // the slot's collider, unchanged). The multiplier sits in its middle and never runs over
+    // its edges.
     float bodyTop = body.empty() ? 0 : body[0].y, bodyBottom = bodyTop;
     for (const Vec2& v : body) bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
-    const float labelY = (bodyTop + bodyBottom) / 2;
-    const float labelWidth = board_.xSpace * 100 - 2 * look_.value("slotLabelPadding", 3.0f);
+    const json bucket = look_.value("bucket", json::object());
+    const float bucketWidth = board_.xSpace * bucket.value("width", 0.9f);
+    const float bucketTop = bodyTop + bucket.value("top", 0.0f);
+    const float bucketBottom = bodyBottom - bucket.value("below", 0.0f);
+    const float labelY = (bucketTop + bucketBottom) / 2;
+    const float labelWidth = bucketWidth * 100 - 2 * look_.value("slotLabelPadding", 3.0f);
     // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
     // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
     const float face = std::max(look_.value("slotFaceScale", 1.0f), 0.01f);
-    std::vector<Vec2> faceBody;
-    for (const Vec2& v : body) faceBody.push_back({v.x / face, v.y / face});
     for (int i = 0; i < engine::BoardData::kMaxSlots; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
         auto& slot = slotObject.AddComponent<XButton>();
@@ -121,12 +144,19 @@ void Builder::BuildSlotRow() {
         GameObject& frame = Object("Face", &slotObject);
         frame.localScale = {face, face, 1};
         GameObject& visual = Object("Body", &frame);
-        slot.renderer = &Poly(visual, faceBody, {1, 1, 1, 1}, kSlotOrder);
+        GameObject& bucketObject = Object("Bucket", &visual, {0, labelY / face, 0});
+        auto& shape = bucketObject.AddComponent<engine::SpriteRenderer>();
+        shape.shape = engine::WorldShape::RoundedBox;
+        shape.size = {bucketWidth / face, (bucketTop - bucketBottom) / face};
+        shape.cornerRadius = bucket.value("corner", 0.05f) / face;
+        shape.sortingOrder = kSlotOrder;
+        slot.renderer = &shape;
         GameObject& label = Object("Label", &visual, {0, labelY / face, 0});
         auto& text = label.AddComponent<engine::Text>();
         text.fontSize = labelSize / face;
         text.maxWidth = labelWidth / face;
         text.color = labelColor;
+        text.outline = labelOutline;
         text.bold = true;
         text.condensed = look_.value("slotLabelCondensed", false);
         text.sortingOrder = kSlotOrder + 1;
@@ -134,6 +164,9 @@ void Builder::BuildSlotRow() {
         slot.animationTransform = &visual;
         row.xButtons.push_back(&slot);
     }
+    auto& heat = rowObject.AddComponent<SlotHeat>();
+    heat.row = &row;
+    heat.ramp = HeatRamp();
     std::vector<engine::Color>* colors[] = {&row.colors9, &row.colors10, &row.colors11, &row.colors12,
                                             &row.colors13, &row.colors14, &row.colors15};
     std::vector<float>* pitch[] = {&row.pitchValues9,  &row.pitchValues10, &row.pitchValues11, &row.pitchValues12,
@@ -187,16 +220,17 @@ void Builder::BuildBallsAndTemplates() {
     collider.radius = radius;
     b.physicsBody = &body;
     GameObject& glow = Object("Glow", &ball);
-    Disc(glow, radius * 1.7f, Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1);
+    Disc(glow, radius * look_.value("ballGlowScale", 2.4f), Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}),
+         kBallOrder - 1, engine::DiscLook::Glow);
     glow.SetActive(false);
     b.goldenObject = &glow;
     GameObject& sprite = Object("Sprite", &ball);
-    b.spriteRenderer = &Disc(sprite, radius, {1, 1, 1, 1}, kBallOrder);
+    b.spriteRenderer = &Disc(sprite, radius, {1, 1, 1, 1}, kBallOrder, engine::DiscLook::Shaded);
     g_.ballTemplate = &ball;
 
     trapFxTemplate_ = &Object("TrapFx", templates_);
     trapFxTemplate_->AddComponent<TrapFxAnimated>();
-    Disc(*trapFxTemplate_, 0.14f, Look("trapFxColor", {1, 1, 1, 0.35f}), kFxOrder);
+    Disc(*trapFxTemplate_, 0.14f, Look("trapFxColor", {1, 1, 1, 0.35f}), kFxOrder, engine::DiscLook::Glow);
 
     // Payout texts: flown from above the slot row up to the balance (taken into the canvas).
     payoutTemplate_ = &Object("PayoutText", templates_);
@@ -205,12 +239,19 @@ void Builder::BuildBallsAndTemplates() {
     auto& payoutText = payoutTemplate_->AddComponent<engine::Text>();
     payoutText.fontSize = a_.layout.value("payout", json::object()).value("size", 64.0f);
     payoutText.bold = true;
+    payoutText.display = true;
     payoutText.outline = {0, 0, 0, 0.6f};
     payoutText.sortingOrder = 20;
     view.text = &payoutText;
+    const json payout = a_.layout.value("payout", json::object());
+    for (const auto& lane : payout.value("lanes", json::array()))
+        if (lane.is_array() && lane.size() == 2) view.lanes.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
+    view.laneWindow = payout.value("laneWindow", view.laneWindow);
+    view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
     glowTemplate_ = &Object("GoldenGlow", templates_);
-    Disc(*glowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}), kTrapOrder - 1);
+    Disc(*glowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}), kTrapOrder - 1,
+         engine::DiscLook::Glow);
 
     // Balls are placed by world position under their container: keep it at the origin,
     // unscaled, so a ball's world x is exactly its recorded start x.
@@ -240,6 +281,8 @@ void Builder::BuildCamera() {
     GameObject& rig = Object("MainCamera", nullptr);
     auto& camera = rig.AddComponent<engine::Camera>();
     camera.background = ColorFrom(a_.layout.value("background", json()), camera.background);
+    camera.backgroundBottom = ColorFrom(a_.layout.value("backgroundBottom", json()), camera.backgroundBottom);
+    camera.vignette = ColorFrom(a_.layout.value("vignette", json()), camera.vignette);
     auto& controller = rig.AddComponent<CameraController>();
     controller.cam = &camera;
     GameObject& refs = Object("ReferenceCameras", nullptr);
@@ -259,4 +302,4 @@ void Builder::BuildCamera() {
     g_.cameraController = &controller;
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

@@ -1,6 +1,6 @@
 #include <SDL_keyboard.h>
 
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include "core/BigInt.hpp"
 #include "economy/LeaderBoardView.hpp"
@@ -17,7 +17,7 @@
 #include "platform/ui/Screen.hpp"
 #include "presentation/SettingsView.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 namespace {
 
 /// The key a screen's layout names ("L", "Return", "Space"); 0 with a log line when unknown.
@@ -166,6 +166,8 @@ void Builder::BuildSettings(const json& spec) {
     };
     toggle("sound", Entry(spec, "sound"), view.openSoundImage, view.closeSoundImage, [&view] { view.SoundTrigger(); });
     toggle("music", Entry(spec, "music"), view.openMusicImage, view.closeMusicImage, [&view] { view.MusicTrigger(); });
+    if (spec.contains("motion"))
+        toggle("motion", Entry(spec, "motion"), view.motionOnImage, view.motionOffImage, [&view] { view.MotionTrigger(); });
 
     const json contact = Entry(spec, "contact");
     ScreenButton("settings.contact", root, contact, [&view] { view.ContactUs(); });
@@ -278,4 +280,4 @@ void Builder::BuildScreens() {
     };
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

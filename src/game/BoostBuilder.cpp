@@ -1,4 +1,4 @@
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include "ads/GoldenBallView.hpp"
 #include "ads/JackPotView.hpp"
@@ -13,7 +13,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "presentation/UIManager.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 namespace {
 constexpr int kGlowOrder = -1, kClockOrder = 1, kCountOrder = 7;
@@ -129,4 +129,4 @@ void Builder::BuildBoostLines(const json& look) {
     g_.lines = &controller;
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

@@ -8,18 +8,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameAssets.hpp"
-#include "app/SceneBuilder.hpp"
+#include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "platform/Collider2D.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
+#include "presentation/SlotHeat.hpp"
 
 class TrapController;
 
-namespace app::scene_build {
+namespace game::scene_build {
 
 using engine::Collider2D;
 using engine::GameObject;
@@ -62,11 +63,13 @@ private:
         c.restitution = m.restitution;
         return c;
     }
-    engine::SpriteRenderer& Disc(GameObject& o, float radius, engine::Color color, int order) {
+    engine::SpriteRenderer& Disc(GameObject& o, float radius, engine::Color color, int order,
+                                 engine::DiscLook look = engine::DiscLook::Flat) {
         auto& r = o.AddComponent<engine::SpriteRenderer>();
         r.shape = engine::WorldShape::Circle;
         r.radius = radius;
         r.color = color;
+        r.look = look;
         r.sortingOrder = order;
         return r;
     }
@@ -115,6 +118,7 @@ private:
     void BuildBoosts();   // BoostBuilder.cpp
     void BuildOffers();   // OfferBuilder.cpp
     void BuildScreens();  // ScreenBuilder.cpp
+    void BuildLook();     // LookBuilder.cpp
     /// A UI file of assets/ui by name ("boosts" for boosts.json); empty object when absent.
     const json& Ui(const std::string& name) const;
 
@@ -169,6 +173,12 @@ private:
     void BuildRankUp(const json& spec);
     void BuildSettings(const json& spec);
     void BuildPrivacy(const json& spec);
+
+    // Look (LookBuilder.cpp): big wins, play stats, AUTO and hold-to-drop, button looks.
+    void BuildBigWin(const json& spec);
+    void BuildStats(const json& spec);
+    void BuildAutoDrop(const json& spec);
+    SlotHeat::Ramp HeatRamp() const;
 };
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

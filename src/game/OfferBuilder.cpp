@@ -1,4 +1,4 @@
-#include "app/SceneBuilderParts.hpp"
+#include "game/SceneBuilderParts.hpp"
 
 #include <SDL2/SDL_keyboard.h>
 
@@ -22,7 +22,7 @@
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/UIManager.hpp"
 
-namespace app::scene_build {
+namespace game::scene_build {
 namespace {
 
 const json& Part(const json& from, const char* key) {
@@ -272,4 +272,4 @@ void Builder::BuildOffers() {
     }
 }
 
-}  // namespace app::scene_build
+}  // namespace game::scene_build

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 #include "platform/Scene.hpp"
 
 class GameManager;
@@ -34,6 +34,10 @@ class ControllerAnalytics;
 class LeaderBoardView;
 class RankPopUpController;
 class SettingsView;
+class BigWinView;
+class StatsView;
+class AutoDropToggle;
+class HoldToDrop;
 namespace Manager { class SoundManager; }
 namespace Managers_Controllers { class PoolManager; }
 namespace engine {
@@ -45,7 +49,7 @@ class PrivacyView;
 class SupportView;
 }  // namespace engine
 
-namespace app {
+namespace game {
 
 struct AudioRig;
 
@@ -113,6 +117,15 @@ struct GameScene {
     /// Opens a screen by name as the player would reach it: "leaderboard", "settings",
     /// "privacy" (over the settings) or "rankup" (the popup of the balance's rank, staging only).
     std::map<std::string, std::function<void()>> openScreen;
+
+    // Look: big-win banner, play stats, AUTO and hold-to-drop.
+    // (filled by LookBuilder.cpp)
+    BigWinView* bigWin = nullptr;
+    StatsView* stats = nullptr;
+    AutoDropToggle* autoDrop = nullptr;
+    HoldToDrop* holdToDrop = nullptr;
+    engine::Button* autoButton = nullptr;
+    engine::Button* statsButton = nullptr;
 };
 
 /// Creates the game scene from the assets and wires it: the board (pins, sections, layouts of
@@ -121,4 +134,4 @@ struct GameScene {
 /// Objects are made in a fixed order: the board's physics is built from them in that order.
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio);
 
-}  // namespace app
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "app/GameAssets.hpp"
+#include "game/GameAssets.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include "platform/Log.hpp"
 
-namespace app {
+namespace game {
 namespace {
 
 nlohmann::json ReadJson(const std::filesystem::path& path, bool required) {
@@ -184,4 +184,4 @@ const engine::Sprite* GameAssets::Sprite(const std::string& name) const {
     return it == sprites.end() ? &fallback : &it->second;
 }
 
-}  // namespace app
+}  // namespace game

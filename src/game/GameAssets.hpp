@@ -14,7 +14,7 @@
 #include "platform/physics/BoardData.hpp"
 #include "platform/ui/Sprite.hpp"
 
-namespace app {
+namespace game {
 
 /// Slot-row values of one slot count.
 struct SlotValues {
@@ -59,4 +59,4 @@ struct GameAssets {
 const char* RiskName(XType risk);
 engine::Color ColorFrom(const nlohmann::json& rgba, engine::Color fallback = {1, 1, 1, 1});
 
-}  // namespace app
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "platform/render/DiscAtlas.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.hpp"
+#include "platform/render/GeometryBatch.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kPad = 2;  // empty texels around a cell, so bilinear filtering never bleeds
+constexpr int kLargest = DiscAtlas::kLevels[std::size(DiscAtlas::kLevels) - 1];
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+int CellSpan(int size) { return size + 2 * kPad; }
+
+}  // namespace
+
+DiscAtlas::~DiscAtlas() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+SDL_Color DiscAtlas::Texel(Part part, float x, float y, int size) {
+    // The disc fills the cell less one texel, which is its soft edge.
+    const float half = size / 2.0f, radius = half - 1;
+    const float dx = (x - half) / radius, dy = (y - half) / radius;  // y runs down
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float edge = std::clamp(radius * (1 - d) + 0.5f, 0.0f, 1.0f);
+    switch (part) {
+        case kBody: {
+            // A sphere lit from the upper left: bright face, darker rim, never black, so the
+            // risk colour still reads at the edge. Outside the disc the rim value carries on,
+            // so filtering blends towards the edge's own grey, not towards black.
+            const float dc = std::min(d, 1.0f);
+            const float nz = std::sqrt(std::max(0.0f, 1 - dc * dc));
+            const float nx = d > 0 ? dx / std::max(d, 1.0f) : 0, ny = d > 0 ? dy / std::max(d, 1.0f) : 0;
+            const float light = std::max(0.0f, -0.42f * nx - 0.55f * ny + 0.72f * nz);
+            const float lum = 0.5f + 0.55f * light;
+            const Uint8 g = Byte(lum);
+            return {g, g, g, Byte(edge)};
+        }
+        case kHighlight: {
+            // A soft white spot up and left of the centre.
+            const float hx = dx + 0.36f, hy = dy + 0.42f;
+            const float h = std::sqrt(hx * hx + hy * hy) / 0.42f;
+            const float a = std::clamp(1 - h, 0.0f, 1.0f);
+            return {255, 255, 255, Byte(a * a * 0.85f * edge)};
+        }
+        case kGlow: {
+            const float a = std::clamp(1 - std::sqrt((x - half) * (x - half) + (y - half) * (y - half)) / half,
+                                       0.0f, 1.0f);
+            return {255, 255, 255, Byte(a * a)};
+        }
+        case kFlat:
+        default:
+            return {255, 255, 255, Byte(edge)};
+    }
+}
+
+bool DiscAtlas::Ready() {
+    if (texture_) return true;
+    if (failed_ || !renderer_) return false;
+    width_ = kParts * CellSpan(kLargest);
+    height_ = 0;
+    for (int size : kLevels) height_ += CellSpan(size);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width_) * height_, 0);
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    int top = 0;
+    for (int size : kLevels) {
+        for (int part = 0; part < kParts; ++part) {
+            const int left = part * CellSpan(kLargest);
+            for (int y = -kPad; y < size + kPad; ++y)
+                for (int x = -kPad; x < size + kPad; ++x) {
+                    SDL_Color c = Texel(static_cast<Part>(part), x + 0.5f, y + 0.5f, size);
+                    if (x < 0 || y < 0 || x >= size || y >= size) c.a = 0;
+                    pixels[static_cast<std::size_t>(top + kPad + y) * width_ + left + kPad + x] =
+                        SDL_MapRGBA(format, c.r, c.g, c.b, c.a);
+                }
+        }
+        top += CellSpan(size);
+    }
+    SDL_FreeFormat(format);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    if (!texture_ || SDL_UpdateTexture(texture_, nullptr, pixels.data(), width_ * 4) != 0) {
+        Log::Error(std::string("Board discs are not drawn: no texture for them (") + SDL_GetError() + ")");
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        failed_ = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    return true;
+}
+
+void DiscAtlas::Quad(Vec2 centre, float radius, Part part, SDL_Color color) {
+    // The smallest cell at least as big as the quad: shrunk at most twice.
+    const float diameter = 2 * radius;
+    int level = 0, top = 0;
+    while (level + 1 < static_cast<int>(std::size(kLevels)) && kLevels[level] < diameter) {
+        top += CellSpan(kLevels[level]);
+        ++level;
+    }
+    const int size = kLevels[level];
+    // `radius` is the disc's; the cell reaches one texel further (its soft edge).
+    const float half = part == kGlow ? radius : radius * (size / 2.0f) / (size / 2.0f - 1);
+    const float u0 = float(part * CellSpan(kLargest) + kPad) / width_, u1 = u0 + float(size) / width_;
+    const float v0 = float(top + kPad) / height_, v1 = v0 + float(size) / height_;
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.push_back({{centre.x - half, centre.y - half}, color, {u0, v0}});
+    vertices_.push_back({{centre.x + half, centre.y - half}, color, {u1, v0}});
+    vertices_.push_back({{centre.x + half, centre.y + half}, color, {u1, v1}});
+    vertices_.push_back({{centre.x - half, centre.y + half}, color, {u0, v1}});
+    indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void DiscAtlas::Add(Vec2 centre, float radius, DiscLook look, const Color& color) {
+    if (radius <= 0 || color.a <= 0 || !Ready()) return;
+    const SDL_Color c = ToSdlColor(color);
+    switch (look) {
+        case DiscLook::Shaded:
+            Quad(centre, radius, kBody, c);
+            Quad(centre, radius, kHighlight, {255, 255, 255, c.a});
+            break;
+        case DiscLook::Glow:
+            Quad(centre, radius, kGlow, c);
+            break;
+        case DiscLook::Flat:
+            Quad(centre, radius, kFlat, c);
+            break;
+    }
+}
+
+int DiscAtlas::Flush() {
+    if (indices_.empty()) return 0;
+    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+    return 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Math.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
+
+namespace engine {
+
+/// Discs drawn as textured quads from one texture made once per renderer: a shaded body, a
+/// highlight, a halo and a flat disc, each at a few sizes so that a quad is never shrunk more
+/// than twice (bilinear filtering keeps the edge one pixel soft). The shapes are white and
+/// take their colour from the vertices, so one texture serves every colour and all of a
+/// layer's discs go to SDL in a single call.
+class DiscAtlas {
+  public:
+    explicit DiscAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~DiscAtlas();
+    DiscAtlas(const DiscAtlas&) = delete;
+    DiscAtlas& operator=(const DiscAtlas&) = delete;
+
+    /// A disc of `radius` output pixels; Shaded adds its highlight on top.
+    void Add(Vec2 centre, float radius, DiscLook look, const Color& color);
+    bool Empty() const { return indices_.empty(); }
+    std::size_t VertexCount() const { return vertices_.size(); }
+    /// Draws what was collected in one call; returns the calls made (0 or 1). Without a
+    /// texture (a renderer that cannot make one) nothing is drawn.
+    int Flush();
+
+    /// Cell sizes in texels, smallest first.
+    static constexpr int kLevels[] = {16, 32, 64, 128};
+    /// The atlas's pictures: the body and highlight of a shaded disc, a halo, a flat disc.
+    enum Part { kBody, kHighlight, kGlow, kFlat, kParts };
+    /// The texel of `part` at (x, y) of a cell `size` texels wide: white or grey with alpha.
+    /// The art itself, apart from SDL, so that tests can look at it.
+    static SDL_Color Texel(Part part, float x, float y, int size);
+
+  private:
+    bool Ready();
+    void Quad(Vec2 centre, float radius, Part part, SDL_Color color);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    bool failed_ = false;
+    int width_ = 0, height_ = 0;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine

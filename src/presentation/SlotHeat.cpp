@@ -1,0 +1,30 @@
+#include "presentation/SlotHeat.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/XButton.hpp"
+#include "core/XButtonController.hpp"
+
+engine::Color SlotHeat::HeatColor(float multiplier, const Ramp& ramp) {
+    if (ramp.empty()) return {1, 1, 1, 1};
+    if (!(multiplier > ramp.front().first)) return ramp.front().second;  // NaN too
+    for (std::size_t i = 1; i < ramp.size(); ++i) {
+        const auto& [hi, to] = ramp[i];
+        if (multiplier > hi) continue;
+        const auto& [lo, from] = ramp[i - 1];
+        const float span = std::log(std::max(hi, 1e-6f)) - std::log(std::max(lo, 1e-6f));
+        const float t = span > 0 ? (std::log(multiplier) - std::log(std::max(lo, 1e-6f))) / span : 1.0f;
+        auto mix = [t](float a, float b) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); };
+        return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
+    }
+    return ramp.back().second;
+}
+
+void SlotHeat::LateUpdate() {
+    if (!row) return;
+    for (XButton* slot : row->xButtons) {
+        if (!slot || !slot->renderer || slot->IsJackPot() || !slot->gameObject().ActiveSelf()) continue;
+        slot->renderer->color = HeatColor(slot->xValue, ramp);
+    }
+}

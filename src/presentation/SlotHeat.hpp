@@ -1,0 +1,24 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/GameObject.hpp"
+
+class XButtonController;
+
+/// Colours every slot of the row by its multiplier on a heat ramp, so the same value has the
+/// same colour on every board and risk (1.5x, 3x and 10x read apart at a glance). The jackpot
+/// slot keeps its own colour. Drawing only: what a slot pays is untouched.
+class SlotHeat : public engine::ComponentBase<SlotHeat> {
+public:
+    /// (multiplier, colour) stops in rising order; between two stops the colour is blended on
+    /// a log scale of the multiplier. Below the first and above the last, those stops' colours.
+    using Ramp = std::vector<std::pair<float, engine::Color>>;
+
+    XButtonController* row = nullptr;
+    Ramp ramp;
+
+    void LateUpdate() override;
+    static engine::Color HeatColor(float multiplier, const Ramp& ramp);
+};
