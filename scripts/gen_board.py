@@ -172,15 +172,25 @@ def x_lines():
     return lines
 
 
+# Where the board may go on the 1080x1920 canvas (y up): above the slot-count buttons, below
+# the stats panel and the payout band; the boost buttons in the top corners stay clear of the
+# narrow top of the board. The side margin keeps the walls just inside the screen's edges.
+CANVAS_W, CANVAS_H = 1080, 1920
+BAND_BOTTOM, BAND_TOP = 452, 1500
+SIDE_MARGIN = 0.02
+
+
 def camera(n):
-    half_w = wall_joint(n)[0] + WALL_T + 0.25
-    top = SPAWN_Y + 0.35
-    bottom = slot_top_y(n) - SLOT_DEPTH - 0.25
+    half_w = wall_joint(n)[0] + WALL_T + SIDE_MARGIN
+    top = SPAWN_Y + 0.3
+    bottom = slot_top_y(n) - SLOT_DEPTH - 0.2
     width, height = 2 * half_w, top - bottom
-    # Portrait 1080x1920: the board gets the band from 22% to 82% of the screen height.
-    size = max(width / (2 * 1080 / 1920), height / (2 * 0.60))
+    # As large as the band allows, limited by the width; the board's middle on the band's middle.
+    band = (BAND_TOP - BAND_BOTTOM) / CANVAS_H
+    size = max(width / (2 * CANVAS_W / CANVAS_H), height / (2 * band))
+    middle = (BAND_TOP + BAND_BOTTOM) / 2 / CANVAS_H  # of the canvas height, from the bottom
     centre = (top + bottom) / 2
-    return {"slots": n, "size": r6(size), "x": 0.0, "y": r6(centre - 0.04 * size)}
+    return {"slots": n, "size": r6(size), "x": 0.0, "y": r6(centre - (middle - 0.5) * 2 * size)}
 
 
 def board():

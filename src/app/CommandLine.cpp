@@ -226,6 +226,8 @@ int RunCommandLine(int argc, char** argv) {
     WindowModeOptions window;
     cli.add_option("--screenshot", window.screenshot, "Save the canvas as a PNG after --frames frames of 1/60 s, then exit");
     cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(kAtLeastOne);
+    cli.add_flag("--window-shot", window.windowShot,
+                 "The screenshot is what the 540x960 window shows (its own pixels, bars included), not the canvas");
     cli.add_option("--slots", window.slots, "Start on this slot count, opening it if it is still locked (demos, screenshots)")->check(CLI::Range(9, 15));
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");

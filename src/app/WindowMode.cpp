@@ -85,7 +85,8 @@ int RunWindow(const WindowModeOptions& options) {
     }
 
     engine::WindowOptions windowOptions;
-    windowOptions.hidden = !options.screenshot.empty() && std::getenv("PINFALL_SHOW_WINDOW") == nullptr;
+    // A shot of the window shows the window itself (under Xvfb for unattended runs).
+    windowOptions.hidden = !options.screenshot.empty() && !options.windowShot && std::getenv("PINFALL_SHOW_WINDOW") == nullptr;
     auto opened = engine::GameWindow::Open(windowOptions);
     if (!opened.window) {
         std::fprintf(stderr, "pinfall: %s\n", opened.error.c_str());
@@ -168,6 +169,7 @@ int RunWindow(const WindowModeOptions& options) {
     if (!options.screenshot.empty()) {
         run.screenshotAfterFrames = options.frames;
         run.screenshotPath = options.screenshot;
+        run.screenshotOfWindow = options.windowShot;
         run.fixedFrameTime = 1.0f / 60.0f;
     }
     return window.Run(scene, run);

@@ -21,6 +21,7 @@
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
 #include "platform/RemoteTuning.hpp"
+#include "platform/render/FontLibrary.hpp"
 #include "platform/render/PngWriter.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/ui/Button.hpp"
@@ -311,11 +312,30 @@ void ShowCount(game::GameScene& game, engine::Scene& scene, int count) {
 
 }  // namespace
 
-// In the 540x960 window every multiplier is written out in full ("1000x", never "1K x"), fits
-// inside its bucket and is drawn at least 11 pixels tall, at every slot count and risk.
+/// Rows of a rendered string that hold at least half-covered pixels: the glyphs' height as drawn.
+int InkRows(TTF_Font* font, const std::string& text) {
+    SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}) : nullptr;
+    if (!drawn) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    int first = -1, last = -1;
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x)
+            if (static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] >= 128) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    SDL_FreeSurface(rgba);
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// In the 540x960 window every multiplier is written out in full ("1000x", never "1K x") with a
+// lowercase x, fits inside its bucket and has digits drawn at least 11 pixels tall, at every
+// slot count and risk.
 TEST_F(GameRender, SlotLabelsAreExactFitTheirBucketsAndStayReadableInTheSmallWindow) {
     const engine::CanvasView window = engine::CanvasView::Fit(540, 960);
     engine::TextCache& texts = window_->Renderer().Texts();
+    engine::FontLibrary& fonts = texts.Fonts();
     int smallestAt15 = 1000;
     for (int count = 9; count <= 15; ++count) {
         if (count != 9) ShowCount(game, scene, count);
@@ -327,13 +347,13 @@ TEST_F(GameRender, SlotLabelsAreExactFitTheirBucketsAndStayReadableInTheSmallWin
                 XButton& slot = *game.row->xButtons[i];
                 const engine::Text& label = *slot.text;
                 SCOPED_TRACE(std::to_string(count) + " slots, risk " + std::to_string(risk) + ": " + label.text);
-                EXPECT_EQ(label.text, MultiplierLabel(slot.xValue));
-                // The size the renderer picks: the label's size, shrunk until it fits its width.
+                ASSERT_EQ(label.text, MultiplierLabel(slot.xValue));
+                // The size the renderer picks: the label's size, shrunk until its ink fits its width.
                 const float scale = std::fabs(label.gameObject().LossyScale().y);
                 const float pixelSize = label.fontSize / 100 * perWorld * scale;
                 int px = static_cast<int>(std::lround(pixelSize));
                 const float limit = label.maxWidth * pixelSize / label.fontSize;
-                auto width = [&](int size) { return texts.Measure(label.text, size, label.bold, label.condensed).x; };
+                auto width = [&](int size) { return texts.InkWidth(label.text, size, label.bold, label.condensed); };
                 if (width(px) > limit) {
                     px = std::max(1, static_cast<int>(std::floor(px * limit / width(px))));
                     while (px > 1 && width(px) > limit) --px;
@@ -341,13 +361,23 @@ TEST_F(GameRender, SlotLabelsAreExactFitTheirBucketsAndStayReadableInTheSmallWin
                 const auto* bucket = slot.renderer;
                 const float bucketWidth = bucket->size.x * std::fabs(bucket->gameObject().LossyScale().x) * perWorld;
                 EXPECT_LE(width(px), bucketWidth) << "the label runs over its bucket";
-                EXPECT_GE(px, 11) << "the label is too small to read";
-                if (count == 15) smallestAt15 = std::min(smallestAt15, px);
+
+                // The number in the label's face, the x in a face that has a lowercase x.
+                const auto pieces = texts.Pieces(label.text, label.bold, label.condensed, false);
+                ASSERT_FALSE(pieces.empty());
+                const std::string number = label.text.substr(0, label.text.size() - 1);
+                TTF_Font* numberFont = fonts.Get(px, label.bold, label.condensed, false, pieces.front().lower);
+                TTF_Font* xFont = fonts.Get(px, label.bold, label.condensed, false, pieces.back().lower);
+                EXPECT_EQ(pieces.back().text.back(), 'x');
+                const int digits = InkRows(numberFont, number);
+                EXPECT_GE(digits, 11) << "the digits are too small to read (" << px << " px face)";
+                EXPECT_LT(InkRows(xFont, "x"), digits * 0.85f) << "the x is drawn as a capital";
+                if (count == 15) smallestAt15 = std::min(smallestAt15, digits);
             }
         }
     }
-    RecordProperty("smallest_label_px_15_slots_540x960", smallestAt15);
-    std::printf("smallest slot label at 15 slots in 540x960: %d px\n", smallestAt15);
+    RecordProperty("smallest_digits_px_15_slots_540x960", smallestAt15);
+    std::printf("smallest slot label digits at 15 slots in 540x960: %d px tall\n", smallestAt15);
 }
 
 // Slots are coloured by their multiplier, not their place: equal values share a colour across

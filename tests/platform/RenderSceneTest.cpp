@@ -387,3 +387,30 @@ TEST(GameWindowDisplay, WithoutAnyDisplayOpeningFailsWithOneLineThatSuggestsHead
 }
 
 }  // namespace
+
+namespace {
+
+// A shot of the window is the window's own pixels at its output size, with the canvas
+// letterboxed where the window puts it, not the 1080x1920 canvas scaled.
+TEST_F(OffscreenRender, AWindowShotIsWhatTheWindowShowsAtItsOwnSize) {
+    Panel({540, 960}, {1080, 1920}, {1, 0, 0, 1});
+    Panel({540, 1900}, {1080, 40}, {0, 0, 1, 1});  // a band along the canvas's top edge
+    scene.RunFrames(1);
+    const RgbaImage shot = window_->CaptureWindow(scene);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window_->NativeRenderer(), &w, &h);
+    ASSERT_EQ(shot.width, w);
+    ASSERT_EQ(shot.height, h);
+    const CanvasView& view = window_->OutputView();
+    auto at = [&](float canvasX, float canvasY) {
+        const Vec2 p = view.ToOutput({canvasX, canvasY});
+        const std::uint8_t* px = shot.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        return Rgba{px[0], px[1], px[2], px[3]};
+    };
+    EXPECT_GT(at(540, 960).r, 240);
+    EXPECT_LT(at(540, 960).b, 20);
+    EXPECT_GT(at(540, 1905).b, 240) << "the top of the canvas is at the top of the window";
+    EXPECT_LT(at(540, 1905).r, 20);
+}
+
+}  // namespace

@@ -60,7 +60,8 @@ FontLibrary::FontLibrary() {
         return;
     }
     ready_ = true;
-    // By style: regular, bold, condensed, condensed bold, then the same four of the display face.
+    // By style: regular, bold, condensed, condensed bold, then the same four of the display face,
+    // then the lowercase companion of the condensed face, regular and bold.
     const std::vector<std::string> choices[kStyles] = {
         {"Inter:style=Regular", "DejaVu Sans:style=Book"},
         {"Inter:style=Bold", "DejaVu Sans:style=Bold"},
@@ -70,6 +71,8 @@ FontLibrary::FontLibrary() {
         {"League Spartan:style=ExtraBold", "DejaVu Sans:style=Bold"},
         {"Bebas Neue:style=Regular", "DejaVu Sans Condensed:style=Condensed", "DejaVu Sans:style=Book"},
         {"Bebas Neue:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold", "DejaVu Sans:style=Bold"},
+        {"Roboto Condensed:style=Regular", "DejaVu Sans Condensed:style=Condensed", "DejaVu Sans:style=Book"},
+        {"Roboto Condensed:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold", "DejaVu Sans:style=Bold"},
     };
     for (int style = 0; style < kStyles; ++style) {
         path_[style] = FirstInstalled(choices[style]);
@@ -81,6 +84,8 @@ FontLibrary::FontLibrary() {
         Log::Info("Inter is not installed (fonts-inter); texts use " + path_[1]);
     if (path_[3].find("Bebas") == std::string::npos)
         Log::Info("Bebas Neue is not installed (fonts-bebas-neue); narrow labels use " + path_[3]);
+    if (CapsOnly(true, true) && path_[9].find("Roboto") == std::string::npos)
+        Log::Info("Roboto Condensed is not installed (fonts-roboto-unhinted); lowercase in narrow labels uses " + path_[9]);
     if (path_[5].find("Spartan") == std::string::npos)
         Log::Info("League Spartan is not installed (fonts-league-spartan); amounts use " + path_[5]);
 }
@@ -90,8 +95,8 @@ FontLibrary::~FontLibrary() {
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed, bool display) {
-    const int style = Style(bold, condensed, display);
+TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed, bool display, bool lower) {
+    const int style = Style(bold, condensed, display, lower);
     if (!ready_ || path_[style].empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 1024);
     const auto key = std::make_pair(pixelSize, style);

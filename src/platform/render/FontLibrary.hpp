@@ -12,7 +12,9 @@ namespace engine {
 /// The game's fonts, found through fontconfig and opened with SDL_ttf at whole pixel sizes:
 /// a clean UI face (Inter), a condensed face for labels in tight places (Bebas Neue), a
 /// display face for amounts (League Spartan), each regular and bold. DejaVu Sans stands in for
-/// any face that is not installed. Owns TTF_Init for as long as it lives.
+/// any face that is not installed. Bebas Neue has capitals only: its lowercase letters come from
+/// a companion condensed face with real lowercase (Roboto Condensed), so "1000x" keeps its small
+/// x. Owns TTF_Init for as long as it lives.
 class FontLibrary {
   public:
     FontLibrary();
@@ -21,14 +23,20 @@ class FontLibrary {
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// The font at `pixelSize` (em size in output pixels); null when no font file is usable.
-    TTF_Font* Get(int pixelSize, bool bold, bool condensed = false, bool display = false);
+    /// `lower`: the companion face that draws the lowercase letters of a capitals-only face.
+    TTF_Font* Get(int pixelSize, bool bold, bool condensed = false, bool display = false, bool lower = false);
     /// Whether a font file was found for the style.
-    bool Available(bool bold, bool condensed = false, bool display = false) const {
-        return !path_[Style(bold, condensed, display)].empty();
+    bool Available(bool bold, bool condensed = false, bool display = false, bool lower = false) const {
+        return !path_[Style(bold, condensed, display, lower)].empty();
     }
     /// The file in use for a style (empty when none).
-    const std::string& File(bool bold, bool condensed = false, bool display = false) const {
-        return path_[Style(bold, condensed, display)];
+    const std::string& File(bool bold, bool condensed = false, bool display = false, bool lower = false) const {
+        return path_[Style(bold, condensed, display, lower)];
+    }
+    /// Whether the style's face draws lowercase letters as capitals (its lowercase then comes
+    /// from the companion face).
+    bool CapsOnly(bool bold, bool condensed = false, bool display = false) const {
+        return File(bold, condensed, display).find("Bebas") != std::string::npos;
     }
 
     /// File of the best match for a fontconfig pattern such as "DejaVu Sans:bold".
@@ -38,10 +46,11 @@ class FontLibrary {
     static std::string FirstInstalled(const std::vector<std::string>& patterns);
 
   private:
-    static int Style(bool bold, bool condensed, bool display) {
+    static int Style(bool bold, bool condensed, bool display, bool lower = false) {
+        if (lower) return 8 + (bold ? 1 : 0);
         return (bold ? 1 : 0) + (condensed ? 2 : 0) + (display ? 4 : 0);
     }
-    static constexpr int kStyles = 8;
+    static constexpr int kStyles = 10;
     bool ready_ = false;
     std::string path_[kStyles];
     std::map<std::pair<int, int>, TTF_Font*> open_;  // (pixel size, style)

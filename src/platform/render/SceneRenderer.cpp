@@ -328,20 +328,26 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     const std::vector<TextRun> runs = text.text.find('<') == std::string::npos
                                           ? std::vector<TextRun>{{false, text.text}}
                                           : ParseTextMarkup(text.text, text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
+    // Each text run is cut into pieces by face (the lowercase of a capitals-only face comes from
+    // its companion); pieces sit on one baseline.
     struct Placed {
+        bool icon;
+        std::string content;
+        bool lower;
         const TextTexture* texture;
         float width;
     };
-    std::vector<Placed> placed;
-    placed.reserve(runs.size());
     if (text.maxWidth > 0 && text.fontSize > 0) {
-        // Shrink to fit, measured without making textures: widths grow about linearly with the
-        // size, so one step down nearly always fits; hinting can leave a pixel over.
+        // Shrink to fit, measured without making textures: what must fit is the inked width;
+        // widths grow about linearly with the size, so one step down nearly always fits and
+        // hinting can leave a pixel over.
         const float limit = text.maxWidth * pixelSize / text.fontSize;
         auto widthAt = [&](int size) {
             float w = 0;
             for (const TextRun& run : runs)
-                w += run.icon ? float(size) : texts_.Measure(run.content, size, text.bold, text.condensed, text.display).x;
+                w += run.icon ? float(size)
+                              : (runs.size() == 1 ? texts_.InkWidth(run.content, size, text.bold, text.condensed, text.display)
+                                                  : texts_.Measure(run.content, size, text.bold, text.condensed, text.display).x);
             return w;
         };
         float natural = widthAt(px);
@@ -350,57 +356,75 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
             while (px > 1 && widthAt(px) > limit) --px;
         }
     }
-    float total = 0, height = 0;
+    std::vector<Placed> placed;
+    placed.reserve(runs.size() + 1);
+    float total = 0, height = 0, ascent = 0;
     const float iconWidth = px * 1.0f;
     for (const TextRun& run : runs) {
         if (run.icon) {
-            placed.push_back({nullptr, iconWidth});
-        } else {
-            const TextTexture* t = texts_.Get({run.content, px, text.bold, rgb, outline, text.condensed, text.display});
-            const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
-            if (t) height = std::max(height, float(t->height - 2 * t->pad));
-            placed.push_back({t, w});
+            placed.push_back({true, run.content, false, nullptr, iconWidth});
+            total += iconWidth;
+            continue;
         }
-        total += placed.back().width;
+        for (TextPiece& piece : texts_.Pieces(run.content, text.bold, text.condensed, text.display)) {
+            const TextTexture* t =
+                texts_.Get({piece.text, px, text.bold, rgb, outline, text.condensed, text.display, piece.lower});
+            const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
+            if (t && !piece.lower && height <= 0) {  // the main face sets the line
+                height = float(t->height - 2 * t->pad);
+                ascent = float(t->ascent);
+            }
+            placed.push_back({false, std::move(piece.text), piece.lower, t, w});
+            total += w;
+        }
     }
+    if (height <= 0)
+        for (const Placed& p : placed)
+            if (p.texture) {
+                height = float(p.texture->height - 2 * p.texture->pad);
+                ascent = float(p.texture->ascent);
+                break;
+            }
     if (height <= 0) height = px * 1.17f;
 
-    float x = text.align == TextAlign::Left    ? left
-              : text.align == TextAlign::Right ? right - total
-                                               : (left + right) / 2 - total / 2;
+    const float startX = text.align == TextAlign::Left    ? left
+                         : text.align == TextAlign::Right ? right - total
+                                                          : (left + right) / 2 - total / 2;
     const float top = middleY - height / 2;
+    const float baseline = top + ascent;
+    auto pieceTop = [&](const TextTexture& t) { return ascent > 0 ? baseline - float(t.ascent) : top; };
     FlushShapes();  // texts go over whatever was drawn before them
     if (text.shadow.a > 0) {
         SDL_Color shade = ToSdlColor(text.shadow);
         const Uint8 shadeAlpha = static_cast<Uint8>(shade.a * alpha / 255);
         shade.a = 255;
         const float drop = std::max(1.0f, std::round(px * 0.06f));
-        float sx = x;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (!runs[i].icon && placed[i].texture)
-                if (const TextTexture* t = texts_.Get({runs[i].content, px, text.bold, shade, outline, text.condensed, text.display})) {
+        float sx = startX;
+        for (const Placed& p : placed) {
+            if (!p.icon && p.texture)
+                if (const TextTexture* t = texts_.Get({p.content, px, text.bold, shade, outline, text.condensed, text.display, p.lower})) {
                     SDL_SetTextureAlphaMod(t->texture, shadeAlpha);
-                    const SDL_FRect dst{std::round(sx) - t->pad, std::round(top + drop) - t->pad,
+                    const SDL_FRect dst{std::round(sx) - t->pad, std::round(pieceTop(*t) + drop) - t->pad,
                                         float(t->width), float(t->height)};
                     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
                     ++stats_.drawCalls;
                 }
-            sx += placed[i].width;
+            sx += p.width;
         }
     }
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].icon) {
+    float x = startX;
+    for (const Placed& p : placed) {
+        if (p.icon) {
             // Named glyphs draw as themselves (the coin in its own gold); others as a token.
-            IconPainter::Draw(batch_, runs[i].content, {x + iconWidth / 2, top + height / 2},
-                              iconWidth * 0.8f, face);
-        } else if (const TextTexture* t = placed[i].texture) {
+            IconPainter::Draw(batch_, p.content, {x + iconWidth / 2, top + height / 2}, iconWidth * 0.8f, face);
+        } else if (const TextTexture* t = p.texture) {
             SDL_SetTextureAlphaMod(t->texture, alpha);
-            const SDL_FRect dst{std::round(x) - t->pad, std::round(top) - t->pad, float(t->width),
+            const SDL_FRect dst{std::round(x) - t->pad, std::round(pieceTop(*t)) - t->pad, float(t->width),
                                 float(t->height)};
             SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
             ++stats_.drawCalls;
         }
-        x += placed[i].width;
+        x += p.width;
     }
 }
 

@@ -22,7 +22,7 @@ SDL_Surface* RenderLine(TTF_Font* font, const std::string& text, SDL_Color color
 }  // namespace
 
 bool TextKey::operator==(const TextKey& o) const {
-    return text == o.text && pixelSize == o.pixelSize && bold == o.bold && condensed == o.condensed && display == o.display &&
+    return text == o.text && pixelSize == o.pixelSize && bold == o.bold && condensed == o.condensed && display == o.display && lower == o.lower &&
            Pack(color) == Pack(o.color) && Pack(outline) == Pack(o.outline);
 }
 
@@ -30,7 +30,7 @@ std::size_t TextCache::KeyHash::operator()(const TextKey& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
     const std::uint64_t extra = (std::uint64_t(Pack(k.color)) << 32) ^ Pack(k.outline) ^
                                 (std::uint64_t(k.pixelSize) << 2) ^ (k.bold ? 1u : 0u) ^
-                                (k.condensed ? 2u : 0u) ^ (k.display ? 4u : 0u);
+                                (k.condensed ? 2u : 0u) ^ (k.display ? 4u : 0u) ^ (k.lower ? 8u : 0u);
     return h ^ (std::hash<std::uint64_t>{}(extra) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
@@ -50,12 +50,47 @@ int TextCache::OutlinePixels(int pixelSize) {
     return std::max(1, static_cast<int>(std::lround(pixelSize * 0.08)));
 }
 
+std::vector<TextPiece> TextCache::Pieces(const std::string& text, bool bold, bool condensed, bool display) const {
+    if (!condensed || display || !fonts_.CapsOnly(bold, condensed, display) || !fonts_.Available(bold, false, false, true))
+        return {{text, false}};
+    std::vector<TextPiece> pieces;
+    for (char c : text) {
+        const bool lower = c >= 'a' && c <= 'z';
+        if (pieces.empty() || pieces.back().lower != lower) pieces.push_back({{}, lower});
+        pieces.back().text += c;
+    }
+    return pieces;
+}
+
 Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool condensed, bool display) {
-    TTF_Font* font = fonts_.Get(pixelSize, bold, condensed, display);
-    if (!font || text.empty()) return {0, 0};
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, text.c_str(), &w, &h);
-    return {float(w), float(h)};
+    Vec2 size{0, 0};
+    for (const TextPiece& piece : Pieces(text, bold, condensed, display)) {
+        TTF_Font* font = fonts_.Get(pixelSize, bold, condensed, display, piece.lower);
+        if (!font || piece.text.empty()) continue;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, piece.text.c_str(), &w, &h);
+        size.x += float(w);
+        size.y = std::max(size.y, float(h));
+    }
+    return size;
+}
+
+float TextCache::InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed, bool display) {
+    const std::vector<TextPiece> pieces = Pieces(text, bold, condensed, display);
+    float width = Measure(text, pixelSize, bold, condensed, display).x;
+    if (width <= 0) return 0;
+    // Take off the blank bearings left of the first glyph and right of the last (ASCII ends
+    // only: the rest keeps its full box, which is never too small).
+    auto bearings = [&](const TextPiece& piece, bool first) {
+        TTF_Font* font = fonts_.Get(pixelSize, bold, condensed, display, piece.lower);
+        const unsigned char c = first ? piece.text.front() : piece.text.back();
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (!font || c >= 0x80 || c == ' ' || TTF_GlyphMetrics(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0)
+            return 0.0f;
+        return float(first ? std::max(minX, 0) : std::max(advance - maxX, 0));
+    };
+    width -= bearings(pieces.front(), true) + bearings(pieces.back(), false);
+    return std::max(width, 0.0f);
 }
 
 const TextTexture* TextCache::Get(const TextKey& key) {
@@ -64,7 +99,7 @@ const TextTexture* TextCache::Get(const TextKey& key) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* font = fonts_.Get(key.pixelSize, key.bold, key.condensed, key.display);
+    TTF_Font* font = fonts_.Get(key.pixelSize, key.bold, key.condensed, key.display, key.lower);
     if (!font) return nullptr;
     ++misses_;
 
@@ -89,7 +124,7 @@ const TextTexture* TextCache::Get(const TextKey& key) {
     }
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextTexture entry{texture, surface->w, surface->h, pad, frame_};
+    TextTexture entry{texture, surface->w, surface->h, pad, TTF_FontAscent(font), frame_};
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

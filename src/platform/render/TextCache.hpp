@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -21,6 +22,7 @@ struct TextKey {
     SDL_Color outline{0, 0, 0, 0};  // alpha 0: no outline
     bool condensed = false;
     bool display = false;  // the display face (amounts)
+    bool lower = false;    // the lowercase companion of a capitals-only condensed face
 
     bool operator==(const TextKey& o) const;
 };
@@ -32,7 +34,15 @@ struct TextTexture {
     int width = 0;
     int height = 0;
     int pad = 0;
+    int ascent = 0;  // of the font: where the baseline lies below the text's top
     long lastUsed = 0;
+};
+
+/// A stretch of a text drawn in one face: lowercase letters of a capitals-only face are pieces
+/// of their own, in its lowercase companion.
+struct TextPiece {
+    std::string text;
+    bool lower = false;
 };
 
 /// Text textures rendered with SDL_ttf at output pixel size, kept per (string, size, style,
@@ -46,8 +56,13 @@ class TextCache {
 
     /// The texture for `key`, made on first use; null for empty strings or without fonts.
     const TextTexture* Get(const TextKey& key);
-    /// Width and height in pixels the string takes at a size, without making a texture.
+    /// Width and height in pixels the string takes at a size, without making a texture (its
+    /// pieces side by side).
     Vec2 Measure(const std::string& text, int pixelSize, bool bold, bool condensed = false, bool display = false);
+    /// Width from the first inked column to the last: what has to fit in a tight box.
+    float InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed = false, bool display = false);
+    /// The text cut where its face changes (see TextPiece).
+    std::vector<TextPiece> Pieces(const std::string& text, bool bold, bool condensed, bool display) const;
     /// Marks the start of a frame (for least-recently-used eviction).
     void NextFrame() { ++frame_; }
     void Clear();

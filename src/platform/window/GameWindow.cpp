@@ -163,8 +163,28 @@ RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
     return image;
 }
 
-bool GameWindow::SaveScreenshot(const Scene& scene, const std::string& path) {
-    const RgbaImage image = CaptureCanvas(scene);
+RgbaImage GameWindow::CaptureWindow(const Scene& scene) {
+    RgbaImage image;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::Error(fmt::format("Cannot capture the window: {}", SDL_GetError()));
+        return image;
+    }
+    sceneRenderer_->Draw(scene, outputView_);
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(std::size_t(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+        Log::Error(fmt::format("Cannot capture the window: {}", SDL_GetError()));
+        image = {};
+    }
+    SDL_RenderPresent(renderer_);
+    return image;
+}
+
+bool GameWindow::SaveScreenshot(const Scene& scene, const std::string& path, bool ofWindow) {
+    const RgbaImage image = ofWindow ? CaptureWindow(scene) : CaptureCanvas(scene);
     if (image.pixels.empty()) return false;
     if (!PngWriter::Save(image, path)) return false;
     Log::Info(fmt::format("Screenshot saved: {}", path));
@@ -194,7 +214,7 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
             vsyncOn_ = wanted;  // asked once, whatever the answer
         }
         if (options.screenshotAfterFrames > 0 && frames >= options.screenshotAfterFrames) {
-            if (!SaveScreenshot(scene, options.screenshotPath)) result = 1;
+            if (!SaveScreenshot(scene, options.screenshotPath, options.screenshotOfWindow)) result = 1;
             break;
         }
         DrawFrame(scene);

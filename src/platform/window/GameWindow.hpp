@@ -29,6 +29,9 @@ struct RunOptions {
     /// Save a screenshot of the canvas after this many frames, then stop (0 or less: never).
     int screenshotAfterFrames = 0;
     std::string screenshotPath;
+    /// The screenshot is what the window shows (its output pixels, bars included) instead of
+    /// the 1080x1920 canvas.
+    bool screenshotOfWindow = false;
     /// Stop after this many frames (0 or less: run until closed).
     int maxFrames = 0;
     /// Seconds of game time per frame instead of the measured frame time, unpaced (0: measured
@@ -68,8 +71,11 @@ class GameWindow {
     void DrawFrame(const Scene& scene);
     /// Draws the scene into a 1080x1920 canvas texture and reads it back (empty on failure).
     RgbaImage CaptureCanvas(const Scene& scene);
-    /// CaptureCanvas, saved as PNG; logs and returns false when it cannot.
-    bool SaveScreenshot(const Scene& scene, const std::string& path);
+    /// Draws the scene into the window as a frame would and reads back the window's pixels at
+    /// its output size, before they are presented (empty on failure).
+    RgbaImage CaptureWindow(const Scene& scene);
+    /// CaptureCanvas (or CaptureWindow), saved as PNG; logs and returns false when it cannot.
+    bool SaveScreenshot(const Scene& scene, const std::string& path, bool ofWindow = false);
 
     InputRouter& Input() { return input_; }
     SceneRenderer& Renderer() { return *sceneRenderer_; }
