@@ -32,6 +32,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) SetPosition(world);
     RefreshActiveInHierarchy();
+    scene_->startsPending_ = true;
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -47,6 +48,7 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
     RefreshActiveInHierarchy();
+    scene_->startsPending_ = true;
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }

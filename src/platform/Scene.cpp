@@ -52,6 +52,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Register(Component& component) {
     components_.push_back(&component);
     unstarted_.push_back(&component);
+    startsPending_ = true;
     if (component.callbacks_ & Component::kUpdate) updaters_.push_back(&component);
     if (component.callbacks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
     if (component.callbacks_ & Component::kLateUpdate) lateUpdaters_.push_back(&component);
@@ -187,6 +188,8 @@ void Scene::FixedStep() {
 void Scene::RunStarts() {
     // Only components that have not started yet, in registration order; a Start may register
     // more, which start in the same pass.
+    if (!startsPending_) return;
+    startsPending_ = false;  // a Start that switches things on sets it again
     bool anyStarted = false;
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];

@@ -109,6 +109,9 @@ private:
     std::function<void()> physicsStep_;
     Scene* previous_ = nullptr;
     uint64_t nextObjectSerial_ = 0;
+    // Something may have become ready to start (a component registered or enabled, an object
+    // switched on or moved): only then is the list of unstarted components walked.
+    bool startsPending_ = true;
     bool destroying_ = false;
 };
 
