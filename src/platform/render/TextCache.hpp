@@ -9,11 +9,14 @@
 
 #include "platform/Math.hpp"
 #include "platform/render/FontLibrary.hpp"
+#include "platform/render/TextAtlas.hpp"
 
 namespace engine {
 
-/// What one cached text texture shows. Alpha is not part of it: fades are applied with the
-/// texture's alpha modulation, so a fading label does not make a new texture every frame.
+/// What one cached string image shows. Alpha is not part of it: fades come from the vertices,
+/// so a fading label does not make a new image every frame. Nor is the colour of a text
+/// without an outline: its glyphs are stored white and tinted by the vertices, so one image
+/// serves every colour of a string and its shadow.
 struct TextKey {
     std::string text;
     int pixelSize = 0;
@@ -27,10 +30,14 @@ struct TextKey {
     bool operator==(const TextKey& o) const;
 };
 
-/// A rendered text: `width` x `height` output pixels, drawn with its top-left `pad` pixels up
-/// and left of the text's own box (the outline's reach).
+/// A rendered text: `width` x `height` output pixels at `source` on an atlas page, drawn with
+/// its top-left `pad` pixels up and left of the text's own box (the outline's reach).
 struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the page
+    SDL_Rect source{0, 0, 0, 0};
+    SDL_Point pageSize{0, 0};
+    int page = -1;
+    bool white = false;  // glyphs stored white: the vertex colour is the text's colour
     int width = 0;
     int height = 0;
     int pad = 0;
@@ -45,16 +52,18 @@ struct TextPiece {
     bool lower = false;
 };
 
-/// Text textures rendered with SDL_ttf at output pixel size, kept per (string, size, style,
-/// colour, outline). The least recently used ones are dropped past `capacity`.
+/// Text images rendered with SDL_ttf at output pixel size, kept per (string, size, style,
+/// colour, outline) on shared atlas pages (TextAtlas). When the pages are full the least
+/// recently used page is emptied; its strings are rendered again when next shown. An image
+/// returned in a frame stays valid until the next frame.
 class TextCache {
   public:
-    explicit TextCache(SDL_Renderer* renderer, std::size_t capacity = 512);
+    explicit TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The texture for `key`, made on first use; null for empty strings or without fonts.
+    /// The image for `key`, made on first use; null for empty strings or without fonts.
     const TextTexture* Get(const TextKey& key);
     /// Width and height in pixels the string takes at a size, without making a texture (its
     /// pieces side by side).
@@ -64,11 +73,12 @@ class TextCache {
     /// The text cut where its face changes (see TextPiece).
     std::vector<TextPiece> Pieces(const std::string& text, bool bold, bool condensed, bool display) const;
     /// Marks the start of a frame (for least-recently-used eviction).
-    void NextFrame() { ++frame_; }
+    void NextFrame();
     void Clear();
 
     std::size_t Size() const { return entries_.size(); }
     long Misses() const { return misses_; }
+    int Pages() const { return atlas_.PageCount(); }
     FontLibrary& Fonts() { return fonts_; }
 
     /// Outline thickness for a size: about 8% of the em, at least one pixel.
@@ -78,11 +88,11 @@ class TextCache {
     struct KeyHash {
         std::size_t operator()(const TextKey& k) const;
     };
-    void Evict();
+    void Forget(int page);
 
     SDL_Renderer* renderer_;
-    std::size_t capacity_;
     FontLibrary fonts_;
+    TextAtlas atlas_;
     std::unordered_map<TextKey, TextTexture, KeyHash> entries_;
     long frame_ = 0;
     long misses_ = 0;
