@@ -395,8 +395,8 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
     std::vector<std::pair<std::string, const TextTexture*>> old;
     for (int i = 1; cache.Pages() < 2 && i < 500; ++i) old.emplace_back("k" + std::to_string(i), cache.Get(key("k" + std::to_string(i))));
     ASSERT_EQ(cache.Pages(), 2);
-    const int spilled = old.back().second->page;
-    EXPECT_NE(spilled, first->page);
+    const int spilled = old.back().second->page, firstPage = first->page;
+    EXPECT_NE(spilled, firstPage);
     for (std::size_t i = 0; i < old.size(); ++i) {
         const SDL_Rect& r = old[i].second->source;
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 128 && r.y + r.h <= 128) << old[i].first;
@@ -413,7 +413,7 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
     EXPECT_EQ(kept, old.back().second);
     const TextTexture* fresh = nullptr;
     for (int i = 0; i < 500 && (!fresh || fresh->page == spilled); ++i) fresh = cache.Get(key("n" + std::to_string(i)));
-    EXPECT_EQ(fresh->page, first->page) << "the old page is reused";
+    EXPECT_EQ(fresh->page, firstPage) << "the old page is reused";
     EXPECT_EQ(cache.Pages(), 2);
     EXPECT_EQ(cache.Get(key(old.back().first)), kept) << "used this frame: still there";
     const long before = cache.Misses();
