@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -356,9 +357,15 @@ TEST_F(OffscreenRender, ACrowdOfTextsOnOnePageIsOneCallAndLooksAsEachAlone) {
     }
     scene.RunFrames(1);
     window_->Renderer().Texts().Clear();  // pages left by earlier tests have room here and there
-    const RgbaImage all = Render();
+    const RgbaImage firstFrame = Render();  // new strings: each from its own texture
+    const int firstCalls = window_->Renderer().LastFrame().drawCalls;
+    EXPECT_EQ(window_->Renderer().Texts().Pages(), 0) << "no page is written while the frame draws";
+    const RgbaImage all = Render();  // settled onto a page before this frame drew
     ASSERT_EQ(window_->Renderer().Texts().Pages(), 1);
     const int crowdCalls = window_->Renderer().LastFrame().drawCalls;
+    EXPECT_GT(firstCalls, crowdCalls);
+    EXPECT_TRUE(std::equal(all.pixels.begin(), all.pixels.end(), firstFrame.pixels.begin(), firstFrame.pixels.end()))
+        << "a text looks the same from its own texture and from the page";
 
     for (std::size_t i = 0; i < crowd.size(); ++i) {
         SCOPED_TRACE("text " + std::to_string(i));
@@ -391,9 +398,22 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
     EXPECT_NE(cache.Get(TextKey{"k0", 20, true}), first) << "bold is an image of its own";
     EXPECT_EQ(cache.Get(TextKey{"k0", 20, false, {255, 0, 0, 255}}), first) << "a plain text's colour is tinted, not stored";
 
-    // One frame's strings fill the first page, then spill onto a second; none overlaps another.
+    // A new string is drawn from a texture of its own in its first frame, then moves onto a page
+    // when the next frame starts; the image handed out stays the same entry.
+    EXPECT_EQ(first->page, -1);
+    EXPECT_EQ(cache.Pages(), 0);
+    EXPECT_EQ(first->source.w, first->pageSize.x);
+    cache.NextFrame();
+    EXPECT_EQ(cache.Pages(), 1);
+    EXPECT_GE(first->page, 0);
+    EXPECT_EQ(cache.Get(key("k0")), first);
+
+    // New strings fill the first page, then spill onto a second; none overlaps another.
     std::vector<std::pair<std::string, const TextTexture*>> old;
-    for (int i = 1; cache.Pages() < 2 && i < 500; ++i) old.emplace_back("k" + std::to_string(i), cache.Get(key("k" + std::to_string(i))));
+    for (int i = 1; cache.Pages() < 2 && i < 500; ++i) {
+        old.emplace_back("k" + std::to_string(i), cache.Get(key("k" + std::to_string(i))));
+        cache.NextFrame();
+    }
     ASSERT_EQ(cache.Pages(), 2);
     const int spilled = old.back().second->page, firstPage = first->page;
     EXPECT_NE(spilled, firstPage);
@@ -412,10 +432,14 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
     const long misses = cache.Misses();
     EXPECT_EQ(kept, old.back().second);
     const TextTexture* fresh = nullptr;
-    for (int i = 0; i < 500 && (!fresh || fresh->page == spilled); ++i) fresh = cache.Get(key("n" + std::to_string(i)));
+    for (int i = 0; i < 500 && (!fresh || fresh->page == spilled); ++i) {
+        fresh = cache.Get(key("n" + std::to_string(i)));
+        cache.Get(key(old.back().first));
+        cache.NextFrame();
+    }
     EXPECT_EQ(fresh->page, firstPage) << "the old page is reused";
     EXPECT_EQ(cache.Pages(), 2);
-    EXPECT_EQ(cache.Get(key(old.back().first)), kept) << "used this frame: still there";
+    EXPECT_EQ(cache.Get(key(old.back().first)), kept) << "used every frame: still there";
     const long before = cache.Misses();
     EXPECT_NE(cache.Get(key("k0")), nullptr) << "an evicted string is made again";
     EXPECT_EQ(cache.Misses(), before + 1);
@@ -424,6 +448,8 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
     // An image larger than a page gets a page of its own size.
     const TextTexture* wide = cache.Get(TextKey{"a line far wider than a page", 40});
     ASSERT_NE(wide, nullptr);
+    cache.NextFrame();
+    EXPECT_GE(wide->page, 0);
     EXPECT_GT(wide->width, 128);
     EXPECT_EQ(wide->source.w, wide->width);
     EXPECT_GE(wide->pageSize.x, wide->width);

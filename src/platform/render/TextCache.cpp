@@ -44,13 +44,50 @@ TextCache::~TextCache() {
 }
 
 void TextCache::Clear() {
+    DropPending();
     entries_.clear();
     atlas_.Clear();
 }
 
+void TextCache::DropPending() {
+    for (Pending& p : pending_) {
+        if (auto it = entries_.find(p.key); it != entries_.end() && it->second.page < 0) {
+            SDL_DestroyTexture(it->second.texture);
+            entries_.erase(it);
+        }
+        SDL_FreeSurface(p.surface);
+    }
+    pending_.clear();
+}
+
 void TextCache::NextFrame() {
     ++frame_;
+    Settle();
     atlas_.NextFrame(frame_);
+}
+
+void TextCache::Settle() {
+    // Placing may empty a page, which forgets only entries already on pages, never these.
+    for (Pending& p : pending_) {
+        auto it = entries_.find(p.key);
+        if (it == entries_.end()) {
+            SDL_FreeSurface(p.surface);
+            continue;
+        }
+        TextTexture& entry = it->second;
+        const AtlasSlot slot = atlas_.Place(p.surface, frame_);
+        SDL_FreeSurface(p.surface);
+        SDL_DestroyTexture(entry.texture);
+        if (slot.page < 0) {
+            entries_.erase(it);  // no page to be had: made again when next shown
+            continue;
+        }
+        entry.texture = atlas_.Texture(slot.page);
+        entry.source = slot.rect;
+        entry.pageSize = atlas_.Size(slot.page);
+        entry.page = slot.page;
+    }
+    pending_.clear();
 }
 
 void TextCache::Forget(int page) {
@@ -139,11 +176,16 @@ const TextTexture* TextCache::Get(const TextKey& wanted) {
         surface = RenderLine(font, key.text, key.color);
     }
     if (!surface) return nullptr;
-    const AtlasSlot slot = atlas_.Place(surface, frame_);  // may forget a page of old entries
-    TextTexture entry{atlas_.Texture(slot.page), slot.rect, atlas_.Size(slot.page), slot.page, white,
+    // Drawn from its own texture this frame; it moves onto a page when the next frame starts.
+    SDL_Texture* own = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!own) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+    TextTexture entry{own, {0, 0, surface->w, surface->h}, {surface->w, surface->h}, -1, white,
                       surface->w, surface->h, pad, TTF_FontAscent(font), frame_};
-    SDL_FreeSurface(surface);
-    if (!entry.texture) return nullptr;
+    pending_.push_back({key, surface});
     auto [it, inserted] = entries_.emplace(std::move(key), entry);
     return &it->second;
 }

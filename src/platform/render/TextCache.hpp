@@ -33,10 +33,10 @@ struct TextKey {
 /// A rendered text: `width` x `height` output pixels at `source` on an atlas page, drawn with
 /// its top-left `pad` pixels up and left of the text's own box (the outline's reach).
 struct TextTexture {
-    SDL_Texture* texture = nullptr;  // the page
+    SDL_Texture* texture = nullptr;  // the page, or the image's own texture in its first frame
     SDL_Rect source{0, 0, 0, 0};
     SDL_Point pageSize{0, 0};
-    int page = -1;
+    int page = -1;  // -1: not on a page yet (drawn from its own texture)
     bool white = false;  // glyphs stored white: the vertex colour is the text's colour
     int width = 0;
     int height = 0;
@@ -56,6 +56,11 @@ struct TextPiece {
 /// colour, outline) on shared atlas pages (TextAtlas). When the pages are full the least
 /// recently used page is emptied; its strings are rendered again when next shown. An image
 /// returned in a frame stays valid until the next frame.
+///
+/// A new string is drawn from a texture of its own in the frame it first appears and moves
+/// onto a page at the start of the next frame, before anything is drawn: writing into a page
+/// whose quads are still waiting to be drawn makes the driver stall in the middle of a frame,
+/// while a fresh texture never waits, and a page written between frames is idle.
 class TextCache {
   public:
     explicit TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits = {});
@@ -72,7 +77,8 @@ class TextCache {
     float InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed = false, bool display = false);
     /// The text cut where its face changes (see TextPiece).
     std::vector<TextPiece> Pieces(const std::string& text, bool bold, bool condensed, bool display) const;
-    /// Marks the start of a frame (for least-recently-used eviction).
+    /// Marks the start of a frame, before anything is drawn: the last frame's new strings move
+    /// onto the pages (their own textures are freed), and pages are evicted.
     void NextFrame();
     void Clear();
 
@@ -89,11 +95,21 @@ class TextCache {
         std::size_t operator()(const TextKey& k) const;
     };
     void Forget(int page);
+    /// Puts the strings made in the last frame onto the pages.
+    void Settle();
+    void DropPending();
+
+    /// A string drawn from its own texture until it is settled onto a page.
+    struct Pending {
+        TextKey key;
+        SDL_Surface* surface = nullptr;
+    };
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     TextAtlas atlas_;
     std::unordered_map<TextKey, TextTexture, KeyHash> entries_;
+    std::vector<Pending> pending_;
     long frame_ = 0;
     long misses_ = 0;
 };
