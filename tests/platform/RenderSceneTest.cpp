@@ -389,7 +389,7 @@ TEST_F(OffscreenRender, ACrowdOfTextsOnOnePageIsOneCallAndLooksAsEachAlone) {
 }
 
 TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsReused) {
-    TextCache cache(window_->NativeRenderer(), {.pageSize = 128, .pages = 2});
+    TextCache cache(window_->NativeRenderer(), {.pageSize = 128, .pages = 2}, 1);
     auto key = [](const std::string& s) { return TextKey{s, 20}; };
     EXPECT_EQ(cache.Get(key("")), nullptr);
     const TextTexture* first = cache.Get(key("k0"));
@@ -456,7 +456,7 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
 }
 
 TEST_F(OffscreenRender, TextsThatChangeEveryFrameStayWithinThePageLimit) {
-    TextCache cache(window_->NativeRenderer(), {.pageSize = 128, .pages = 2});
+    TextCache cache(window_->NativeRenderer(), {.pageSize = 128, .pages = 2}, 1);
     const TextTexture* label = nullptr;
     for (int frame = 0; frame < 2000; ++frame) {
         cache.NextFrame();

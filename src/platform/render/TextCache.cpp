@@ -34,8 +34,8 @@ std::size_t TextCache::KeyHash::operator()(const TextKey& k) const {
     return h ^ (std::hash<std::uint64_t>{}(extra) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits)
-    : renderer_(renderer), atlas_(renderer, limits) {
+TextCache::TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits, int settleFrames)
+    : renderer_(renderer), atlas_(renderer, limits), settleFrames_(std::max(settleFrames, 1)) {
     atlas_.onEmpty = [this](int page) { Forget(page); };
 }
 
@@ -62,7 +62,10 @@ void TextCache::DropPending() {
 
 void TextCache::NextFrame() {
     ++frame_;
-    Settle();
+    // Writing a page waits for the last frame's drawing to finish, so it is done seldom: once
+    // enough strings wait, or the oldest has waited long enough.
+    if (!pending_.empty() && (int(pending_.size()) >= kSettleCount || frame_ - pendingSince_ >= settleFrames_))
+        Settle();
     atlas_.NextFrame(frame_);
 }
 
@@ -185,6 +188,7 @@ const TextTexture* TextCache::Get(const TextKey& wanted) {
     SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
     TextTexture entry{own, {0, 0, surface->w, surface->h}, {surface->w, surface->h}, -1, white,
                       surface->w, surface->h, pad, TTF_FontAscent(font), frame_};
+    if (pending_.empty()) pendingSince_ = frame_;
     pending_.push_back({key, surface});
     auto [it, inserted] = entries_.emplace(std::move(key), entry);
     return &it->second;

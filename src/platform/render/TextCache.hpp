@@ -58,12 +58,14 @@ struct TextPiece {
 /// returned in a frame stays valid until the next frame.
 ///
 /// A new string is drawn from a texture of its own in the frame it first appears and moves
-/// onto a page at the start of the next frame, before anything is drawn: writing into a page
+/// onto a page at the start of a later frame, before anything is drawn: writing into a page
 /// whose quads are still waiting to be drawn makes the driver stall in the middle of a frame,
 /// while a fresh texture never waits, and a page written between frames is idle.
 class TextCache {
   public:
-    explicit TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits = {});
+    /// New strings move onto the pages once `settleFrames` frames have passed since the first
+    /// of them, or as soon as many wait.
+    explicit TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits = {}, int settleFrames = 30);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -110,6 +112,9 @@ class TextCache {
     TextAtlas atlas_;
     std::unordered_map<TextKey, TextTexture, KeyHash> entries_;
     std::vector<Pending> pending_;
+    static constexpr int kSettleCount = 32;  // strings on their own textures: draw calls
+    int settleFrames_;
+    long pendingSince_ = 0;
     long frame_ = 0;
     long misses_ = 0;
 };
