@@ -1,5 +1,8 @@
 // Frame cost of the window layer: scene update plus drawing, offscreen (EGL), with a board of
-// balls and a handful of labels. Prints figures; asserts nothing.
+// balls and a handful of labels, and a storm of flying payout texts over the board.
+//   BM_RenderFrame/balls     balls and 30 outlined labels
+//   BM_PayoutStorm/texts     500 balls and that many payout texts flying and fading
+// Prints figures; asserts nothing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,6 +31,18 @@ struct Drift : ComponentBase<Drift> {
         phase += 0.05f;
         gameObject().localPosition = {home.x + 0.2f * std::cos(phase),
                                       home.y + 0.2f * std::sin(phase), 0};
+    }
+};
+
+/// A payout text on its way to the balance: rises along a lane and fades, then starts over.
+struct Fly : ComponentBase<Fly> {
+    float t = 0;
+    Vec3 from;
+    Text* text = nullptr;
+    void Update() override {
+        t = t >= 1 ? 0 : t + 0.02f;
+        gameObject().localPosition = {from.x - 270 * t, from.y + 225 * t, 0};
+        text->color.a = 1 - 0.8f * t;
     }
 };
 
@@ -68,6 +83,26 @@ void BuildBoard(Scene& scene, int balls, int texts) {
     }
 }
 
+void AddPayouts(Scene& scene, int texts) {
+    GameObject* canvas = nullptr;
+    for (const auto& o : scene.Objects())
+        if (o->GetComponent<Canvas>()) canvas = o.get();
+    for (int i = 0; i < texts; ++i) {
+        GameObject& o = scene.CreateObject("Payout", canvas);
+        o.AddComponent<RectTransform>().size = {300, 70};
+        auto& t = o.AddComponent<Text>();
+        t.text = "+$" + std::to_string((i * 37) % 60 + 1) + ".50";  // amounts repeat, as bets do
+        t.fontSize = 54;
+        t.bold = true;
+        t.color = {1, 0.85f, 0.3f, 1};
+        t.shadow = {0, 0, 0, 0.5f};
+        auto& fly = o.AddComponent<Fly>();
+        fly.from = {380.0f + (i % 5) * 40, 900.0f + (i % 23) * 28, 0};
+        fly.t = float(i % 50) / 50;
+        fly.text = &t;
+    }
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     GameWindow* window = Window();
     if (!window) {
@@ -98,6 +133,34 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_PayoutStorm(benchmark::State& state) {
+    GameWindow* window = Window();
+    if (!window) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    Scene scene;
+    BuildBoard(scene, 500, 30);
+    AddPayouts(scene, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 10; ++i) {  // shaders and text textures
+        scene.Frame(1.0f / 60);
+        window->DrawFrame(scene);
+    }
+    for (auto _ : state) {
+        scene.Frame(1.0f / 60);
+        window->DrawFrame(scene);
+    }
+    const RenderStats& stats = window->Renderer().LastFrame();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["texts"] = stats.texts;
+    state.counters["vertices"] = static_cast<double>(stats.vertices);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(window->RendererName());
+    Camera::main = nullptr;
+}
+BENCHMARK(BM_PayoutStorm)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CaptureCanvasPng(benchmark::State& state) {
     GameWindow* window = Window();

@@ -272,8 +272,8 @@ def mirrored(half, n):
 
 def slots():
     out = {"defaultGameDifficulty": {"XValue": 2.0, "DropPercentage": 30},
-           "ballColors": {"green": [0.30, 0.85, 0.40, 1.0], "yellow": [1.0, 0.85, 0.20, 1.0],
-                          "red": [0.95, 0.25, 0.25, 1.0], "gold": [1.0, 0.78, 0.10, 1.0]},
+           "ballColors": {"green": [0.30, 0.85, 0.40, 1.0], "yellow": [1.0, 0.52, 0.12, 1.0],
+                          "red": [0.95, 0.25, 0.25, 1.0], "gold": [1.0, 0.86, 0.22, 1.0]},
            "counts": {}}
     for n in COUNTS:
         entry = {"colors": colours(n), "pitch": pitches(n)}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Scene.hpp"
 #include "platform/render/PngWriter.hpp"
@@ -339,26 +342,135 @@ TEST_F(OffscreenRender, WorldTextsScaleWithTheCamera) {
     EXPECT_GT(near, far * 3) << "twice as far away, a quarter of the pixels";
 }
 
-TEST_F(OffscreenRender, TextCacheDropsTheOldestTexturesButKeepsThisFramesOnes) {
-    TextCache cache(window_->NativeRenderer(), 8);
-    auto key = [](int i) { return TextKey{"label " + std::to_string(i), 40}; };
-    const TextTexture* first = cache.Get(key(0));
-    ASSERT_NE(first, nullptr);
-    EXPECT_GT(first->width, 0);
-    EXPECT_EQ(cache.Get(key(0)), first) << "a second lookup is a hit";
-    EXPECT_EQ(cache.Misses(), 1);
-    EXPECT_EQ(cache.Get({"", 40}), nullptr);
-    EXPECT_NE(cache.Get(TextKey{"label 0", 40, true}), first) << "bold is its own texture";
+// A storm of payout texts in every style (plain, tinted, shadowed, outlined, half faded) costs
+// the same calls as one text, and each looks exactly as when it is drawn alone from a fresh
+// cache (its image then sits at another place on the page).
+TEST_F(OffscreenRender, ACrowdOfTextsOnOnePageIsOneCallAndLooksAsEachAlone) {
+    std::vector<Text*> crowd;
+    for (int i = 0; i < 40; ++i) {
+        Text& t = Label({140.0f + (i % 4) * 270, 200.0f + (i / 4) * 160}, {260, 100}, "+$" + std::to_string(i * 37 + 5), 56);
+        t.color = std::array<Color, 4>{Color{1, 1, 1, 1}, Color{1, 0.3f, 0.2f, 1}, Color{1, 0.9f, 0.2f, 1},
+                                       Color{0.3f, 1, 0.4f, 0.5f}}[i % 4];
+        if (i % 2) t.shadow = {0, 0, 0, 0.6f};
+        if (i % 4 >= 2) t.outline = {0.1f, 0.1f, 0.4f, 1};
+        crowd.push_back(&t);
+    }
+    scene.RunFrames(1);
+    window_->Renderer().Texts().Clear();  // pages left by earlier tests have room here and there
+    const RgbaImage firstFrame = Render();  // new strings: each from its own texture
+    const int firstCalls = window_->Renderer().LastFrame().drawCalls;
+    EXPECT_EQ(window_->Renderer().Texts().Pages(), 0) << "no page is written while the frame draws";
+    const RgbaImage all = Render();  // settled onto a page before this frame drew
+    ASSERT_EQ(window_->Renderer().Texts().Pages(), 1);
+    const int crowdCalls = window_->Renderer().LastFrame().drawCalls;
+    EXPECT_GT(firstCalls, crowdCalls);
+    EXPECT_TRUE(std::equal(all.pixels.begin(), all.pixels.end(), firstFrame.pixels.begin(), firstFrame.pixels.end()))
+        << "a text looks the same from its own texture and from the page";
 
-    for (int i = 1; i < 8; ++i) cache.Get(key(i));
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        SCOPED_TRACE("text " + std::to_string(i));
+        for (Text* t : crowd) t->gameObject().SetActive(t == crowd[i]);
+        window_->Renderer().Texts().Clear();
+        const RgbaImage alone = Render();
+        if (i == 0) {
+            EXPECT_EQ(crowdCalls, window_->Renderer().LastFrame().drawCalls) << "forty texts, one call like one text";
+        }
+        const Vec3 c = crowd[i]->gameObject().Position();
+        int inked = 0, differ = 0;
+        for (float y = c.y - 75; y < c.y + 75; ++y)
+            for (float x = c.x - 130; x < c.x + 130; ++x) {
+                const Rgba p = PixelAt(all, x, y), q = PixelAt(alone, x, y), bg = PixelAt(alone, 0, 0);
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
+                if (q.r != bg.r || q.g != bg.g || q.b != bg.b) ++inked;
+            }
+        EXPECT_GT(inked, 300);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsReused) {
+    TextCache cache(window_->NativeRenderer(), {.pageSize = 128, .pages = 2}, 1);
+    auto key = [](const std::string& s) { return TextKey{s, 20}; };
+    EXPECT_EQ(cache.Get(key("")), nullptr);
+    const TextTexture* first = cache.Get(key("k0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.Get(key("k0")), first) << "a second lookup is a hit";
+    EXPECT_NE(cache.Get(TextKey{"k0", 20, true}), first) << "bold is an image of its own";
+    EXPECT_EQ(cache.Get(TextKey{"k0", 20, false, {255, 0, 0, 255}}), first) << "a plain text's colour is tinted, not stored";
+
+    // A new string is drawn from a texture of its own in its first frame, then moves onto a page
+    // when the next frame starts; the image handed out stays the same entry.
+    EXPECT_EQ(first->page, -1);
+    EXPECT_EQ(cache.Pages(), 0);
+    EXPECT_EQ(first->source.w, first->pageSize.x);
     cache.NextFrame();
-    const TextTexture* recent = cache.Get(key(7));
-    for (int i = 100; i < 120; ++i) cache.Get(key(i));
-    EXPECT_LE(cache.Size(), 21u) << "only this frame's textures may push it past capacity";
+    EXPECT_EQ(cache.Pages(), 1);
+    EXPECT_GE(first->page, 0);
+    EXPECT_EQ(cache.Get(key("k0")), first);
+
+    // New strings fill the first page, then spill onto a second; none overlaps another.
+    std::vector<std::pair<std::string, const TextTexture*>> old;
+    for (int i = 1; cache.Pages() < 2 && i < 500; ++i) {
+        old.emplace_back("k" + std::to_string(i), cache.Get(key("k" + std::to_string(i))));
+        cache.NextFrame();
+    }
+    ASSERT_EQ(cache.Pages(), 2);
+    const int spilled = old.back().second->page, firstPage = first->page;
+    EXPECT_NE(spilled, firstPage);
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const SDL_Rect& r = old[i].second->source;
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 128 && r.y + r.h <= 128) << old[i].first;
+        for (std::size_t j = 0; j < i; ++j)
+            if (old[j].second->page == old[i].second->page) {
+                EXPECT_FALSE(SDL_HasIntersection(&r, &old[j].second->source)) << old[i].first << " over " << old[j].first;
+            }
+    }
+
+    // Next frame: the spilled page is in use again, so new strings empty the other, older page.
+    cache.NextFrame();
+    const TextTexture* kept = cache.Get(key(old.back().first));
     const long misses = cache.Misses();
-    EXPECT_EQ(cache.Get(key(7)), recent) << "used this frame: still drawable";
-    cache.Get(key(0));
-    EXPECT_EQ(cache.Misses(), misses + 1) << "the oldest went first";
+    EXPECT_EQ(kept, old.back().second);
+    const TextTexture* fresh = nullptr;
+    for (int i = 0; i < 500 && (!fresh || fresh->page == spilled); ++i) {
+        fresh = cache.Get(key("n" + std::to_string(i)));
+        cache.Get(key(old.back().first));
+        cache.NextFrame();
+    }
+    EXPECT_EQ(fresh->page, firstPage) << "the old page is reused";
+    EXPECT_EQ(cache.Pages(), 2);
+    EXPECT_EQ(cache.Get(key(old.back().first)), kept) << "used every frame: still there";
+    const long before = cache.Misses();
+    EXPECT_NE(cache.Get(key("k0")), nullptr) << "an evicted string is made again";
+    EXPECT_EQ(cache.Misses(), before + 1);
+    EXPECT_GT(before, misses);
+
+    // An image larger than a page gets a page of its own size.
+    const TextTexture* wide = cache.Get(TextKey{"a line far wider than a page", 40});
+    ASSERT_NE(wide, nullptr);
+    cache.NextFrame();
+    EXPECT_GE(wide->page, 0);
+    EXPECT_GT(wide->width, 128);
+    EXPECT_EQ(wide->source.w, wide->width);
+    EXPECT_GE(wide->pageSize.x, wide->width);
+}
+
+TEST_F(OffscreenRender, TextsThatChangeEveryFrameStayWithinThePageLimit) {
+    TextCache cache(window_->NativeRenderer(), {.pageSize = 128, .pages = 2}, 1);
+    const TextTexture* label = nullptr;
+    for (int frame = 0; frame < 2000; ++frame) {
+        cache.NextFrame();
+        label = cache.Get(TextKey{"SCORE", 20});  // on screen all along
+        ASSERT_NE(cache.Get(TextKey{std::to_string(frame * 7919), 20, true}), nullptr);  // a count-up
+        ASSERT_NE(label, nullptr);
+        ASSERT_LE(cache.Pages(), 3) << "at most one extra page, for one frame";
+    }
+    cache.NextFrame();
+    EXPECT_LE(cache.Pages(), 2);
+    EXPECT_LT(cache.Size(), 200u);
+    const long misses = cache.Misses();
+    EXPECT_EQ(cache.Get(TextKey{"SCORE", 20}), label);
+    EXPECT_EQ(cache.Misses(), misses) << "the label that is always shown stays cached";
 }
 
 TEST_F(OffscreenRender, ScreenshotRunSavesAPngAndQuitsTheScene) {

@@ -99,7 +99,25 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer), texts_(renderer) {}
 
+void SceneRenderer::FlushTexts() {
+    stats_.vertices += textQuads_.VertexCount();
+    stats_.drawCalls += textQuads_.Flush(renderer_);
+}
+
+TextBatch& SceneRenderer::TextQuads() {
+    if (!discs_.Empty()) {
+        stats_.vertices += discs_.VertexCount();
+        stats_.drawCalls += discs_.Flush();
+    }
+    if (!batch_.Empty()) {
+        stats_.vertices += batch_.VertexCount();
+        stats_.drawCalls += batch_.Flush(renderer_);
+    }
+    return textQuads_;
+}
+
 GeometryBatch& SceneRenderer::Shapes() {
+    FlushTexts();
     if (!discs_.Empty()) {
         stats_.vertices += discs_.VertexCount();
         stats_.drawCalls += discs_.Flush();
@@ -108,6 +126,7 @@ GeometryBatch& SceneRenderer::Shapes() {
 }
 
 DiscAtlas& SceneRenderer::Discs() {
+    FlushTexts();
     if (!batch_.Empty()) {
         stats_.vertices += batch_.VertexCount();
         stats_.drawCalls += batch_.Flush(renderer_);
@@ -120,7 +139,8 @@ Vec2 SceneRenderer::WorldToOutput(const Camera& camera, Vec3 world) const {
 }
 
 void SceneRenderer::FlushShapes() {
-    // At most one of the two holds anything (see Shapes and Discs).
+    // At most one of the three holds anything (see Shapes, Discs and TextQuads).
+    FlushTexts();
     stats_.vertices += batch_.VertexCount() + discs_.VertexCount();
     stats_.drawCalls += batch_.Flush(renderer_);
     stats_.drawCalls += discs_.Flush();
@@ -393,7 +413,12 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     const float top = middleY - height / 2;
     const float baseline = top + ascent;
     auto pieceTop = [&](const TextTexture& t) { return ascent > 0 ? baseline - float(t.ascent) : top; };
-    FlushShapes();  // texts go over whatever was drawn before them
+    // Texts go over whatever was drawn before them; the shadow of every piece first, then the
+    // faces, then the inline icons over them.
+    TextBatch& quads = TextQuads();
+    auto tint = [&](const TextTexture& t, SDL_Color colour, Uint8 a) {
+        return t.white ? SDL_Color{colour.r, colour.g, colour.b, a} : SDL_Color{255, 255, 255, a};
+    };
     if (text.shadow.a > 0) {
         SDL_Color shade = ToSdlColor(text.shadow);
         const Uint8 shadeAlpha = static_cast<Uint8>(shade.a * alpha / 255);
@@ -402,28 +427,28 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         float sx = startX;
         for (const Placed& p : placed) {
             if (!p.icon && p.texture)
-                if (const TextTexture* t = texts_.Get({p.content, px, text.bold, shade, outline, text.condensed, text.display, p.lower})) {
-                    SDL_SetTextureAlphaMod(t->texture, shadeAlpha);
-                    const SDL_FRect dst{std::round(sx) - t->pad, std::round(pieceTop(*t) + drop) - t->pad,
-                                        float(t->width), float(t->height)};
-                    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
-                    ++stats_.drawCalls;
-                }
+                if (const TextTexture* t = texts_.Get({p.content, px, text.bold, shade, outline, text.condensed, text.display, p.lower}))
+                    stats_.drawCalls += quads.Add(renderer_, *t, {std::round(sx) - t->pad, std::round(pieceTop(*t) + drop) - t->pad},
+                                                  tint(*t, shade, shadeAlpha));
             sx += p.width;
         }
     }
     float x = startX;
+    bool icons = false;
     for (const Placed& p : placed) {
         if (p.icon) {
-            // Named glyphs draw as themselves (the coin in its own gold); others as a token.
-            IconPainter::Draw(batch_, p.content, {x + iconWidth / 2, top + height / 2}, iconWidth * 0.8f, face);
+            icons = true;
         } else if (const TextTexture* t = p.texture) {
-            SDL_SetTextureAlphaMod(t->texture, alpha);
-            const SDL_FRect dst{std::round(x) - t->pad, std::round(pieceTop(*t)) - t->pad, float(t->width),
-                                float(t->height)};
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
-            ++stats_.drawCalls;
+            stats_.drawCalls += quads.Add(renderer_, *t, {std::round(x) - t->pad, std::round(pieceTop(*t)) - t->pad}, tint(*t, rgb, alpha));
         }
+        x += p.width;
+    }
+    if (!icons) return;
+    GeometryBatch& shapes = Shapes();
+    x = startX;
+    for (const Placed& p : placed) {
+        // Named glyphs draw as themselves (the coin in its own gold); others as a token.
+        if (p.icon) IconPainter::Draw(shapes, p.content, {x + iconWidth / 2, top + height / 2}, iconWidth * 0.8f, face);
         x += p.width;
     }
 }

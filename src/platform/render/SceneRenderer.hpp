@@ -10,6 +10,7 @@
 #include "platform/render/DiscAtlas.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/GeometryBatch.hpp"
+#include "platform/render/TextBatch.hpp"
 #include "platform/render/TextCache.hpp"
 
 namespace engine {
@@ -30,7 +31,9 @@ struct RenderStats {
 /// Draws a scene's world and user interface with SDL. Shapes are batched into one geometry call
 /// per layer, a layer being the run of shapes between two texts in drawing order; world circles
 /// (pins, balls, glows) are textured quads from the disc atlas, one call per run of them, so a
-/// crowd of balls costs four vertices a ball. Texts are rendered at output pixel size.
+/// crowd of balls costs four vertices a ball. Texts are rendered at output pixel size onto
+/// shared atlas pages and drawn as textured quads: a run of texts on one page (shadows
+/// included) is one call.
 ///
 /// World-space texts (a Text outside any Canvas, such as slot labels) take `fontSize` as
 /// hundredths of a world unit, so they zoom with the camera; this equals canvas units under a
@@ -57,10 +60,12 @@ class SceneRenderer {
     void DrawItems(const std::vector<DrawItem>& items, const Camera* camera, bool inCanvas);
     Vec2 WorldToOutput(const Camera& camera, Vec3 world) const;
     void FlushShapes();
-    /// Shapes and discs share a layer's order: switching from one batch to the other first
-    /// draws what the other holds.
+    /// Shapes, discs and text quads share a layer's order: switching from one batch to another
+    /// first draws what the others hold.
     GeometryBatch& Shapes();
     DiscAtlas& Discs();
+    TextBatch& TextQuads();
+    void FlushTexts();
     void DrawBackdrop(const Camera* camera);
     void DimLabels(const GameObject& object);
 
@@ -69,6 +74,7 @@ class SceneRenderer {
     GeometryBatch batch_;
     DiscAtlas discs_;
     TextCache texts_;
+    TextBatch textQuads_;
     RenderStats stats_;
     std::unordered_set<const Image*> dimmed_;
     std::unordered_set<const Text*> dimmedTexts_;  // labels on buttons that cannot be pressed

@@ -34,16 +34,67 @@ std::size_t TextCache::KeyHash::operator()(const TextKey& k) const {
     return h ^ (std::hash<std::uint64_t>{}(extra) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::size_t capacity)
-    : renderer_(renderer), capacity_(std::max<std::size_t>(capacity, 8)) {}
+TextCache::TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits, int settleFrames)
+    : renderer_(renderer), atlas_(renderer, limits), settleFrames_(std::max(settleFrames, 1)) {
+    atlas_.onEmpty = [this](int page) { Forget(page); };
+}
 
 TextCache::~TextCache() {
     Clear();
 }
 
 void TextCache::Clear() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+    DropPending();
     entries_.clear();
+    atlas_.Clear();
+}
+
+void TextCache::DropPending() {
+    for (Pending& p : pending_) {
+        if (auto it = entries_.find(p.key); it != entries_.end() && it->second.page < 0) {
+            SDL_DestroyTexture(it->second.texture);
+            entries_.erase(it);
+        }
+        SDL_FreeSurface(p.surface);
+    }
+    pending_.clear();
+}
+
+void TextCache::NextFrame() {
+    ++frame_;
+    // Writing a page waits for the last frame's drawing to finish, so it is done seldom: once
+    // enough strings wait, or the oldest has waited long enough.
+    if (!pending_.empty() && (int(pending_.size()) >= kSettleCount || frame_ - pendingSince_ >= settleFrames_))
+        Settle();
+    atlas_.NextFrame(frame_);
+}
+
+void TextCache::Settle() {
+    // Placing may empty a page, which forgets only entries already on pages, never these.
+    for (Pending& p : pending_) {
+        auto it = entries_.find(p.key);
+        if (it == entries_.end()) {
+            SDL_FreeSurface(p.surface);
+            continue;
+        }
+        TextTexture& entry = it->second;
+        const AtlasSlot slot = atlas_.Place(p.surface, frame_);
+        SDL_FreeSurface(p.surface);
+        SDL_DestroyTexture(entry.texture);
+        if (slot.page < 0) {
+            entries_.erase(it);  // no page to be had: made again when next shown
+            continue;
+        }
+        entry.texture = atlas_.Texture(slot.page);
+        entry.source = slot.rect;
+        entry.pageSize = atlas_.Size(slot.page);
+        entry.page = slot.page;
+    }
+    pending_.clear();
+}
+
+void TextCache::Forget(int page) {
+    std::erase_if(entries_, [page](const auto& entry) { return entry.second.page == page; });
 }
 
 int TextCache::OutlinePixels(int pixelSize) {
@@ -93,10 +144,15 @@ float TextCache::InkWidth(const std::string& text, int pixelSize, bool bold, boo
     return std::max(width, 0.0f);
 }
 
-const TextTexture* TextCache::Get(const TextKey& key) {
-    if (key.text.empty() || key.pixelSize <= 0) return nullptr;
+const TextTexture* TextCache::Get(const TextKey& wanted) {
+    if (wanted.text.empty() || wanted.pixelSize <= 0) return nullptr;
+    // Plain glyphs are kept white and tinted when drawn; outlined ones keep both colours.
+    TextKey key = wanted;
+    const bool white = key.outline.a == 0;
+    if (white) key.color = {255, 255, 255, 255};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
+        atlas_.Touch(it->second.page, frame_);
         return &it->second;
     }
     TTF_Font* font = fonts_.Get(key.pixelSize, key.bold, key.condensed, key.display, key.lower);
@@ -123,36 +179,19 @@ const TextTexture* TextCache::Get(const TextKey& key) {
         surface = RenderLine(font, key.text, key.color);
     }
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextTexture entry{texture, surface->w, surface->h, pad, TTF_FontAscent(font), frame_};
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-
-    if (entries_.size() >= capacity_) Evict();
-    auto [it, inserted] = entries_.emplace(key, entry);
-    return &it->second;
-}
-
-void TextCache::Evict() {
-    // Drop the oldest quarter at once, so that a frame full of new strings does not scan per miss.
-    std::vector<long> ages;
-    ages.reserve(entries_.size());
-    for (const auto& [key, entry] : entries_) ages.push_back(entry.lastUsed);
-    const std::size_t cut = ages.size() / 4;
-    std::nth_element(ages.begin(), ages.begin() + cut, ages.end());
-    const long threshold = ages[cut];
-    std::size_t removed = 0;
-    for (auto it = entries_.begin(); it != entries_.end() && removed <= cut;) {
-        // Textures used in this frame may already be queued for drawing: keep them.
-        if (it->second.lastUsed <= threshold && it->second.lastUsed < frame_) {
-            SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-            ++removed;
-        } else {
-            ++it;
-        }
+    // Drawn from its own texture this frame; it moves onto a page when the next frame starts.
+    SDL_Texture* own = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!own) {
+        SDL_FreeSurface(surface);
+        return nullptr;
     }
+    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+    TextTexture entry{own, {0, 0, surface->w, surface->h}, {surface->w, surface->h}, -1, white,
+                      surface->w, surface->h, pad, TTF_FontAscent(font), frame_};
+    if (pending_.empty()) pendingSince_ = frame_;
+    pending_.push_back({key, surface});
+    auto [it, inserted] = entries_.emplace(std::move(key), entry);
+    return &it->second;
 }
 
 }  // namespace engine

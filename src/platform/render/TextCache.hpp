@@ -9,11 +9,14 @@
 
 #include "platform/Math.hpp"
 #include "platform/render/FontLibrary.hpp"
+#include "platform/render/TextAtlas.hpp"
 
 namespace engine {
 
-/// What one cached text texture shows. Alpha is not part of it: fades are applied with the
-/// texture's alpha modulation, so a fading label does not make a new texture every frame.
+/// What one cached string image shows. Alpha is not part of it: fades come from the vertices,
+/// so a fading label does not make a new image every frame. Nor is the colour of a text
+/// without an outline: its glyphs are stored white and tinted by the vertices, so one image
+/// serves every colour of a string and its shadow.
 struct TextKey {
     std::string text;
     int pixelSize = 0;
@@ -27,10 +30,14 @@ struct TextKey {
     bool operator==(const TextKey& o) const;
 };
 
-/// A rendered text: `width` x `height` output pixels, drawn with its top-left `pad` pixels up
-/// and left of the text's own box (the outline's reach).
+/// A rendered text: `width` x `height` output pixels at `source` on an atlas page, drawn with
+/// its top-left `pad` pixels up and left of the text's own box (the outline's reach).
 struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the page, or the image's own texture in its first frame
+    SDL_Rect source{0, 0, 0, 0};
+    SDL_Point pageSize{0, 0};
+    int page = -1;  // -1: not on a page yet (drawn from its own texture)
+    bool white = false;  // glyphs stored white: the vertex colour is the text's colour
     int width = 0;
     int height = 0;
     int pad = 0;
@@ -45,16 +52,25 @@ struct TextPiece {
     bool lower = false;
 };
 
-/// Text textures rendered with SDL_ttf at output pixel size, kept per (string, size, style,
-/// colour, outline). The least recently used ones are dropped past `capacity`.
+/// Text images rendered with SDL_ttf at output pixel size, kept per (string, size, style,
+/// colour, outline) on shared atlas pages (TextAtlas). When the pages are full the least
+/// recently used page is emptied; its strings are rendered again when next shown. An image
+/// returned in a frame stays valid until the next frame.
+///
+/// A new string is drawn from a texture of its own in the frame it first appears and moves
+/// onto a page at the start of a later frame, before anything is drawn: writing into a page
+/// whose quads are still waiting to be drawn makes the driver stall in the middle of a frame,
+/// while a fresh texture never waits, and a page written between frames is idle.
 class TextCache {
   public:
-    explicit TextCache(SDL_Renderer* renderer, std::size_t capacity = 512);
+    /// New strings move onto the pages once `settleFrames` frames have passed since the first
+    /// of them, or as soon as many wait.
+    explicit TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits = {}, int settleFrames = 30);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The texture for `key`, made on first use; null for empty strings or without fonts.
+    /// The image for `key`, made on first use; null for empty strings or without fonts.
     const TextTexture* Get(const TextKey& key);
     /// Width and height in pixels the string takes at a size, without making a texture (its
     /// pieces side by side).
@@ -63,12 +79,14 @@ class TextCache {
     float InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed = false, bool display = false);
     /// The text cut where its face changes (see TextPiece).
     std::vector<TextPiece> Pieces(const std::string& text, bool bold, bool condensed, bool display) const;
-    /// Marks the start of a frame (for least-recently-used eviction).
-    void NextFrame() { ++frame_; }
+    /// Marks the start of a frame, before anything is drawn: the last frame's new strings move
+    /// onto the pages (their own textures are freed), and pages are evicted.
+    void NextFrame();
     void Clear();
 
     std::size_t Size() const { return entries_.size(); }
     long Misses() const { return misses_; }
+    int Pages() const { return atlas_.PageCount(); }
     FontLibrary& Fonts() { return fonts_; }
 
     /// Outline thickness for a size: about 8% of the em, at least one pixel.
@@ -78,12 +96,25 @@ class TextCache {
     struct KeyHash {
         std::size_t operator()(const TextKey& k) const;
     };
-    void Evict();
+    void Forget(int page);
+    /// Puts the strings made in the last frame onto the pages.
+    void Settle();
+    void DropPending();
+
+    /// A string drawn from its own texture until it is settled onto a page.
+    struct Pending {
+        TextKey key;
+        SDL_Surface* surface = nullptr;
+    };
 
     SDL_Renderer* renderer_;
-    std::size_t capacity_;
     FontLibrary fonts_;
+    TextAtlas atlas_;
     std::unordered_map<TextKey, TextTexture, KeyHash> entries_;
+    std::vector<Pending> pending_;
+    static constexpr int kSettleCount = 32;  // strings on their own textures: draw calls
+    int settleFrames_;
+    long pendingSince_ = 0;
     long frame_ = 0;
     long misses_ = 0;
 };
