@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "game/GameAssets.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/window/GameWindow.hpp"
 
 /// The game's assets for a benchmark, loaded once, with a scratch data folder of its own so a
 /// benchmark never touches a player's data; the log stays off the figures.
@@ -21,4 +23,15 @@ inline const game::GameAssets& BenchAssets(const char* dataFolderName) {
         return *loaded;
     }();
     return assets;
+}
+
+/// One hidden offscreen window for the benchmarks that draw the real scene (null without a
+/// renderer), opened once.
+inline engine::GameWindow* BenchWindow() {
+    static std::unique_ptr<engine::GameWindow> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto opened = engine::GameWindow::Open({.vsync = false, .hidden = true});
+        return std::move(opened.window);
+    }();
+    return window.get();
 }

@@ -31,18 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 const game::GameAssets& Assets() { return BenchAssets("pinfall-bench-frame"); }
 
-engine::GameWindow* Window() {
-    static std::unique_ptr<engine::GameWindow> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto opened = engine::GameWindow::Open({.vsync = false, .hidden = true});
-        return std::move(opened.window);
-    }();
-    return window.get();
-}
-
 void BM_GameFrame(benchmark::State& state) {
     const game::GameAssets& assets = Assets();
-    engine::GameWindow* window = Window();
+    engine::GameWindow* window = BenchWindow();
     if (!window) {
         state.SkipWithError("no offscreen renderer");
         return;

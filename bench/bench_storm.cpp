@@ -25,18 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-engine::GameWindow* Window() {
-    static std::unique_ptr<engine::GameWindow> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto opened = engine::GameWindow::Open({.vsync = false, .hidden = true});
-        return std::move(opened.window);
-    }();
-    return window.get();
-}
-
 void BM_LineStorm(benchmark::State& state) {
     const game::GameAssets& assets = BenchAssets("pinfall-bench-storm");
-    engine::GameWindow* window = Window();
+    engine::GameWindow* window = BenchWindow();
     if (!window) {
         state.SkipWithError("no offscreen renderer");
         return;

@@ -16,6 +16,7 @@ using testing_support::Click;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
+using testing_support::LastWindowLog;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
@@ -53,13 +54,6 @@ bool StoredOnce(const std::filesystem::path& data, const std::string& key, bool 
     return false;
 }
 
-std::string LastStartLog(const std::filesystem::path& data) {
-    std::ifstream in(data / "pinfall.log");
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const size_t open = all.rfind("Window open");
-    return open == std::string::npos ? std::string() : all.substr(open);
-}
-
 bool QuitsOnEscape(const PrivateDisplay& display, WindowGame& game) {
     if (PressKey(display.name, game.window, "Escape") != 0) return false;  // closes the top screen
     if (PressKey(display.name, game.window, "Escape") != 0) return false;  // quits
@@ -91,7 +85,7 @@ TEST(ScreenWindow, TheSoundSwitchedOffByClicksStaysOffAfterARestart) {
         EXPECT_TRUE(StoredOnce(data, "sound", false, "1")) << "the sound switch was not pressed";
         EXPECT_TRUE(QuitsOnEscape(display, game));
     }
-    const std::string first = LastStartLog(data);
+    const std::string first = LastWindowLog(data);
     const auto opened = first.find("Leaderboard opened"), closed = first.find("Leaderboard closed"),
                settings = first.find("Settings opened: the sound switch shows on");
     ASSERT_NE(opened, std::string::npos);
@@ -106,7 +100,7 @@ TEST(ScreenWindow, TheSoundSwitchedOffByClicksStaysOffAfterARestart) {
         EXPECT_EQ(Click(display.name, game.window, at.settings), 0);
         EXPECT_TRUE(QuitsOnEscape(display, game));
     }
-    EXPECT_NE(LastStartLog(data).find("Settings opened: the sound switch shows off"), std::string::npos);
+    EXPECT_NE(LastWindowLog(data).find("Settings opened: the sound switch shows off"), std::string::npos);
     EXPECT_EQ(Stored(data, "sound", false), "1");
     std::filesystem::remove_all(data);
 }

@@ -19,6 +19,7 @@ using testing_support::Process;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
 using testing_support::RunCommand;
+using testing_support::LastWindowLog;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
@@ -43,15 +44,6 @@ struct Buttons {
             risk[i] = WindowPoint(540.0f + (i - 1) * risks.value("spacing", 330.0f), risks.value("y", 270.0f));
     }
 };
-
-/// The log of the last start since its window opened (the start-up check of the drop tables
-/// builds boards of every size before that).
-std::string WindowLog(const std::filesystem::path& data) {
-    std::ifstream in(data / "pinfall.log");
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const size_t open = all.rfind("Window open");
-    return open == std::string::npos ? std::string() : all.substr(open);
-}
 
 long long StoredMoney(const std::filesystem::path& data) {
     engine::SettingsStore store(data / "settings.db");
@@ -107,7 +99,7 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         ASSERT_TRUE(code.has_value()) << "Escape closes the game";
         EXPECT_EQ(*code, 0);
     }
-    const std::string log = WindowLog(data);
+    const std::string log = LastWindowLog(data);
     EXPECT_NE(log.find("Risk level high"), std::string::npos);
     EXPECT_NE(log.find("Board of 10 slots"), std::string::npos);
     EXPECT_EQ(log.find("Board of 11 slots"), std::string::npos) << "a slot-count press got through while a ball fell";
@@ -131,6 +123,6 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
     const std::set<long long> low9 = {45, 50, 55, 105, 280};
     const long long second = StoredMoney(data);  // after the game has closed
     EXPECT_TRUE(low9.count(second - first + 50)) << "balance " << first << " then " << second;
-    EXPECT_NE(WindowLog(data).find("Board of 11 slots"), std::string::npos);
+    EXPECT_NE(LastWindowLog(data).find("Board of 11 slots"), std::string::npos);
     std::filesystem::remove_all(data);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -71,6 +72,15 @@ inline int PressKey(const std::string& display, const std::string& window, const
     if (down != 0) return down;
     RunCommand({"xdotool", "keyup", "--window", window, key}, env);
     return 0;
+}
+
+/// The log of the last start since its window opened (the start-up check of the drop tables
+/// builds boards of every size before that).
+inline std::string LastWindowLog(const std::filesystem::path& data) {
+    std::ifstream in(data / "pinfall.log");
+    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t open = all.rfind("Window open");
+    return open == std::string::npos ? std::string() : all.substr(open);
 }
 
 /// The game in a window on the private display, until it is closed.
