@@ -5,7 +5,7 @@ PRESET ?= default
 # Where each preset builds (CMakePresets.json): asan and debug have folders of their own.
 BUILD_DIR := $(if $(filter asan,$(PRESET)),build-asan,$(if $(filter debug,$(PRESET)),build-debug,build))
 
-.PHONY: setup build run test test-asan bench package clean
+.PHONY: setup build run test test-asan bench package clean format format-check
 
 setup:
 	@bash scripts/setup
@@ -35,3 +35,10 @@ bench: build
 
 clean:
 	rm -rf build build-debug build-asan
+
+# The repository's .clang-format over src/, tests/ and bench/; CI runs the check.
+format: setup
+	@bash scripts/format
+
+format-check: setup
+	@bash scripts/format --check

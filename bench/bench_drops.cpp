@@ -51,7 +51,8 @@ void BM_DropsThroughOurPhysics(benchmark::State& state) {
     tools::DropOptions options;
     options.jobs = static_cast<int>(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(tools::RunDrops(Board12(), xs, options));
-    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The bare loop does what the game's worlds do and nothing more: the same world and body
@@ -64,7 +65,8 @@ struct SlotContacts : b2ContactListener {
         b2Fixture* b = contact->GetFixtureB();
         b2Fixture* ball = a->GetBody()->GetType() == b2_dynamicBody ? a : b;
         b2Fixture* other = ball == a ? b : a;
-        if (!other->IsSensor() && other->GetUserData().pointer != 0) landed.push_back(ball->GetBody());
+        if (!other->IsSensor() && other->GetUserData().pointer != 0)
+            landed.push_back(ball->GetBody());
     }
 };
 
@@ -132,7 +134,8 @@ void BM_DropsBareBox2D(benchmark::State& state) {
             world.Step(board.settings.step, 8, 3);
             for (size_t i = 0; i < falling.size();) {
                 b2Body* ball = falling[i].first;
-                const bool landed = std::find(contacts.landed.begin(), contacts.landed.end(), ball) != contacts.landed.end();
+                const bool landed = std::find(contacts.landed.begin(), contacts.landed.end(),
+                                              ball) != contacts.landed.end();
                 if (landed || ++falling[i].second >= 1500) {
                     landedTotal += landed ? 1 : 0;
                     world.DestroyBody(ball);
@@ -144,8 +147,10 @@ void BM_DropsBareBox2D(benchmark::State& state) {
             }
         }
     }
-    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["landed"] = static_cast<double>(landedTotal) / static_cast<double>(state.iterations());
+    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["landed"] =
+        static_cast<double>(landedTotal) / static_cast<double>(state.iterations());
 }
 
 void BM_DropsThroughTheGame(benchmark::State& state) {
@@ -168,7 +173,8 @@ void BM_DropsThroughTheGame(benchmark::State& state) {
         }
         scene.Quit();
     }
-    state.counters["drops/s"] = benchmark::Counter(drops, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["drops/s"] =
+        benchmark::Counter(drops, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_StepWithBallsInFlight(benchmark::State& state) {
@@ -205,8 +211,18 @@ void BM_StepWithBallsInFlight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DropsThroughOurPhysics)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DropsThroughOurPhysics)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DropsBareBox2D)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DropsThroughTheGame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StepWithBallsInFlight)->Args({500, 100})->Args({500, 100000})->Args({2000, 100})->Args({2000, 100000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StepWithBallsInFlight)
+    ->Args({500, 100})
+    ->Args({500, 100000})
+    ->Args({2000, 100})
+    ->Args({2000, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_MAIN();

@@ -79,7 +79,8 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["draw_ms"] = draw / n;
     state.counters["shapes"] = window->Renderer().LastFrame().shapes;
     state.counters["texts"] = window->Renderer().LastFrame().texts;
-    state.counters["new_texts"] = static_cast<double>(window->Renderer().Texts().Misses() - missesBefore) / n;
+    state.counters["new_texts"] =
+        static_cast<double>(window->Renderer().Texts().Misses() - missesBefore) / n;
     state.counters["draw_calls"] = window->Renderer().LastFrame().drawCalls;
     state.counters["worlds"] = scene.Physics().WorldCount();
     state.SetLabel(window->RendererName());

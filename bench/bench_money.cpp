@@ -9,9 +9,7 @@
 namespace {
 
 /// 1.234 x 10^exponent: some decimals to show, yet the size the argument names.
-BigInt Amount(int exponent) {
-    return BigInt::Parse("1234" + std::string(exponent - 3, '0'));
-}
+BigInt Amount(int exponent) { return BigInt::Parse("1234" + std::string(exponent - 3, '0')); }
 
 void BM_FormatMoney(benchmark::State& state) {
     const BigInt amount = Amount(static_cast<int>(state.range(0)));

@@ -150,8 +150,7 @@ struct Replay {
 // position can differ in its last bits. The ball is gone after it anyway.)
 int ReplayCheck(int count) {
     const BoardData& b = Board();
-    fmt::print("Replay check: {} starts per slot count, alone vs. in one crowded world\n",
-               count);
+    fmt::print("Replay check: {} starts per slot count, alone vs. in one crowded world\n", count);
     for (int n = BoardData::kMinSlots; n <= BoardData::kMaxSlots; ++n) {
         const auto shapes = b.StaticShapesFor(n);
         std::vector<Replay> alone(count), crowd(count);

@@ -35,7 +35,8 @@ void BM_GetInt(benchmark::State& state) {
 
 void BM_TuningLookup(benchmark::State& state) {
     engine::RemoteTuning::SetValuesForTest({{"low_percantage", 5}});
-    for (auto _ : state) benchmark::DoNotOptimize(engine::RemoteTuning::GetInt("low_percantage", 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::RemoteTuning::GetInt("low_percantage", 0));
 }
 
 }  // namespace

@@ -39,22 +39,30 @@ void BM_SimulateFaithful(benchmark::State& state) {
         sim.LowCalculate();
         benchmark::DoNotOptimize(sim.lowCurrency);
     }
-    state.counters["drops/s"] = benchmark::Counter(drops, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["drops/s"] =
+        benchmark::Counter(drops, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 #ifdef PINFALL_HAS_FAST_SIMULATION
 void BM_SimulateFast(benchmark::State& state) {
-    const auto table = *tools::SimulatedTable::FromText(Assets().tables[0][4], Assets().defaultGameDifficulty);
+    const auto table =
+        *tools::SimulatedTable::FromText(Assets().tables[0][4], Assets().defaultGameDifficulty);
     const int64_t drops = state.range(0);
     uint64_t seed = 1;
     for (auto _ : state)
-        benchmark::DoNotOptimize(tools::FastSimulation::Run(table, 5, Assets().defaultGameDifficulty, 2000000000, 1, drops, seed++));
-    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(drops), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::DoNotOptimize(tools::FastSimulation::Run(
+            table, 5, Assets().defaultGameDifficulty, 2000000000, 1, drops, seed++));
+    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(drops),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SimulateFast)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 }  // namespace
 
-BENCHMARK(BM_SimulateFaithful)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SimulateFaithful)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK_MAIN();

@@ -2,4 +2,6 @@
 
 #include "platform/RemoteTuning.hpp"
 
-void AdsEnabledObject::Start() { gameObject().SetActive(engine::RemoteTuning::GetBool("game_ads_activation", false)); }
+void AdsEnabledObject::Start() {
+    gameObject().SetActive(engine::RemoteTuning::GetBool("game_ads_activation", false));
+}

@@ -27,14 +27,17 @@ bool Ready(const BoostCountdownView* view) { return !view || view->GetActive(); 
 void AdsManager::Start() {
     engine::AdService& ads = engine::AdService::Current();
     ads.Initialize(false);
-    listener_ = ads.AddRewardedListener([this](engine::RewardedResult result, const engine::AdRequest& request) {
-        if (const auto kind = AdsKinds::FromId(request.itemId))
-            RewardedAdResultCallback(result, *kind);
-        else if (result == engine::RewardedResult::Finished)
-            RewardedFinish();
-    });
-    _firstInterDisplayTimeAfterStart = engine::RemoteTuning::GetInt("brevont_ads_interstitial_first_int_display_after_start", 60);
-    auto_rewarded_dating_before_interstitial = engine::RemoteTuning::GetInt("auto_rewarded_dating_before_interstitial", 6);
+    listener_ = ads.AddRewardedListener(
+        [this](engine::RewardedResult result, const engine::AdRequest& request) {
+            if (const auto kind = AdsKinds::FromId(request.itemId))
+                RewardedAdResultCallback(result, *kind);
+            else if (result == engine::RewardedResult::Finished)
+                RewardedFinish();
+        });
+    _firstInterDisplayTimeAfterStart =
+        engine::RemoteTuning::GetInt("brevont_ads_interstitial_first_int_display_after_start", 60);
+    auto_rewarded_dating_before_interstitial =
+        engine::RemoteTuning::GetInt("auto_rewarded_dating_before_interstitial", 6);
     SkipTickets::GiveStartingTickets();
     if (engine::RemoteTuning::GetBool("game_ads_activation", false)) {
         autoOffers_ = true;
@@ -67,7 +70,8 @@ void AdsManager::JackPot() {
 int AdsManager::OfferWait() const {
     // Taken in whole seconds like the tuning; the floor keeps a closed offer from coming back
     // at once (a dating time at or above the first-display time would do that for ever).
-    const int64_t wait = int64_t{_firstInterDisplayTimeAfterStart} - auto_rewarded_dating_before_interstitial;
+    const int64_t wait =
+        int64_t{_firstInterDisplayTimeAfterStart} - auto_rewarded_dating_before_interstitial;
     return static_cast<int>(std::clamp<int64_t>(wait, kMinimumOfferWait, INT32_MAX));
 }
 
@@ -95,7 +99,8 @@ bool AdsManager::RandomRewardedPopUp() {
     const int draw = engine::Random::Range(0, 4);
     type = static_cast<AdsType>(draw);
     // While any timed boost runs, the offer is the golden ball, which has no countdown.
-    if (type != AdsType::GoldenBall && (!Ready(multiplyGatesView) || !Ready(jackPotView) || !Ready(noRiskZone)))
+    if (type != AdsType::GoldenBall &&
+        (!Ready(multiplyGatesView) || !Ready(jackPotView) || !Ready(noRiskZone)))
         type = AdsType::GoldenBall;
     // A golden ball no trap can take would be an offer the player pays for in vain.
     if (!CanGrant(type)) return false;
@@ -103,7 +108,9 @@ bool AdsManager::RandomRewardedPopUp() {
     return adsPopUp->IsShown();
 }
 
-bool AdsManager::CanGrant(AdsType kind) { return kind != AdsType::GoldenBall || BoostGrants::CanGrantGoldenBall(); }
+bool AdsManager::CanGrant(AdsType kind) {
+    return kind != AdsType::GoldenBall || BoostGrants::CanGrantGoldenBall();
+}
 
 void AdsManager::ShowRewarded(AdsType getType) {
     engine::AdService& ads = engine::AdService::Current();
@@ -116,7 +123,8 @@ void AdsManager::ShowRewarded(AdsType getType) {
     type = getType;
     StopAllCoroutines();
     if (!AdsKinds::IsKnown(type)) return;
-    ads.ShowRewarded(AdsKinds::Category(type), engine::AdPlacement::NormalLevel, AdsKinds::Id(type));
+    ads.ShowRewarded(AdsKinds::Category(type), engine::AdPlacement::NormalLevel,
+                     AdsKinds::Id(type));
     LogAdEvent("rw_ad_tapped", type);
 }
 
@@ -142,7 +150,8 @@ bool AdsManager::Grant(AdsType kind) {
 void AdsManager::RewardedAdResultCallback(engine::RewardedResult result, AdsType kind) {
     static const char* const kEnds[] = {"failed", "skipped", "finished"};
     const int end = static_cast<int>(result);
-    engine::Log::Info("Rewarded ad " + AdsKinds::Id(kind) + ": " + (end >= 0 && end <= 2 ? kEnds[end] : "unknown result"));
+    engine::Log::Info("Rewarded ad " + AdsKinds::Id(kind) + ": " +
+                      (end >= 0 && end <= 2 ? kEnds[end] : "unknown result"));
     if (result == engine::RewardedResult::Failed) {
         if (AdsKinds::IsKnown(kind)) LogAdEvent("rw_ad_failed", kind);
         ResumeOffers();

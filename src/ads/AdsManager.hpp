@@ -38,7 +38,7 @@ public:
     JackPotView* jackPotView = nullptr;
     XSelectViewController* xSelectViewController = nullptr;
     GemsOfferedPopUp* gemsOfferedPopUp = nullptr;
-    int32_t _firstInterDisplayTimeAfterStart = 60;          // seconds
+    int32_t _firstInterDisplayTimeAfterStart = 60;         // seconds
     int32_t auto_rewarded_dating_before_interstitial = 6;  // seconds
     AdsPopUp* adsPopUp = nullptr;
     /// The kind of the latest request (what the player last asked for); a result is granted by

@@ -25,7 +25,8 @@ void AdsPopUp::PopUpOpen(AdsType type, bool automatic) {
         if (iconImage) iconImage->sprite = entry.icon;
         openType = type;
         Misc::Extension::Show(gameObject());
-        if (const std::string trigger = TriggerFor(entry.type); animator && !trigger.empty()) animator->SetTrigger(trigger);
+        if (const std::string trigger = TriggerFor(entry.type); animator && !trigger.empty())
+            animator->SetTrigger(trigger);
     }
     if (!IsShown()) return;
     engine::Log::Info("Boost offer: " + AdsKinds::Id(openType) + (isAuto ? " (automatic)" : ""));

@@ -7,7 +7,14 @@
 #include "platform/kit/AdService.hpp"
 
 /// Kinds of boost and offer a rewarded ad or a ticket pays for.
-enum class AdsType : int32_t { NoRiskZone = 0, GoldenBall = 1, XLine = 2, JackPot = 3, Row = 4, Gem = 5 };
+enum class AdsType : int32_t {
+    NoRiskZone = 0,
+    GoldenBall = 1,
+    XLine = 2,
+    JackPot = 3,
+    Row = 4,
+    Gem = 5
+};
 
 /// The per-kind facts: the ad's item id (also the "id" of every analytics event) and category.
 struct AdsKinds {

@@ -19,7 +19,8 @@ void BoostCountdownView::ReadTime() {
     if (timeRead_) return;
     timeRead_ = true;
     const char* key = TuningKey();
-    // RemoteTuning itself names a key whose value is not a whole number, once, and gives the default.
+    // RemoteTuning itself names a key whose value is not a whole number, once, and gives the
+    // default.
     const int seconds = engine::RemoteTuning::GetInt(key, kDefaultSeconds);
     if (seconds <= 0) {
         engine::Log::Warning(std::string(key) + " must be at least 1 second; counting " +
@@ -40,7 +41,8 @@ void BoostCountdownView::Active() {
     remaining_ = time;
     if (text) text->text = std::to_string(static_cast<int>(remaining_));
     auto& tweens = scene().Tweens();
-    numberTween_ = tweens.Float([this] { return remaining_; }, [this](float v) { remaining_ = v; }, 0.0f, time);
+    numberTween_ = tweens.Float([this] { return remaining_; }, [this](float v) { remaining_ = v; },
+                                0.0f, time);
     numberTween_->SetTarget(&gameObject()).OnUpdate([this] {
         if (text) text->text = std::to_string(static_cast<int>(remaining_));
     });
@@ -85,13 +87,16 @@ GameManager* Board() { return GameManager::Instance(); }
 }  // namespace
 
 void JackPotView::EndOfBoost() {
-    if (GameManager* gm = Board(); gm && gm->GetJackPotController()) gm->GetJackPotController()->JackPotFinish();
+    if (GameManager* gm = Board(); gm && gm->GetJackPotController())
+        gm->GetJackPotController()->JackPotFinish();
 }
 
 void NoRiskZoneView::EndOfBoost() {
-    if (GameManager* gm = Board(); gm && gm->GetXButtonController()) gm->GetXButtonController()->NoRiskFinish();
+    if (GameManager* gm = Board(); gm && gm->GetXButtonController())
+        gm->GetXButtonController()->NoRiskFinish();
 }
 
 void MultiplyGatesView::EndOfBoost() {
-    if (GameManager* gm = Board(); gm && gm->GetXLineController()) gm->GetXLineController()->ClearLines();
+    if (GameManager* gm = Board(); gm && gm->GetXLineController())
+        gm->GetXLineController()->ClearLines();
 }

@@ -10,10 +10,10 @@
 /// the boost is switched off (`EndOfBoost`) and the button is usable again.
 class BoostCountdownView : public engine::Component {
 public:
-    engine::Text* text = nullptr;         // the countdown number; shown only while counting
-    engine::Button* button = nullptr;     // the boost button; interactable = ready
-    engine::Image* textImage = nullptr;   // the draining clock
-    float time = 25;                      // countdown length in seconds of game time
+    engine::Text* text = nullptr;        // the countdown number; shown only while counting
+    engine::Button* button = nullptr;    // the boost button; interactable = ready
+    engine::Image* textImage = nullptr;  // the draining clock
+    float time = 25;                     // countdown length in seconds of game time
     static constexpr int kDefaultSeconds = 25;
 
     /// Reads the countdown length from tuning (a length of 0 or less counts as the default).

@@ -18,7 +18,8 @@ UIManager* Views() { return UIManager::Instance(); }
 
 void NoRiskZone() {
     if (UIManager* ui = Views(); ui && ui->noRiskZoneView) ui->noRiskZoneView->Active();
-    if (GameManager* gm = Board(); gm && gm->GetXButtonController()) gm->GetXButtonController()->NoRiskZone();
+    if (GameManager* gm = Board(); gm && gm->GetXButtonController())
+        gm->GetXButtonController()->NoRiskZone();
 }
 
 bool GoldenBall() {
@@ -33,20 +34,27 @@ bool CanGrantGoldenBall() {
 
 void XLine() {
     if (UIManager* ui = Views(); ui && ui->multiplyGatesView) ui->multiplyGatesView->Active();
-    if (GameManager* gm = Board(); gm && gm->GetXLineController()) gm->GetXLineController()->XLineCollect();
+    if (GameManager* gm = Board(); gm && gm->GetXLineController())
+        gm->GetXLineController()->XLineCollect();
 }
 
 void JackPot() {
     if (UIManager* ui = Views(); ui && ui->jackPotView) ui->jackPotView->Active();
-    if (GameManager* gm = Board(); gm && gm->GetJackPotController()) gm->GetJackPotController()->JackPodEnable();
+    if (GameManager* gm = Board(); gm && gm->GetJackPotController())
+        gm->GetJackPotController()->JackPodEnable();
 }
 
 bool Grant(std::string_view name) {
-    if (name == "norisk") NoRiskZone();
-    else if (name == "golden") return GoldenBall();
-    else if (name == "lines") XLine();
-    else if (name == "jackpot") JackPot();
-    else return false;
+    if (name == "norisk")
+        NoRiskZone();
+    else if (name == "golden")
+        return GoldenBall();
+    else if (name == "lines")
+        XLine();
+    else if (name == "jackpot")
+        JackPot();
+    else
+        return false;
     return true;
 }
 

@@ -26,9 +26,11 @@ void ControllerAnalytics::Awake() {
         if (status == 0)
             engine::AppAnalytics::DefaultInstance();
         else
-            engine::Log::Error("Could not resolve all app analytics dependencies: status " + std::to_string(status));
+            engine::Log::Error("Could not resolve all app analytics dependencies: status " +
+                               std::to_string(status));
     });
-    listener_ = engine::AdService::Current().AddImpressionListener(&ControllerAnalytics::OnImpression);
+    listener_ =
+        engine::AdService::Current().AddImpressionListener(&ControllerAnalytics::OnImpression);
 }
 
 void ControllerAnalytics::OnDestroy() {

@@ -18,11 +18,13 @@ const BigInt kLeastOffer(10000);
 }
 
 float GemsOfferedPopUp::TunedMultiplier() {
-    const float value = engine::RemoteTuning::GetFloat("gem_offered_multiplier", kDefaultMultiplier);
+    const float value =
+        engine::RemoteTuning::GetFloat("gem_offered_multiplier", kDefaultMultiplier);
     // Zero or less would offer nothing or take money away; the offer must always pay.
     if (!std::isfinite(value) || value <= 0) {
-        engine::Log::Warning(fmt::format("Tuning value \"gem_offered_multiplier\" = {} is not a number above 0; using {}",
-                                         value, kDefaultMultiplier));
+        engine::Log::Warning(fmt::format(
+            "Tuning value \"gem_offered_multiplier\" = {} is not a number above 0; using {}", value,
+            kDefaultMultiplier));
         return kDefaultMultiplier;
     }
     return value;
@@ -38,7 +40,8 @@ void GemsOfferedPopUp::OnEnable() {
 void GemsOfferedPopUp::CalculateAddGem() {
     auto* wallet = MoneyManager::Instance();
     const BigInt balance = wallet ? wallet->GetMoney() : BigInt(0);
-    rewardedValue = balance < kLeastOffer ? kLeastOffer : MultiplyWithFixedPoint(balance, gemOfferedMultiplier);
+    rewardedValue =
+        balance < kLeastOffer ? kLeastOffer : MultiplyWithFixedPoint(balance, gemOfferedMultiplier);
     if (gemText) gemText->text = gem + FormatMoney(rewardedValue) + "<sprite=0> ";
 }
 

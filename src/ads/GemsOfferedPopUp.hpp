@@ -23,8 +23,9 @@ public:
     float gemOfferedMultiplier = kDefaultMultiplier;  // share of the wallet offered
     engine::Image* multiButtonImage = nullptr;        // face of the second button
     const engine::Sprite* skipIt = nullptr;           // the ticket face (default mode)
-    const engine::Sprite* skipItOff = nullptr;        // the face in automatic mode, where tickets are not taken
-    engine::Button* multiButton = nullptr;            // the second button
+    const engine::Sprite* skipItOff =
+        nullptr;  // the face in automatic mode, where tickets are not taken
+    engine::Button* multiButton = nullptr;  // the second button
     engine::Text* title = nullptr;
     std::string titleAuto, titleDefault;  // the headline when it opened by itself / on request
     bool isAuto = false;

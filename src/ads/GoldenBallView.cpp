@@ -17,5 +17,6 @@ void GoldenBallView::LateUpdate() {
         if (text->gameObject().ActiveSelf() != on) text->gameObject().SetActive(on);
         if (on) text->text = std::to_string(static_cast<int>(left));
     }
-    if (textImage) textImage->fillAmount = on ? static_cast<float>(left / TrapObject::kGoldenSeconds) : 1.0f;
+    if (textImage)
+        textImage->fillAmount = on ? static_cast<float>(left / TrapObject::kGoldenSeconds) : 1.0f;
 }

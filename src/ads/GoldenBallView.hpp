@@ -9,7 +9,7 @@
 /// the golden trap that stays golden longest.
 class GoldenBallView : public engine::ComponentBase<GoldenBallView> {
 public:
-    engine::Text* text = nullptr;        // seconds left; shown only while a trap is golden
+    engine::Text* text = nullptr;  // seconds left; shown only while a trap is golden
     engine::Button* button = nullptr;
     engine::Image* textImage = nullptr;  // the draining clock
 

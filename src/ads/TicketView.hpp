@@ -13,7 +13,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void TextLoad();
-    void RemapReferences(const engine::CloneMap& map) override { engine::RemapRef(ticketText, map); }
+    void RemapReferences(const engine::CloneMap& map) override {
+        engine::RemapRef(ticketText, map);
+    }
 
 private:
     int subscription_ = 0;

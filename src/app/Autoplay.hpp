@@ -27,14 +27,14 @@ struct AutoplayOptions {
 };
 
 struct AutoplayResult {
-    int drops = 0;    // presses that took a bet
-    int balls = 0;    // balls that came into play (lines add more)
+    int drops = 0;  // presses that took a bet
+    int balls = 0;  // balls that came into play (lines add more)
     int landed = 0;
     int stuck = 0;
     bool ranDry = false;  // stopped early: the wallet was empty with no ball in play
     int offers = 0;       // offers taken (coin offers and boosts)
     BigInt before, after, staked;
-    BigInt offered;       // what the coin offers paid (not a payout of the board)
+    BigInt offered;  // what the coin offers paid (not a payout of the board)
     double gameSeconds = 0;
     std::vector<BallSave> tableInPlay;  // the spawner's table at the end, in its order then
 };

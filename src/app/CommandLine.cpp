@@ -39,9 +39,13 @@ struct Common {
 };
 
 void AddCommon(CLI::App& app, Common& common) {
-    app.add_option("--data-dir", common.dataDir, "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)");
-    app.add_option("--tuning", common.tuning, "JSON file of tuning values (default: $PINFALL_TUNING)");
-    app.add_option("--assets", common.assets, "Folder of the game's assets (default: $PINFALL_ASSETS_DIR, else the installed ones)");
+    app.add_option("--data-dir", common.dataDir,
+                   "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)");
+    app.add_option("--tuning", common.tuning,
+                   "JSON file of tuning values (default: $PINFALL_TUNING)");
+    app.add_option(
+        "--assets", common.assets,
+        "Folder of the game's assets (default: $PINFALL_ASSETS_DIR, else the installed ones)");
 }
 
 /// Every mistake in the command line exits with this code, whatever CLI11 calls it.
@@ -56,7 +60,8 @@ const CLI::Range kAtLeastOne(1, std::numeric_limits<int>::max());
 const CLI::Validator kPositiveAmount(
     [](const std::string& text) {
         BigInt value;
-        return BigInt::TryParse(text, value) && value > 0 ? std::string() : "must be a positive whole number";
+        return BigInt::TryParse(text, value) && value > 0 ? std::string()
+                                                          : "must be a positive whole number";
     },
     "AMOUNT");
 
@@ -71,14 +76,18 @@ std::optional<std::unique_ptr<engine::DataFolderLock>> Prepare(const Common& com
         lock = std::make_unique<engine::DataFolderLock>(engine::Paths::DataDir());
         if (lock->GetState() == engine::DataFolderLock::State::Taken) {
             const auto pid = lock->HolderPid();
-            std::fprintf(stderr, "pinfall: another game (%s) is playing from the data folder %s; close it or give another --data-dir\n",
-                         pid ? fmt::format("pid {}", *pid).c_str() : "pid unknown", engine::Paths::DataDir().c_str());
+            std::fprintf(stderr,
+                         "pinfall: another game (%s) is playing from the data folder %s; close it "
+                         "or give another --data-dir\n",
+                         pid ? fmt::format("pid {}", *pid).c_str() : "pid unknown",
+                         engine::Paths::DataDir().c_str());
             return std::nullopt;
         }
     }
     engine::Log::OpenFile((engine::Paths::DataDir() / "pinfall.log").string());
     if (lock && lock->GetState() == engine::DataFolderLock::State::Unavailable)
-        engine::Log::Info(fmt::format("The data folder cannot be locked ({}): {}", lock->Problem(), lock->FilePath().string()));
+        engine::Log::Info(fmt::format("The data folder cannot be locked ({}): {}", lock->Problem(),
+                                      lock->FilePath().string()));
     if (!common.tuning.empty())
         engine::RemoteTuning::Load(common.tuning);
     else
@@ -93,22 +102,27 @@ int Jobs(int requested) {
 
 std::optional<game::GameAssets> LoadAssets() {
     auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    if (!assets) std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
+    if (!assets)
+        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n",
+                     engine::Paths::AssetsDir().c_str());
     return assets;
 }
 
 /// What a table text returns per drop in the long run, over the records the game keeps of it.
-std::optional<double> LongRunReturn(const std::string& tableText, int chance, const GameDifficulty& difficulty) {
+std::optional<double> LongRunReturn(const std::string& tableText, int chance,
+                                    const GameDifficulty& difficulty) {
     auto table = SaveBallSpawnAndBox::FromJson(tableText);
     if (!table) return std::nullopt;
     table->ListClear();
     return tools::ExpectedReturn(table->BallSaves, chance, difficulty);
 }
 
-XType RiskFrom(const std::string& name) { return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low; }
+XType RiskFrom(const std::string& name) {
+    return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low;
+}
 
-int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet, std::optional<uint32_t> seed,
-                    bool takeOffers) {
+int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet,
+                    std::optional<uint32_t> seed, bool takeOffers) {
     auto assets = LoadAssets();
     if (!assets) return 2;
     EnsureReplayingTables(*assets, Jobs(0));
@@ -130,9 +144,10 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     meter.Finish();
     engine::SettingsStore::CloseShared();
     const BigInt paid = r.after - r.before + r.staked - r.offered;
-    std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops, risk.c_str(), slots,
-                r.balls, r.landed, r.stuck);
-    std::printf("balance before: %s, after: %s\n", r.before.ToString().c_str(), r.after.ToString().c_str());
+    std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops,
+                risk.c_str(), slots, r.balls, r.landed, r.stuck);
+    std::printf("balance before: %s, after: %s\n", r.before.ToString().c_str(),
+                r.after.ToString().c_str());
     std::printf("staked: %s, paid: %s\n", r.staked.ToString().c_str(), paid.ToString().c_str());
     if (r.staked > 0) {
         // Return to player per drop, in hundredths of a percent, computed exactly.
@@ -144,17 +159,24 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
         // What this board's table returns in the long run under the tuning in force: short
         // runs, and runs that end on an empty wallet, stray far from it on high risk.
         GameDifficulty difficulty = assets->defaultGameDifficulty;
-        int32_t chance[3] = {assets->Percentage(XType::low), assets->Percentage(XType::mid), assets->Percentage(XType::high)};
-        Spawner::ReadTuning(assets->defaultGameDifficulty, difficulty, chance[0], chance[1], chance[2]);
+        int32_t chance[3] = {assets->Percentage(XType::low), assets->Percentage(XType::mid),
+                             assets->Percentage(XType::high)};
+        Spawner::ReadTuning(assets->defaultGameDifficulty, difficulty, chance[0], chance[1],
+                            chance[2]);
         const int level = static_cast<int>(options.risk);
         // Over the table as this session held it: the record it keeps last is never dealt.
         if (!r.tableInPlay.empty())
-            std::printf("expected return per drop in the long run: %.4f\n", tools::DealtReturn(r.tableInPlay, chance[level], difficulty));
-        else if (const auto expected = LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
+            std::printf("expected return per drop in the long run: %.4f\n",
+                        tools::DealtReturn(r.tableInPlay, chance[level], difficulty));
+        else if (const auto expected =
+                     LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
             std::printf("expected return per drop in the long run: %.4f\n", *expected);
     }
-    if (takeOffers) std::printf("offers taken: %d, coin offers paid: %s\n", r.offers, r.offered.ToString().c_str());
-    if (r.ranDry) std::printf("stopped after %d of %d drops: the balance ran out\n", r.drops, drops);
+    if (takeOffers)
+        std::printf("offers taken: %d, coin offers paid: %s\n", r.offers,
+                    r.offered.ToString().c_str());
+    if (r.ranDry)
+        std::printf("stopped after %d of %d drops: the balance ran out\n", r.drops, drops);
     std::printf("game time: %.1f s\n", r.gameSeconds);
     return r.stuck == 0 ? 0 : 1;
 }
@@ -172,16 +194,22 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     options.boardDone = [&](const tools::BoardRecording& b) {
         std::string spread;
         for (int n : b.perSlot) spread += fmt::format(" {}", n);
-        meter.Print(fmt::format("{} slots: {} starts, {} landed (fall {:.2f} s on average, {:.2f} s at most); verified starts per slot:{}",
-                                b.slots, b.starts, b.landed, b.meanFallSeconds, b.longestFallSeconds, spread));
+        meter.Print(fmt::format(
+            "{} slots: {} starts, {} landed (fall {:.2f} s on average, {:.2f} s at most); verified "
+            "starts per slot:{}",
+            b.slots, b.starts, b.landed, b.meanFallSeconds, b.longestFallSeconds, spread));
         for (int r = 0; r < 3; ++r)
-            meter.Print(fmt::format("  {:<4} {:2}: {} records, return per drop {:.3f} (asked {:.3f})", game::RiskName(static_cast<XType>(r)),
-                                    b.slots, b.records[r], b.expectedReturn[r], b.targetReturn[r]));
+            meter.Print(
+                fmt::format("  {:<4} {:2}: {} records, return per drop {:.3f} (asked {:.3f})",
+                            game::RiskName(static_cast<XType>(r)), b.slots, b.records[r],
+                            b.expectedReturn[r], b.targetReturn[r]));
         meter.Update(++boards);
     };
-    const bool ok = tools::RecordTables(*assets, options, [&](const std::string& line) { meter.Print(line); });
+    const bool ok =
+        tools::RecordTables(*assets, options, [&](const std::string& line) { meter.Print(line); });
     meter.Finish();
-    std::printf("tables written to %s\n", (options.out ? *options.out : engine::Paths::DataDir()).c_str());
+    std::printf("tables written to %s\n",
+                (options.out ? *options.out : engine::Paths::DataDir()).c_str());
     return ok ? 0 : 1;
 }
 
@@ -195,10 +223,12 @@ int RunReplayCheck(int crowd, int jobs, bool lines) {
     long records = 0;
     for (const auto& risk : assets->tables)
         for (const std::string& text : risk)
-            if (const auto table = SaveBallSpawnAndBox::FromJson(text)) records += static_cast<long>(table->BallSaves.size());
+            if (const auto table = SaveBallSpawnAndBox::FromJson(text))
+                records += static_cast<long>(table->BallSaves.size());
     tools::ProgressMeter meter("replay-check", records, "drops");
     options.progress = [&](long done) { meter.Update(done); };
-    const auto summary = tools::ReplayTables(*assets, assets->tables, options, [&](const std::string& line) { meter.Print(line); });
+    const auto summary = tools::ReplayTables(*assets, assets->tables, options,
+                                             [&](const std::string& line) { meter.Print(line); });
     meter.Finish();
     std::printf("total: %d/%d land as recorded\n", summary.matched, summary.checked);
     if (lines) std::printf("extra balls from the multiplier lines: %ld\n", summary.extraBalls);
@@ -215,74 +245,112 @@ int RunSimulate(tools::SimulateOptions options) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    CLI::App cli{"Pinfall: drop balls through the pins into the multiplier slots.\n"
-                 "Without a subcommand the game opens in a window."};
+    CLI::App cli{
+        "Pinfall: drop balls through the pins into the multiplier slots.\n"
+        "Without a subcommand the game opens in a window."};
     cli.require_subcommand(0, 1);
     // --help shows what every option does when it is not given (subcommands inherit this).
     cli.option_defaults()->always_capture_default();
-    cli.set_version_flag("--version", BuildVersion::Text(), "Print the version and the commit it was built from, then exit");
+    cli.set_version_flag("--version", BuildVersion::Text(),
+                         "Print the version and the commit it was built from, then exit");
     Common common;
     AddCommon(cli, common);
     WindowModeOptions window;
-    cli.add_option("--screenshot", window.screenshot, "Save the canvas as a PNG after --frames frames of 1/60 s, then exit");
+    cli.add_option("--screenshot", window.screenshot,
+                   "Save the canvas as a PNG after --frames frames of 1/60 s, then exit");
     cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(kAtLeastOne);
     cli.add_flag("--window-shot", window.windowShot,
-                 "The screenshot is what the 540x960 window shows (its own pixels, bars included), not the canvas");
-    cli.add_option("--slots", window.slots, "Start on this slot count, opening it if it is still locked (demos, screenshots)")->check(CLI::Range(9, 15));
-    cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")->check(CLI::IsMember({"low", "mid", "high"}));
-    cli.add_option("--autodrop", window.autodrop, "Drop a ball every this many seconds (demos, screenshots)");
+                 "The screenshot is what the 540x960 window shows (its own pixels, bars included), "
+                 "not the canvas");
+    cli.add_option(
+           "--slots", window.slots,
+           "Start on this slot count, opening it if it is still locked (demos, screenshots)")
+        ->check(CLI::Range(9, 15));
+    cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")
+        ->check(CLI::IsMember({"low", "mid", "high"}));
+    cli.add_option("--autodrop", window.autodrop,
+                   "Drop a ball every this many seconds (demos, screenshots)");
     cli.add_flag("--silent", window.silent, "No sound");
-    cli.add_option("--offer", window.offer, "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
-        ->check(CLI::IsMember({"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
+    cli.add_option("--offer", window.offer,
+                   "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
+        ->check(CLI::IsMember(
+            {"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
     cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
         ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin"}));
-    cli.add_option("--boost", window.boosts, "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, screenshots)")
+    cli.add_option("--boost", window.boosts,
+                   "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, "
+                   "screenshots)")
         ->check(CLI::IsMember({"norisk", "golden", "lines", "jackpot"}))
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_flag("--boosts-free", window.boostsFree, "Developer option: the boost buttons grant their boost at once, without an ad");
+    cli.add_flag("--boosts-free", window.boostsFree,
+                 "Developer option: the boost buttons grant their boost at once, without an ad");
 
-    auto* play = cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
+    auto* play =
+        cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;
     int drops = 100, slots = 9;
     std::string risk = "low", bet;
     std::optional<uint32_t> seed;
     play->add_flag("--headless", headless, "Autoplay without a window");
     play->add_option("--drops", drops, "Balls to drop")->check(CLI::Range(0, 100000000));
-    auto* playRisk = play->add_option("--risk", risk, "low, mid or high")->check(CLI::IsMember({"low", "mid", "high"}));
+    auto* playRisk = play->add_option("--risk", risk, "low, mid or high")
+                         ->check(CLI::IsMember({"low", "mid", "high"}));
     auto* playSlots = play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
-    play->add_option("--bet", bet, "Bet per drop (kept within the balance)")->check(kPositiveAmount);
+    play->add_option("--bet", bet, "Bet per drop (kept within the balance)")
+        ->check(kPositiveAmount);
     play->add_option("--seed", seed, "Seed of the game's random numbers");
     bool takeOffers = false;
-    play->add_flag("--take-offers", takeOffers, "Watch the offers' ads (the coin offer on an empty wallet, automatic boost offers)");
+    play->add_flag(
+        "--take-offers", takeOffers,
+        "Watch the offers' ads (the coin offer on an empty wallet, automatic boost offers)");
     AddCommon(*play, common);
 
-    auto* record = cli.add_subcommand("record", "Record the 21 drop tables with the game's physics");
+    auto* record =
+        cli.add_subcommand("record", "Record the 21 drop tables with the game's physics");
     std::string out;
     int jobs = 0, perTable = 0;
     record->add_option("--out", out, "Folder for the tables (default: the data folder)");
     record->add_option("--jobs", jobs, "Threads (default: all cores)")->check(kAtLeastOne);
-    record->add_option("--per-table", perTable, "Loss and modest-win records per table (high wins are weighted for the target return)")
+    record
+        ->add_option(
+            "--per-table", perTable,
+            "Loss and modest-win records per table (high wins are weighted for the target return)")
         ->check(kAtLeastOne);
     AddCommon(*record, common);
 
     auto* replay = cli.add_subcommand("replay-check", "Replay every record of every shipped table");
     int crowd = 0;
-    replay->add_option("--crowd", crowd, "Other balls in flight during the replay")->check(CLI::Range(0, 100000));
+    replay->add_option("--crowd", crowd, "Other balls in flight during the replay")
+        ->check(CLI::Range(0, 100000));
     replay->add_option("--jobs", jobs, "Threads (default: all cores)")->check(kAtLeastOne);
     bool replayLines = false;
-    replay->add_flag("--lines", replayLines, "Four multiplier lines shown, every entry adding its extra balls");
+    replay->add_flag("--lines", replayLines,
+                     "Four multiplier lines shown, every entry adding its extra balls");
     AddCommon(*replay, common);
 
-    auto* simulate = cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
+    auto* simulate =
+        cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
     tools::SimulateOptions sim;
-    simulate->add_option("--row", sim.row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")->required()->check(CLI::Range(8, 14));
-    simulate->add_option("--start", sim.start, "Starting balance of each risk level")->required()->check(kAtLeastOne);
-    simulate->add_option("--bet", sim.bet, "Stake per simulated drop")->required()->check(kAtLeastOne);
-    simulate->add_option("--count", sim.count, "Simulated drops per risk level")->required()->check(kAtLeastOne);
-    simulate->add_flag("--fast", sim.fast, "Draw each drop's kind and record directly: the same distribution as the game, far faster");
-    simulate->add_option("--seed", sim.seed, "Seed of the random numbers: the same seed gives the same report");
-    simulate->add_option("--plot", sim.plot, "Save a PNG chart of the landings per slot and the return per risk");
+    simulate->add_option("--row", sim.row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")
+        ->required()
+        ->check(CLI::Range(8, 14));
+    simulate->add_option("--start", sim.start, "Starting balance of each risk level")
+        ->required()
+        ->check(kAtLeastOne);
+    simulate->add_option("--bet", sim.bet, "Stake per simulated drop")
+        ->required()
+        ->check(kAtLeastOne);
+    simulate->add_option("--count", sim.count, "Simulated drops per risk level")
+        ->required()
+        ->check(kAtLeastOne);
+    simulate->add_flag(
+        "--fast", sim.fast,
+        "Draw each drop's kind and record directly: the same distribution as the game, far faster");
+    simulate->add_option("--seed", sim.seed,
+                         "Seed of the random numbers: the same seed gives the same report");
+    simulate->add_option("--plot", sim.plot,
+                         "Save a PNG chart of the landings per slot and the return per risk");
     simulate->add_option("--csv", sim.csv, "Save the landings per slot as CSV");
     AddCommon(*simulate, common);
 
@@ -297,12 +365,14 @@ int RunCommandLine(int argc, char** argv) {
     const auto lock = Prepare(common, writes);
     if (!lock) return kFolderInUse;
     // The tools print their own report; the game's running commentary goes to the log file only.
-    if (*record || *replay || *simulate || (*play && headless)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    if (*record || *replay || *simulate || (*play && headless))
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::Paths::ReportAssetsDir();
 
     if (*play && headless)
-        return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk, playSlots->count() > 0 ? slots : window.slots,
-                               bet, seed, takeOffers);
+        return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk,
+                               playSlots->count() > 0 ? slots : window.slots, bet, seed,
+                               takeOffers);
     if (*play) {
         // `play --slots` wins over the same option given before `play`, not its default.
         if (playSlots->count() > 0) window.slots = slots;

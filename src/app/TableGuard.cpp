@@ -45,7 +45,8 @@ std::optional<std::array<bool, 3>> MissingKinds(const std::string& text, const G
 
 /// The first table that does not parse or lacks a kind of drop under the scene's difficulty;
 /// nothing when all are whole.
-std::optional<std::string> IncompleteTable(const game::GameAssets& assets, const game::TableTexts& tables) {
+std::optional<std::string> IncompleteTable(const game::GameAssets& assets,
+                                           const game::TableTexts& tables) {
     for (int r = 0; r < 3; ++r)
         for (int n = 0; n < 7; ++n) {
             const auto missing = MissingKinds(tables[r][n], assets.defaultGameDifficulty);
@@ -58,26 +59,30 @@ std::optional<std::string> IncompleteTable(const game::GameAssets& assets, const
 /// Why one record of a table cannot be played from, or nothing when it can: the start must
 /// be a number inside the board's drop range and the multiplier one that this board's row has
 /// at this risk. Read from the raw text, so numbers a float cannot hold are caught too.
-std::optional<std::string> RecordFault(const nlohmann::json& record, const engine::BoardSpawn& spawn,
+std::optional<std::string> RecordFault(const nlohmann::json& record,
+                                       const engine::BoardSpawn& spawn,
                                        const std::vector<float>& multipliers) {
     if (!record.is_object()) return "is not a record";
     const auto x = record.find("spawnXPosition");
     if (x == record.end() || !x->is_number()) return "has no start x";
     const double start = x->get<double>();
     if (!(start >= spawn.xMin && start <= spawn.xMax))
-        return fmt::format("starts at x = {}, outside the drop range {} to {}", x->dump(), spawn.xMin, spawn.xMax);
+        return fmt::format("starts at x = {}, outside the drop range {} to {}", x->dump(),
+                           spawn.xMin, spawn.xMax);
     const auto m = record.find("targetXBox");
     if (m == record.end() || !m->is_number()) return "has no multiplier";
     const double claimed = m->get<double>();
     for (float slot : multipliers)
-        if (std::fabs(claimed - slot) <= 1e-6 * std::max(1.0, std::fabs(static_cast<double>(slot)))) return std::nullopt;
+        if (std::fabs(claimed - slot) <= 1e-6 * std::max(1.0, std::fabs(static_cast<double>(slot))))
+            return std::nullopt;
     return fmt::format("claims a {}x slot, which this row does not have", m->dump());
 }
 
 /// Every record of every table is checked before the game plays from tables it did not ship
 /// with: one bad record in a thousand would take bets for balls that stick or pay what no slot
 /// pays. Cheap (no physics); names the first bad record.
-std::optional<std::string> UntrustedRecord(const game::GameAssets& assets, const game::TableTexts& tables) {
+std::optional<std::string> UntrustedRecord(const game::GameAssets& assets,
+                                           const game::TableTexts& tables) {
     for (int r = 0; r < 3; ++r)
         for (int n = 0; n < 7; ++n) {
             const std::string name = game::GameAssets::TableName(static_cast<XType>(r), n + 9);
@@ -108,13 +113,14 @@ void WarnOfEmptyKinds(const game::GameAssets& assets) {
             if (!missing) continue;
             for (int k = 0; k < 3; ++k)
                 if ((*missing)[k])
-                    boards += fmt::format("{}{} {} ({})", boards.empty() ? "" : ", ", game::RiskName(static_cast<XType>(r)), n + 9,
-                                          kinds[k]);
+                    boards += fmt::format("{}{} {} ({})", boards.empty() ? "" : ", ",
+                                          game::RiskName(static_cast<XType>(r)), n + 9, kinds[k]);
         }
     if (!boards.empty())
-        engine::Log::Warning(fmt::format("With the tuned difficulty (XValue {}) some boards have no records of a kind of drop; "
-                                         "those drops take the bet and drop no ball: {}",
-                                         difficulty.XValue, boards));
+        engine::Log::Warning(fmt::format(
+            "With the tuned difficulty (XValue {}) some boards have no records of a kind of drop; "
+            "those drops take the bet and drop no ball: {}",
+            difficulty.XValue, boards));
 }
 
 /// Names the shipped tables that regenerated ones stand in for: an update that ships other
@@ -138,29 +144,34 @@ std::string ReadStamp(const std::filesystem::path& folder) {
     return stamp;
 }
 
-
 bool ChooseTables(game::GameAssets& assets, int jobs, tools::RecordOptions recording) {
     const auto regenerated = engine::Paths::DataDir() / "tables";
     const std::string stamp = ShippedStamp(assets.tables);
     game::GameAssets local = assets;
     if (ReadStamp(regenerated) == stamp && local.LoadTablesFrom(regenerated)) {
         if (const auto fault = UntrustedRecord(assets, local.tables)) {
-            engine::Log::Warning("The drop tables regenerated in " + regenerated.string() + " are not played from (" + *fault +
+            engine::Log::Warning("The drop tables regenerated in " + regenerated.string() +
+                                 " are not played from (" + *fault +
                                  "); falling back to the shipped tables");
-        } else if (!IncompleteTable(assets, local.tables) && SampleReplays(assets, local.tables, jobs)) {
+        } else if (!IncompleteTable(assets, local.tables) &&
+                   SampleReplays(assets, local.tables, jobs)) {
             assets.tables = local.tables;
-            engine::Log::Info("Playing from the drop tables regenerated in " + regenerated.string());
+            engine::Log::Info("Playing from the drop tables regenerated in " +
+                              regenerated.string());
             return true;
         }
     }
     if (const auto broken = IncompleteTable(assets, assets.tables)) {
-        engine::Log::Warning("The shipped drop table " + *broken + " is broken or lacks a kind of drop; regenerating the tables in " +
+        engine::Log::Warning("The shipped drop table " + *broken +
+                             " is broken or lacks a kind of drop; regenerating the tables in " +
                              regenerated.string());
     } else if (SampleReplays(assets, assets.tables, jobs)) {
         return true;
     } else {
-        engine::Log::Warning("The shipped drop tables do not replay with this build's physics; regenerating them in " +
-                             regenerated.string());
+        engine::Log::Warning(
+            "The shipped drop tables do not replay with this build's physics; regenerating them "
+            "in " +
+            regenerated.string());
     }
     std::error_code ec;
     std::filesystem::create_directories(regenerated, ec);

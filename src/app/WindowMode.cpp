@@ -54,8 +54,8 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
     } else if (offer == "gem") {
         if (game.gemOffer) game.gemOffer->OpenDefault();
     } else if (const auto kind = AdsKinds::FromId(offer); kind && static_cast<int>(*kind) < 4) {
-        void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall, &AdsManager::XLine,
-                                               &AdsManager::JackPot};
+        void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall,
+                                               &AdsManager::XLine, &AdsManager::JackPot};
         (game.ads->*open[static_cast<int>(*kind)])();
     }
 }
@@ -72,7 +72,8 @@ int RunWindow(const WindowModeOptions& options) {
     std::setlocale(LC_NUMERIC, "");
     auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     if (!assets) {
-        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n", engine::Paths::AssetsDir().c_str());
+        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n",
+                     engine::Paths::AssetsDir().c_str());
         return 2;
     }
     EnsureReplayingTables(*assets, 0);
@@ -80,13 +81,15 @@ int RunWindow(const WindowModeOptions& options) {
     game::AudioRig audio;
     const bool withSound = !options.silent && options.screenshot.empty();
     if (withSound) {
-        audio.clips = engine::SynthClips::Load((engine::Paths::AssetsDir() / "audio" / "sounds.json").string());
+        audio.clips = engine::SynthClips::Load(
+            (engine::Paths::AssetsDir() / "audio" / "sounds.json").string());
         audio.mixer.Open();
     }
 
     engine::WindowOptions windowOptions;
     // A shot of the window shows the window itself (under Xvfb for unattended runs).
-    windowOptions.hidden = !options.screenshot.empty() && !options.windowShot && std::getenv("PINFALL_SHOW_WINDOW") == nullptr;
+    windowOptions.hidden = !options.screenshot.empty() && !options.windowShot &&
+                           std::getenv("PINFALL_SHOW_WINDOW") == nullptr;
     auto opened = engine::GameWindow::Open(windowOptions);
     if (!opened.window) {
         std::fprintf(stderr, "pinfall: %s\n", opened.error.c_str());
@@ -100,8 +103,10 @@ int RunWindow(const WindowModeOptions& options) {
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
-    for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS}) input.BindKey(key, [&] { game.halveButton->Press(); });
-    for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS}) input.BindKey(key, [&] { game.doubleButton->Press(); });
+    for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS})
+        input.BindKey(key, [&] { game.halveButton->Press(); });
+    for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS})
+        input.BindKey(key, [&] { game.doubleButton->Press(); });
     for (const auto& [key, handler] : game.keys) input.BindKey(key, handler);
     // Holding Space or the mouse on DROP keeps dropping (never under an open popup).
     if (game.holdToDrop)
@@ -110,7 +115,9 @@ int RunWindow(const WindowModeOptions& options) {
                    (input.KeyHeld(SDLK_SPACE) || input.HeldButton() == game.dropButton);
         };
     // An open popup or screen answers keys first; Escape closes it before it quits the game.
-    input.interceptKey = [](engine::KeyCode key) { return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key); };
+    input.interceptKey = [](engine::KeyCode key) {
+        return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key);
+    };
     input.BindKey(SDLK_ESCAPE, [&] {
         if (!engine::ModalLayer::CloseTop()) window.RequestClose();
     });
@@ -124,8 +131,8 @@ int RunWindow(const WindowModeOptions& options) {
             }
 
     // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 || !options.boosts.empty() ||
-        !options.offer.empty()) {
+    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 ||
+        !options.boosts.empty() || !options.offer.empty()) {
         scene.RunFrames(1);
         if (options.slots != 9) {
             const int index = options.slots - 9;

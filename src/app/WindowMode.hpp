@@ -6,7 +6,7 @@
 namespace app {
 
 struct WindowModeOptions {
-    std::string screenshot;  // save the canvas here after `frames` frames, then exit
+    std::string screenshot;   // save the canvas here after `frames` frames, then exit
     bool windowShot = false;  // the screenshot is the window's own pixels, not the canvas
     int frames = 90;
     // Staging for screenshots and demos: the board to show and balls dropping by themselves.

@@ -10,8 +10,9 @@ void CameraController::CameraPosTrigger(int selectedValue) {
     const float targetSize = ref->orthographicSize;
     if (sizeTween_) sizeTween_->Kill();
     if (moveTween_) moveTween_->Kill();
-    sizeTween_ = tweens.Float([camera] { return camera->orthographicSize; },
-                              [camera](float v) { camera->orthographicSize = v; }, targetSize, 0.2f);
+    sizeTween_ =
+        tweens.Float([camera] { return camera->orthographicSize; },
+                     [camera](float v) { camera->orthographicSize = v; }, targetSize, 0.2f);
     sizeTween_->SetUpdate(engine::TweenUpdate::Physics).OnComplete([camera, targetSize] {
         camera->orthographicSize = targetSize;
     });

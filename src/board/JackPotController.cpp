@@ -10,18 +10,20 @@
 void JackPotController::JackPodEnable() {
     // A new jackpot first ends a running one: no slot is ever left stuck as a jackpot.
     JackPotFinish();
-    XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
+    XButtonController* row =
+        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     if (!row) return;
     XButton* slot = row->ActiveRandomButton();
     if (!slot) return;
     const float top = row->GetXValueMax();  // after the pick: the slot still has its own value
     slot->JackPotTrigger(top, jpColor);
     jackPodButton = slot;
-    // Slots are counted from the left, as the player sees them (the row's index 0 is the rightmost).
+    // Slots are counted from the left, as the player sees them (the row's index 0 is the
+    // rightmost).
     const auto& slots = row->xButtons;
     const auto index = std::find(slots.begin(), slots.end(), slot) - slots.begin();
-    engine::Log::Info("Jackpot: slot " + std::to_string(row->boxCount + 1 - index) + " of " + std::to_string(row->boxCount + 1) +
-                      " pays " + MultiplierLabel(slot->xValue));
+    engine::Log::Info("Jackpot: slot " + std::to_string(row->boxCount + 1 - index) + " of " +
+                      std::to_string(row->boxCount + 1) + " pays " + MultiplierLabel(slot->xValue));
 }
 
 void JackPotController::JackPotFinish() {

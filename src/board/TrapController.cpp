@@ -6,8 +6,10 @@
 #include "platform/Random.hpp"
 
 void TrapController::ValueXChanged(int xValues) {
-    XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
-    if (xValues == 0 && row && defaultTransform) row->PositionCalculate(defaultTransform->Position().y);
+    XButtonController* row =
+        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
+    if (xValues == 0 && row && defaultTransform)
+        row->PositionCalculate(defaultTransform->Position().y);
     for (int i = 0; i < static_cast<int>(xSets.size()); ++i) {
         if (i < xValues) {
             if (i == xValues - 1 && row) row->PositionCalculate(xSets[i]->Position().y);

@@ -10,7 +10,8 @@ void TrapFxAnimated::ActiveFx(engine::Vec3 pos) {
     auto& tweens = scene().Tweens();
     tweens.Scale(fx, animScale, 0.22f)->OnComplete([&fx, &tweens, this] {
         tweens.Scale(fx, defaultScale, 0.11f)->OnComplete([&fx] {
-            if (auto* pools = Managers_Controllers::PoolManager::Instance()) pools->ObjectEnqueue(fx);
+            if (auto* pools = Managers_Controllers::PoolManager::Instance())
+                pools->ObjectEnqueue(fx);
         });
     });
 }

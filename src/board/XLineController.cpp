@@ -13,7 +13,8 @@ void XLineController::XLineCollect() {
         const float key = engine::Random::Range(0.0f, 1.0f);
         keyed.emplace_back(key, line);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i) xLines[i] = keyed[i].second;
     for (size_t i = 0; i < xLines.size() && i < kShown; ++i) selected.push_back(xLines[i]);
     for (XLine* line : selected) line->EnableXLine();

@@ -18,7 +18,9 @@ void XSelectViewController::SetLook(int index, const engine::Sprite* sprite) {
     if (b && b->targetGraphic) b->targetGraphic->sprite = sprite;
 }
 
-int XSelectViewController::UnlockLevel() { return std::clamp(Misc::Constants::GetUnlockRowId(), 1, 7); }
+int XSelectViewController::UnlockLevel() {
+    return std::clamp(Misc::Constants::GetUnlockRowId(), 1, 7);
+}
 
 void XSelectViewController::SelectedX(int selectId) {
     const int unlocked = UnlockLevel();
@@ -65,7 +67,8 @@ void XSelectViewController::BallControlTrigger(bool isZero) {
     for (engine::Button* b : xButtons)
         if (b) b->interactable = false;
     // The chosen count stays plainly chosen: its own busy look instead of the dimmed one.
-    if (busyButton && saveID >= 0 && saveID < static_cast<int>(xButtons.size()) && xButtons[saveID]) {
+    if (busyButton && saveID >= 0 && saveID < static_cast<int>(xButtons.size()) &&
+        xButtons[saveID]) {
         SetLook(saveID, busyButton);
         xButtons[saveID]->dimWhenLocked = false;
     }

@@ -48,7 +48,8 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
         if (gm && gm->trapFx)
             if (auto* pools = Managers_Controllers::PoolManager::Instance())
                 if (engine::GameObject* fx = pools->SpawnFromPool(gm->trapFx->name))
-                    if (auto* pop = fx->GetComponent<TrapFxAnimated>()) pop->ActiveFx(other.Position());
+                    if (auto* pop = fx->GetComponent<TrapFxAnimated>())
+                        pop->ActiveFx(other.Position());
     }
     if (auto* slot = other.GetComponent<XButton>()) {
         const bool golden = isGolden;

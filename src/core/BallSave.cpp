@@ -27,7 +27,8 @@ void SaveBallSpawnAndBox::ListClear() {
     std::vector<std::pair<int32_t, BallSave>> keyed;
     keyed.reserve(kept.size());
     for (const BallSave& save : kept) keyed.emplace_back(generator.Next(), save);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     BallSaves.clear();
     for (const auto& [key, save] : keyed) BallSaves.push_back(save);
 }
@@ -50,8 +51,10 @@ std::optional<SaveBallSpawnAndBox> SaveBallSpawnAndBox::FromJson(std::string_vie
     for (const auto& item : *list) {
         if (!item.is_object()) return std::nullopt;
         BallSave save;
-        if (auto it = item.find("spawnXPosition"); it != item.end() && it->is_number()) save.spawnXPosition = it->get<float>();
-        if (auto it = item.find("targetXBox"); it != item.end() && it->is_number()) save.targetXBox = it->get<float>();
+        if (auto it = item.find("spawnXPosition"); it != item.end() && it->is_number())
+            save.spawnXPosition = it->get<float>();
+        if (auto it = item.find("targetXBox"); it != item.end() && it->is_number())
+            save.targetXBox = it->get<float>();
         table.BallSaves.push_back(save);
     }
     return table;

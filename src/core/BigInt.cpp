@@ -12,9 +12,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// Checks the text's shape and returns its sign and digits, so that GMP (which would also
 /// accept inner blanks and other oddities) only ever sees plain digits.
@@ -90,9 +88,7 @@ bool BigInt::TryParse(std::string_view text, BigInt& out) {
     return true;
 }
 
-std::string BigInt::ToString() const {
-    return DecimalText(value_);
-}
+std::string BigInt::ToString() const { return DecimalText(value_); }
 
 std::string BigInt::ToString(std::string_view format) const {
     const bool grouped = format == "N0";
@@ -119,13 +115,9 @@ std::string BigInt::ToString(std::string_view format) const {
     return text;
 }
 
-BigInt BigInt::Abs() const {
-    return BigInt(mpz_class(abs(value_)));
-}
+BigInt BigInt::Abs() const { return BigInt(mpz_class(abs(value_))); }
 
-BigInt BigInt::operator-() const {
-    return BigInt(mpz_class(-value_));
-}
+BigInt BigInt::operator-() const { return BigInt(mpz_class(-value_)); }
 
 BigInt& BigInt::operator+=(const BigInt& other) {
     value_ += other.value_;
@@ -171,18 +163,12 @@ int BigInt::CompareWith(std::int64_t other) const {
     return (order > 0) - (order < 0);
 }
 
-bool operator==(const BigInt& a, const BigInt& b) {
-    return cmp(a.value_, b.value_) == 0;
-}
+bool operator==(const BigInt& a, const BigInt& b) { return cmp(a.value_, b.value_) == 0; }
 
 std::strong_ordering operator<=>(const BigInt& a, const BigInt& b) {
     return cmp(a.value_, b.value_) <=> 0;
 }
 
-bool operator==(const BigInt& a, std::int64_t b) {
-    return a.CompareWith(b) == 0;
-}
+bool operator==(const BigInt& a, std::int64_t b) { return a.CompareWith(b) == 0; }
 
-std::strong_ordering operator<=>(const BigInt& a, std::int64_t b) {
-    return a.CompareWith(b) <=> 0;
-}
+std::strong_ordering operator<=>(const BigInt& a, std::int64_t b) { return a.CompareWith(b) <=> 0; }

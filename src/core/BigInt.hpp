@@ -23,7 +23,7 @@ concept NarrowedToInt32 =
 /// A whole amount of money: signed, unbounded, a plain value (copies on assign, compares by
 /// value, starts at zero). Every coin count, bet and prize in the game is one of these.
 class BigInt {
-  public:
+public:
     /// Zero.
     BigInt() = default;
     /// Exactly `value`.
@@ -91,7 +91,7 @@ class BigInt {
     friend bool operator==(const BigInt& a, std::int64_t b);
     friend std::strong_ordering operator<=>(const BigInt& a, std::int64_t b);
 
-  private:
+private:
     explicit BigInt(mpz_class value) : value_(std::move(value)) {}
 
     /// Sign of (this - other) as -1, 0 or 1, exact for every int64 whatever the width of long.

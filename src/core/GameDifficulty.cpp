@@ -17,7 +17,8 @@ std::optional<GameDifficulty> GameDifficulty::FromJson(std::string_view text) {
     }
     if (auto it = json.find("DropPercentage"); it != json.end() && it->is_number()) {
         const double p = it->get<double>();
-        if (!(p >= std::numeric_limits<int32_t>::min() && p <= std::numeric_limits<int32_t>::max())) return std::nullopt;
+        if (!(p >= std::numeric_limits<int32_t>::min() && p <= std::numeric_limits<int32_t>::max()))
+            return std::nullopt;
         d.DropPercentage = static_cast<int32_t>(p);
     }
     return d;

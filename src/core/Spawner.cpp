@@ -38,18 +38,19 @@ std::optional<GameDifficulty> DifficultyFrom(const nlohmann::json& record) {
 
 }  // namespace
 
-void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficulty, int32_t& lowP, int32_t& midP,
-                         int32_t& highP) {
+void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficulty, int32_t& lowP,
+                         int32_t& midP, int32_t& highP) {
     difficulty = fallback;
     if (const auto record = engine::RemoteTuning::GetRecord(kDifficultyKey)) {
         if (const auto tuned = DifficultyFrom(*record))
             difficulty = *tuned;
         else
             engine::RemoteTuning::WarnOnce(
-                kDifficultyKey,
-                fmt::format("Tuning value \"{}\" = {} needs a number XValue of at least 1 and a whole DropPercentage "
-                            "from 0 to 100; using XValue {} and DropPercentage {}",
-                            kDifficultyKey, record->dump(), fallback.XValue, fallback.DropPercentage));
+                kDifficultyKey, fmt::format("Tuning value \"{}\" = {} needs a number XValue of at "
+                                            "least 1 and a whole DropPercentage "
+                                            "from 0 to 100; using XValue {} and DropPercentage {}",
+                                            kDifficultyKey, record->dump(), fallback.XValue,
+                                            fallback.DropPercentage));
     }
     lowP = engine::RemoteTuning::GetInt(lowString, lowP, 0, 100);
     midP = engine::RemoteTuning::GetInt(midString, midP, 0, 100);
@@ -78,20 +79,25 @@ int Spawner::BallsInPlay() const {
 void Spawner::LoadTable(XType type, int boxCount) {
     saveType = static_cast<int32_t>(type);
     saveXCount = boxCount;
-    const std::vector<std::string>& texts = type == XType::low ? low : type == XType::mid ? mid : high;
-    percentage = type == XType::low ? lowPercentage : type == XType::mid ? midPercentage : highPercentage;
+    const std::vector<std::string>& texts = type == XType::low   ? low
+                                            : type == XType::mid ? mid
+                                                                 : high;
+    percentage = type == XType::low   ? lowPercentage
+                 : type == XType::mid ? midPercentage
+                                      : highPercentage;
     const int index = boxCount - 8;
     saveBallSpawnAndBox = {};
     if (index < 0 || index >= static_cast<int>(texts.size())) {
-        engine::Log::Error("Spawner: no recorded-drop table for risk " + std::to_string(saveType) + " and " +
-                           std::to_string(boxCount + 1) + " slots");
+        engine::Log::Error("Spawner: no recorded-drop table for risk " + std::to_string(saveType) +
+                           " and " + std::to_string(boxCount + 1) + " slots");
         return;
     }
     if (auto table = SaveBallSpawnAndBox::FromJson(texts[index])) {
         saveBallSpawnAndBox = std::move(*table);
     } else {
-        engine::Log::Error("Spawner: the recorded-drop table for risk " + std::to_string(saveType) + " and " +
-                           std::to_string(boxCount + 1) + " slots does not parse; no drops from it");
+        engine::Log::Error("Spawner: the recorded-drop table for risk " + std::to_string(saveType) +
+                           " and " + std::to_string(boxCount + 1) +
+                           " slots does not parse; no drops from it");
     }
     saveBallSpawnAndBox.ListClear();
 }
@@ -113,7 +119,8 @@ int Spawner::SelectRecord(const SaveBallSpawnAndBox& table, float r1, float r2, 
 }
 
 void Spawner::Spawn(const BigInt& buyValue) {
-    XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
+    XButtonController* row =
+        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     if (!row) return;
     if (static_cast<int32_t>(row->GetXType()) != saveType || row->boxCount != saveXCount)
         LoadTable(row->GetXType(), row->boxCount);
@@ -127,7 +134,8 @@ void Spawner::Spawn(const BigInt& buyValue) {
     auto& saves = saveBallSpawnAndBox.BallSaves;
     const BallSave record = saves[chosen];
     const engine::Vec3 here = gameObject().Position();
-    if (Ball* ball = CreateBall(record.spawnXPosition, here.y, here.z, static_cast<XType>(saveType))) {
+    if (Ball* ball =
+            CreateBall(record.spawnXPosition, here.y, here.z, static_cast<XType>(saveType))) {
         ball->SetBallMoney(buyValue);
         ball->gameObject().SetActive(true);
     }
@@ -151,11 +159,13 @@ Ball* Spawner::CreateBall(float x, float y, float z, XType type) {
     return ball;
 }
 
-bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref) {
+bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
+                     const engine::GameObject& x2Ref) {
     if (xValue <= 0) return true;
     if (BallsInPlay() + xValue > maxBallsInPlay) return false;
     // Extra balls belong to their parent's drop: its risk colours them and sets what they pay.
-    XButtonController* row = GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
+    XButtonController* row =
+        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     const XType type = getBall.hasDropRisk ? getBall.dropRisk : row ? row->GetXType() : XType::low;
     for (int i = 0; i < xValue; ++i) {
         const float x = engine::Random::Range(x1Ref.Position().x, x2Ref.Position().x);

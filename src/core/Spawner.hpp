@@ -16,8 +16,8 @@ class Ball;
 /// in the table of the current risk level and slot count; physics carries it there.
 class Spawner : public Misc::Singleton<Spawner> {
 public:
-    engine::GameObject* spawnObj = nullptr;   // ball template
-    engine::GameObject* ballParent = nullptr; // container of the balls in play
+    engine::GameObject* spawnObj = nullptr;    // ball template
+    engine::GameObject* ballParent = nullptr;  // container of the balls in play
     engine::Color greenColor, yellowColor, redColor, goldColor;
     std::vector<std::string> low, mid, high;  // table texts, slot count - 9
     int32_t lowPercentage = 5;
@@ -45,7 +45,8 @@ public:
     void Spawn(const BigInt& buyValue);
     /// `xValue` extra balls copying `getBall`'s value and colour, at random x between the refs.
     /// Adds none, and returns false, when they would take the balls in play over the cap.
-    bool XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref, const engine::GameObject& x2Ref);
+    bool XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
+                const engine::GameObject& x2Ref);
     /// Balls in the container now (those landing this frame are already gone).
     int BallsInPlay() const;
 
@@ -58,8 +59,8 @@ public:
     static int SelectRecord(const SaveBallSpawnAndBox& table, float r1, float r2, int percentage,
                             const GameDifficulty& difficulty);
     /// Reads the tuning keys of the difficulty and the three percentages.
-    static void ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficulty, int32_t& low, int32_t& mid,
-                           int32_t& high);
+    static void ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficulty, int32_t& low,
+                           int32_t& mid, int32_t& high);
 
 private:
     void LoadTable(XType type, int boxCount);

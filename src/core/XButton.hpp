@@ -22,7 +22,9 @@ public:
     bool isAnimate = false;
     /// Told of every landing after it paid (big wins, play stats): the ball's value, the
     /// payout, the multiplier paid and whether the ball was golden.
-    std::function<void(XButton&, const BigInt& value, const BigInt& payout, float multiplier, bool golden)> landed;
+    std::function<void(XButton&, const BigInt& value, const BigInt& payout, float multiplier,
+                       bool golden)>
+        landed;
 
     bool IsJackPot() const { return isJackPot; }
 

@@ -32,10 +32,14 @@ void PlaceAtWorldX(engine::GameObject& slot, float x) {
 
 void XButtonController::Start() {
     allColors = {colors9, colors10, colors11, colors12, colors13, colors14, colors15};
-    allPitch = {pitchValues9, pitchValues10, pitchValues11, pitchValues12, pitchValues13, pitchValues14, pitchValues15};
-    allLowValues = {lowValues9, lowValues10, lowValues11, lowValues12, lowValues13, lowValues14, lowValues15};
-    allMidValues = {midValues9, midValues10, midValues11, midValues12, midValues13, midValues14, midValues15};
-    allHighValues = {highValues9, highValues10, highValues11, highValues12, highValues13, highValues14, highValues15};
+    allPitch = {pitchValues9,  pitchValues10, pitchValues11, pitchValues12,
+                pitchValues13, pitchValues14, pitchValues15};
+    allLowValues = {lowValues9,  lowValues10, lowValues11, lowValues12,
+                    lowValues13, lowValues14, lowValues15};
+    allMidValues = {midValues9,  midValues10, midValues11, midValues12,
+                    midValues13, midValues14, midValues15};
+    allHighValues = {highValues9,  highValues10, highValues11, highValues12,
+                     highValues13, highValues14, highValues15};
     SetPositionAndColor(boxCount + 1);
     SelectLowValues();
 }
@@ -44,8 +48,10 @@ void XButtonController::SetPositionAndColor(int count) {
     TrapEnable(count);
     if (count != boxCount + 1) {
         NoRiskDisable();
-        if (auto* ui = UIManager::Instance(); ui && ui->jackPotView) ui->jackPotView->ButtonActive();
-        if (auto* gm = GameManager::Instance(); gm && gm->GetJackPotController()) gm->GetJackPotController()->JackPotFinish();
+        if (auto* ui = UIManager::Instance(); ui && ui->jackPotView)
+            ui->jackPotView->ButtonActive();
+        if (auto* gm = GameManager::Instance(); gm && gm->GetJackPotController())
+            gm->GetJackPotController()->JackPotFinish();
     }
     boxCount = count - 1;
     LayOut(count);
@@ -98,7 +104,9 @@ void XButtonController::SetXValues(const Values& values) {
         engine::Log::Error("PitchERROR");  // every value list needs a pitch list of its length
         return;
     }
-    for (int i = 0; i < static_cast<int>(xButtons.size()) && i <= boxCount && i < static_cast<int>(values.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(xButtons.size()) && i <= boxCount &&
+                    i < static_cast<int>(values.size());
+         ++i) {
         XButton* slot = xButtons[i];
         if (slot->IsJackPot()) continue;
         float v = values[i];
@@ -122,7 +130,8 @@ void XButtonController::NoRiskFinish() {
 
 void XButtonController::NoRiskDisable() {
     noRiskZone = false;
-    if (auto* ui = UIManager::Instance(); ui && ui->noRiskZoneView) ui->noRiskZoneView->ButtonActive();
+    if (auto* ui = UIManager::Instance(); ui && ui->noRiskZoneView)
+        ui->noRiskZoneView->ButtonActive();
 }
 
 void XButtonController::TrapEnable(int value) {
@@ -136,7 +145,10 @@ void XButtonController::PositionCalculate(float refYPos) {
     const engine::Vec3 p = gameObject().Position();
     // On physics steps: a ball dropped in the same frame as a slot-count change is placed
     // after the row has reached its new height, so it lands as recorded.
-    scene().Tweens().Move(gameObject(), {p.x, refYPos - positionSetValues, p.z}, 0.01f)->SetUpdate(engine::TweenUpdate::Physics);
+    scene()
+        .Tweens()
+        .Move(gameObject(), {p.x, refYPos - positionSetValues, p.z}, 0.01f)
+        ->SetUpdate(engine::TweenUpdate::Physics);
 }
 
 float XButtonController::GetXValueMax() const {
@@ -159,7 +171,9 @@ XButton* XButtonController::ActiveRandomButton() {
 float XButtonController::MultiplierFor(const XButton& slot, XType risk) const {
     if (risk == xType || slot.IsJackPot()) return slot.xValue;
     const auto index = std::find(xButtons.begin(), xButtons.end(), &slot) - xButtons.begin();
-    const std::vector<Values>& lists = risk == XType::high ? allHighValues : risk == XType::mid ? allMidValues : allLowValues;
+    const std::vector<Values>& lists = risk == XType::high  ? allHighValues
+                                       : risk == XType::mid ? allMidValues
+                                                            : allLowValues;
     const Values* values = nullptr;
     for (const Values& list : lists)
         if (static_cast<int>(list.size()) == boxCount + 1) values = &list;

@@ -13,8 +13,8 @@ public:
     using Colors = std::vector<engine::Color>;
     using Values = std::vector<float>;
 
-    int32_t boxCount = 8;  // active slots - 1
-    std::vector<XButton*> xButtons;  // index 0 is the rightmost slot
+    int32_t boxCount = 8;                    // active slots - 1
+    std::vector<XButton*> xButtons;          // index 0 is the rightmost slot
     std::vector<engine::GameObject*> traps;  // one layout per slot count, 9 first
     float xSpace = 0.4665f;
     XType xType = XType::low;
@@ -25,8 +25,10 @@ public:
     Colors colors9, colors10, colors11, colors12, colors13, colors14, colors15;
     Values lowValues9, lowValues10, lowValues11, lowValues12, lowValues13, lowValues14, lowValues15;
     Values midValues9, midValues10, midValues11, midValues12, midValues13, midValues14, midValues15;
-    Values highValues9, highValues10, highValues11, highValues12, highValues13, highValues14, highValues15;
-    Values pitchValues9, pitchValues10, pitchValues11, pitchValues12, pitchValues13, pitchValues14, pitchValues15;
+    Values highValues9, highValues10, highValues11, highValues12, highValues13, highValues14,
+        highValues15;
+    Values pitchValues9, pitchValues10, pitchValues11, pitchValues12, pitchValues13, pitchValues14,
+        pitchValues15;
     std::vector<Colors> allColors;
     std::vector<Values> allLowValues, allMidValues, allHighValues, allPitch;
     std::vector<XButton*> activeButtons;

@@ -12,8 +12,8 @@
 namespace {
 
 void LeaveOut(std::size_t index, const std::string& name, const std::string& why) {
-    engine::Log::Error("Rank data: rank " + std::to_string(index + 1) + (name.empty() ? "" : " \"" + name + "\"") +
-                       " is left out: " + why);
+    engine::Log::Error("Rank data: rank " + std::to_string(index + 1) +
+                       (name.empty() ? "" : " \"" + name + "\"") + " is left out: " + why);
 }
 
 std::string TextField(const nlohmann::json& rank, const char* key) {
@@ -26,12 +26,14 @@ std::string TextField(const nlohmann::json& rank, const char* key) {
 LeaderBoardData LeaderBoardData::Load(const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in) {
-        engine::Log::Error("Rank data is missing at " + path.string() + "; the leaderboard has no ranks");
+        engine::Log::Error("Rank data is missing at " + path.string() +
+                           "; the leaderboard has no ranks");
         return {};
     }
     const auto json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        engine::Log::Error("Rank data at " + path.string() + " is not a JSON object; the leaderboard has no ranks");
+        engine::Log::Error("Rank data at " + path.string() +
+                           " is not a JSON object; the leaderboard has no ranks");
         return {};
     }
     return FromJson(json);
@@ -53,7 +55,8 @@ LeaderBoardData LeaderBoardData::FromJson(const nlohmann::json& json) {
             LeaveOut(i, "", "it is not a record");
             continue;
         }
-        LeaderBoardRankData entry{TextField(rank, "rankName"), TextField(rank, "rankDesc"), TextField(rank, "addValue")};
+        LeaderBoardRankData entry{TextField(rank, "rankName"), TextField(rank, "rankDesc"),
+                                  TextField(rank, "addValue")};
         BigInt threshold;
         if (static_cast<int>(data.ranks.size()) >= kMaxRanks) {
             LeaveOut(i, entry.rankName, "only five ranks have players");
@@ -63,10 +66,13 @@ LeaderBoardData LeaderBoardData::FromJson(const nlohmann::json& json) {
             LeaveOut(i, entry.rankName, "its name is the key of another stored setting");
         } else if (names.count(entry.rankName)) {
             LeaveOut(i, entry.rankName, "another rank has that name");
-        } else if (!BigInt::TryParse(entry.addValue, threshold) || threshold.ToString() != entry.addValue || threshold < 0) {
-            LeaveOut(i, entry.rankName, "its threshold \"" + entry.addValue + "\" is not a plain decimal amount");
+        } else if (!BigInt::TryParse(entry.addValue, threshold) ||
+                   threshold.ToString() != entry.addValue || threshold < 0) {
+            LeaveOut(i, entry.rankName,
+                     "its threshold \"" + entry.addValue + "\" is not a plain decimal amount");
         } else if (!data.ranks.empty() && threshold <= previous) {
-            LeaveOut(i, entry.rankName, "its threshold " + entry.addValue + " is not above the rank before it");
+            LeaveOut(i, entry.rankName,
+                     "its threshold " + entry.addValue + " is not above the rank before it");
         } else {
             names.insert(entry.rankName);
             previous = threshold;

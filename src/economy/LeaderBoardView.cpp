@@ -5,32 +5,35 @@
 #include "foundation/Constants.hpp"
 #include "platform/Log.hpp"
 
-const LeaderBoardView::Names LeaderBoardView::NameList1{"Oliver", "Charlotte", "Liam",  "Amelia", "Benjamin",
-                                                        "Sophia", "Noah",      "Emma", "Lucas",  "Ava"};
-const LeaderBoardView::Names LeaderBoardView::NameList2{"Ethan",  "Mia",    "Alexander", "Isabella", "James",
-                                                        "Harper", "Daniel", "Ella",      "Henry",    "Grace"};
-const LeaderBoardView::Names LeaderBoardView::NameList3{"William", "Olivia", "Michael", "Emily",  "David",
-                                                        "Lily",    "Joseph", "Madison", "Thomas", "Abigail"};
-const LeaderBoardView::Names LeaderBoardView::NameList4{"Matthew", "Sofia", "Joshua",   "Chloe",  "Andrew",
-                                                        "Ella",    "Ryan",  "Victoria", "Nathan", "Zoe"};
-const LeaderBoardView::Names LeaderBoardView::NameList5{"Samuel", "Layla",   "John", "Hannah", "Sebastian",
-                                                        "Megan",  "Anthony", "Maya", "Isaac",  "Natalie"};
-const LeaderBoardView::Names LeaderBoardView::Array1{"998700", "996700", "981400", "979100", "973600",
-                                                     "97100",  "967500", "966800", "961000", "900000"};
-const LeaderBoardView::Names LeaderBoardView::Array2{"9998000", "9898000", "9795000", "9651000", "964000",
-                                                     "961000",  "959000",  "9510000", "940000",  "937000"};
-const LeaderBoardView::Names LeaderBoardView::Array3{"998999900000", "996999900000", "981999900000", "969999900000",
-                                                     "939999900000", "932998900000", "931998400000", "930997800000",
-                                                     "927997100000", "926996300000"};
-const LeaderBoardView::Names LeaderBoardView::Array4{"989999900000000", "984999900000000", "981999700000000",
-                                                     "978999400000000", "970999000000000", "966998500000000",
-                                                     "956997900000000", "947997200000000", "942996400000000",
-                                                     "941995500000000"};
-const LeaderBoardView::Names LeaderBoardView::Array5{"971999999999000000000", "970999999999000000000",
-                                                     "952999999998000000000", "951999999996500000000",
-                                                     "947999999994500000000", "945999999992000000000",
-                                                     "941999999989000000000", "940999999985500000000",
-                                                     "920999999981500000000", "910999999977000000000"};
+const LeaderBoardView::Names LeaderBoardView::NameList1{
+    "Oliver", "Charlotte", "Liam", "Amelia", "Benjamin", "Sophia", "Noah", "Emma", "Lucas", "Ava"};
+const LeaderBoardView::Names LeaderBoardView::NameList2{
+    "Ethan", "Mia", "Alexander", "Isabella", "James", "Harper", "Daniel", "Ella", "Henry", "Grace"};
+const LeaderBoardView::Names LeaderBoardView::NameList3{"William", "Olivia", "Michael", "Emily",
+                                                        "David",   "Lily",   "Joseph",  "Madison",
+                                                        "Thomas",  "Abigail"};
+const LeaderBoardView::Names LeaderBoardView::NameList4{
+    "Matthew", "Sofia", "Joshua", "Chloe", "Andrew", "Ella", "Ryan", "Victoria", "Nathan", "Zoe"};
+const LeaderBoardView::Names LeaderBoardView::NameList5{"Samuel",    "Layla",  "John",    "Hannah",
+                                                        "Sebastian", "Megan",  "Anthony", "Maya",
+                                                        "Isaac",     "Natalie"};
+const LeaderBoardView::Names LeaderBoardView::Array1{"998700", "996700", "981400", "979100",
+                                                     "973600", "97100",  "967500", "966800",
+                                                     "961000", "900000"};
+const LeaderBoardView::Names LeaderBoardView::Array2{"9998000", "9898000", "9795000", "9651000",
+                                                     "964000",  "961000",  "959000",  "9510000",
+                                                     "940000",  "937000"};
+const LeaderBoardView::Names LeaderBoardView::Array3{
+    "998999900000", "996999900000", "981999900000", "969999900000", "939999900000",
+    "932998900000", "931998400000", "930997800000", "927997100000", "926996300000"};
+const LeaderBoardView::Names LeaderBoardView::Array4{
+    "989999900000000", "984999900000000", "981999700000000", "978999400000000", "970999000000000",
+    "966998500000000", "956997900000000", "947997200000000", "942996400000000", "941995500000000"};
+const LeaderBoardView::Names LeaderBoardView::Array5{
+    "971999999999000000000", "970999999999000000000", "952999999998000000000",
+    "951999999996500000000", "947999999994500000000", "945999999992000000000",
+    "941999999989000000000", "940999999985500000000", "920999999981500000000",
+    "910999999977000000000"};
 
 namespace {
 
@@ -77,7 +80,8 @@ void LeaderBoardView::LoadBoard() {
 void LeaderBoardView::RankCalculate(const LeaderBoardRankData& boardRankData, int id) {
     Show(title, boardRankData.rankName);
     Show(desc, boardRankData.rankDesc);
-    static const Names* const names[] = {&NameList1, &NameList2, &NameList3, &NameList4, &NameList5};
+    static const Names* const names[] = {&NameList1, &NameList2, &NameList3, &NameList4,
+                                         &NameList5};
     static const Names* const amounts[] = {&Array1, &Array2, &Array3, &Array4, &Array5};
     if (id < 0 || id >= LeaderBoardData::kMaxRanks) return;  // no players of its own: the rows stay
     PlayerRankValueCalculate(*names[id], *amounts[id]);

@@ -5,8 +5,8 @@
 #include "platform/Scene.hpp"
 #include "platform/Tween.hpp"
 
-void MoneyAnimateView::AnimateTrigger(engine::GameObject& start, engine::GameObject& end, const std::string& currency,
-                                      engine::Color color) {
+void MoneyAnimateView::AnimateTrigger(engine::GameObject& start, engine::GameObject& end,
+                                      const std::string& currency, engine::Color color) {
     engine::GameObject& self = gameObject();
     if (text) text->text = currency;
     // Texts started close together take the next lane; a quiet moment starts again at lane 0.
@@ -24,10 +24,14 @@ void MoneyAnimateView::AnimateTrigger(engine::GameObject& start, engine::GameObj
         engine::Text* shown = text;
         const engine::Color faded{color.r, color.g, color.b, 0};
         const float fadeTime = 0.7f - fadeFrom;
-        scene().Tweens().Float([] { return 0.0f; }, [](float) {}, 1.0f, fadeFrom)->OnComplete([this, shown, faded, fadeTime] {
-            scene().Tweens().ColorTo([shown] { return shown->color; }, [shown](const engine::Color& c) { shown->color = c; },
-                                     faded, fadeTime);
-        });
+        scene()
+            .Tweens()
+            .Float([] { return 0.0f; }, [](float) {}, 1.0f, fadeFrom)
+            ->OnComplete([this, shown, faded, fadeTime] {
+                scene().Tweens().ColorTo([shown] { return shown->color; },
+                                         [shown](const engine::Color& c) { shown->color = c; },
+                                         faded, fadeTime);
+            });
     }
 
     auto& tweens = scene().Tweens();

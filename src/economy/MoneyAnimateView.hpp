@@ -17,7 +17,7 @@ public:
     float laneWindow = 0.25f;  // seconds after a start in which the next text takes another lane
     float fadeFrom = 0.45f;    // seconds into the flight when the fade begins
 
-    void AnimateTrigger(engine::GameObject& start, engine::GameObject& end, const std::string& currency,
-                        engine::Color color);
+    void AnimateTrigger(engine::GameObject& start, engine::GameObject& end,
+                        const std::string& currency, engine::Color color);
     void RemapReferences(const engine::CloneMap& map) override { engine::RemapRef(text, map); }
 };

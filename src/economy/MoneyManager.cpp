@@ -25,7 +25,8 @@ const BigInt kWarningLimit(4000);
 
 void MoneyManager::Start() {
     // A start of 0 is a designer's choice (the first press offers gems); below it is a debt.
-    defaultMoney = engine::RemoteTuning::GetInt("game_start_currency", 10000, 0, std::numeric_limits<int32_t>::max());
+    defaultMoney = engine::RemoteTuning::GetInt("game_start_currency", 10000, 0,
+                                                std::numeric_limits<int32_t>::max());
     LoadMoney();
 }
 
@@ -40,7 +41,8 @@ std::optional<BigInt> AmountFrom(const StoredValue& stored) {
     BigInt amount;
     if (stored.kind == StoredValue::Kind::Real) {
         constexpr double kExact = 9007199254740992.0;  // 2^53
-        if (!(std::fabs(stored.real) <= kExact) || stored.real != std::trunc(stored.real)) return std::nullopt;
+        if (!(std::fabs(stored.real) <= kExact) || stored.real != std::trunc(stored.real))
+            return std::nullopt;
         if (!BigInt::TryParse(fmt::format("{:.0f}", stored.real), amount)) return std::nullopt;
         return amount;
     }
@@ -55,13 +57,15 @@ std::string Describe(const StoredValue& stored) {
         default: break;
     }
     constexpr size_t kShown = 40;
-    return fmt::format("\"{}{}\"", stored.text.substr(0, kShown), stored.text.size() > kShown ? "..." : "");
+    return fmt::format("\"{}{}\"", stored.text.substr(0, kShown),
+                       stored.text.size() > kShown ? "..." : "");
 }
 
 /// The amount under `key`, or `fallback` when there is none. A value that is no amount of 0 or
 /// more is copied aside under "<key>.unreadable" first (saved with the next save, in the same
 /// transaction that replaces it) and reported once: from then on the key holds `fallback`.
-BigInt ReadAmount(engine::SettingsStore& store, const std::string& key, const BigInt& fallback, const char* what) {
+BigInt ReadAmount(engine::SettingsStore& store, const std::string& key, const BigInt& fallback,
+                  const char* what) {
     const auto stored = store.GetStored(key);
     if (!stored) return fallback;
     if (const auto amount = AmountFrom(*stored); amount && *amount >= 0) return *amount;
@@ -69,9 +73,10 @@ BigInt ReadAmount(engine::SettingsStore& store, const std::string& key, const Bi
     for (int n = 2; store.HasKey(copyKey); ++n) copyKey = fmt::format("{}.unreadable-{}", key, n);
     store.CopyValue(key, copyKey);
     store.SetString(key, fallback.ToString());
-    engine::Log::Error(fmt::format("MoneyManager: the stored {} ({}) is not an amount the game can use; kept it under "
-                                   "\"{}\" and playing from {}",
-                                   what, Describe(*stored), copyKey, fallback.ToString()));
+    engine::Log::Error(fmt::format(
+        "MoneyManager: the stored {} ({}) is not an amount the game can use; kept it under "
+        "\"{}\" and playing from {}",
+        what, Describe(*stored), copyKey, fallback.ToString()));
     return fallback;
 }
 
@@ -95,12 +100,13 @@ void MoneyManager::AddMoney(const BigInt& amount, float xValue, bool isGolden) {
     money = money + amount;
     if (money > 0) {
         auto* pools = Managers_Controllers::PoolManager::Instance();
-        engine::GameObject* object = (pools && animate) ? pools->SpawnFromPool(animate->gameObject().name) : nullptr;
+        engine::GameObject* object =
+            (pools && animate) ? pools->SpawnFromPool(animate->gameObject().name) : nullptr;
         if (MoneyAnimateView* view = object ? object->GetComponent<MoneyAnimateView>() : nullptr) {
             if (start) object->SetParent(start->Parent());
             Spawner* spawner = Spawner::Instance();
-            const engine::Color color = !spawner ? engine::Color::White()
-                                        : isGolden ? spawner->GoldColor()
+            const engine::Color color = !spawner      ? engine::Color::White()
+                                        : isGolden    ? spawner->GoldColor()
                                         : xValue >= 1 ? spawner->GreenColor()
                                                       : spawner->RedColor();
             const BigInt shown = amount < 0 ? amount * BigInt(-1) : amount;
@@ -125,5 +131,7 @@ void MoneyManager::SubtractMoney(const BigInt& amount) {
 }
 
 std::string MoneyManager::GetFormattedMoney() const { return FormatMoney(money); }
-std::string MoneyManager::GetFormattedLastNonZeroAmount() const { return FormatMoney(lastNonZeroAmount); }
+std::string MoneyManager::GetFormattedLastNonZeroAmount() const {
+    return FormatMoney(lastNonZeroAmount);
+}
 std::string MoneyManager::FormatMoney(const BigInt& value) { return ::FormatMoney(value); }

@@ -35,7 +35,8 @@ void ShopManager::HalveAmount() {
 
 void ShopManager::DoubleAmount() {
     selectedAmount = MultiplyWithFixedPoint(selectedAmount, 2.0f);
-    if (moneyManager && selectedAmount > moneyManager->GetMoney()) selectedAmount = moneyManager->GetMoney();
+    if (moneyManager && selectedAmount > moneyManager->GetMoney())
+        selectedAmount = moneyManager->GetMoney();
     PlaySound(&Manager::SoundData::currencyChanged);
     UpdateUI();
 }

@@ -8,7 +8,7 @@
 /// Files of the game's streaming assets (scene values, drop tables, media), by path
 /// relative to Paths::AssetsDir(). A rooted path is used as is.
 class AppData {
-  public:
+public:
     /// The assets folder joined with rel (a rooted rel replaces the folder).
     static std::string GetAbsolutePath(const std::string& rel);
     /// The whole file, or nullopt when it cannot be read (nothing logged).

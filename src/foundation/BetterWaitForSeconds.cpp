@@ -39,11 +39,15 @@ engine::WaitFor BetterWaitForSeconds::Wait(float seconds) {
     return engine::WaitFor{wait};
 }
 
-int BetterWaitForSeconds::PooledCount() { return static_cast<int>(WaitForSecondsPool().idle.size()); }
+int BetterWaitForSeconds::PooledCount() {
+    return static_cast<int>(WaitForSecondsPool().idle.size());
+}
 
 void BetterWaitForSeconds::Pool(GameTimeWait* wait) { WaitForSecondsPool().idle.push_back(wait); }
 
-void BetterWaitForSeconds::GameTimeWait::Initialize(float seconds) { waitUntil = GameTimeNow() + seconds; }
+void BetterWaitForSeconds::GameTimeWait::Initialize(float seconds) {
+    waitUntil = GameTimeNow() + seconds;
+}
 
 bool BetterWaitForSeconds::GameTimeWait::KeepWaiting() {
     if (GameTimeNow() < waitUntil) return true;

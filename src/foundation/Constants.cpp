@@ -9,9 +9,7 @@
 namespace Misc {
 namespace {
 
-engine::SettingsStore& Store() {
-    return engine::SettingsStore::Shared();
-}
+engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
 
 /// Counters wrap instead of overflowing: an int overflow would be undefined behaviour.
 int Plus(int value, int add) {
@@ -33,48 +31,28 @@ const std::string Constants::PlayerIDConst = "Player";
 const std::string Constants::AnalyticsKey = "analytics";
 
 const std::vector<std::string>& Constants::StoredKeys() {
-    static const std::vector<std::string> keys{LevelKey,    LevelTextKey,  CurrencyKey,  SoundKey,
-                                               MusicKey,    VibrationKey,  SkipIt,       RowUnlockID,
-                                               PlayerIDConst, AnalyticsKey, "Money",     "LastNonZeroAmount"};
+    static const std::vector<std::string> keys{
+        LevelKey, LevelTextKey, CurrencyKey,   SoundKey,     MusicKey, VibrationKey,
+        SkipIt,   RowUnlockID,  PlayerIDConst, AnalyticsKey, "Money",  "LastNonZeroAmount"};
     return keys;
 }
 
-int Constants::GetSound() {
-    return Store().GetInt(SoundKey, 0);
-}
-int Constants::GetMusic() {
-    return Store().GetInt(MusicKey, 0);
-}
-int Constants::GetAnalytics() {
-    return Store().GetInt(AnalyticsKey, 0);
-}
-void Constants::SetAnalytics(int value) {
-    Store().SetInt(AnalyticsKey, value);
-}
-int Constants::GetVibration() {
-    return Store().GetInt(VibrationKey, 0);
-}
+int Constants::GetSound() { return Store().GetInt(SoundKey, 0); }
+int Constants::GetMusic() { return Store().GetInt(MusicKey, 0); }
+int Constants::GetAnalytics() { return Store().GetInt(AnalyticsKey, 0); }
+void Constants::SetAnalytics(int value) { Store().SetInt(AnalyticsKey, value); }
+int Constants::GetVibration() { return Store().GetInt(VibrationKey, 0); }
 
-int Constants::GetSkipIt() {
-    return Store().GetInt(SkipIt, 0);
-}
-void Constants::SetSkipIt(int add) {
-    Store().SetInt(SkipIt, Plus(GetSkipIt(), add));
-}
+int Constants::GetSkipIt() { return Store().GetInt(SkipIt, 0); }
+void Constants::SetSkipIt(int add) { Store().SetInt(SkipIt, Plus(GetSkipIt(), add)); }
 
-int Constants::GetUnlockRowId() {
-    return Store().GetInt(RowUnlockID, 3);
-}
-void Constants::SetUnlockRowID() {
-    Store().SetInt(RowUnlockID, Plus(GetUnlockRowId(), 1));
-}
+int Constants::GetUnlockRowId() { return Store().GetInt(RowUnlockID, 3); }
+void Constants::SetUnlockRowID() { Store().SetInt(RowUnlockID, Plus(GetUnlockRowId(), 1)); }
 
 bool Constants::GetRankPopOp(const std::string& rankName) {
     return Store().GetInt(rankName, 0) == 0;
 }
-void Constants::SetRankPopOp(const std::string& rankName) {
-    Store().SetInt(rankName, 1);
-}
+void Constants::SetRankPopOp(const std::string& rankName) { Store().SetInt(rankName, 1); }
 
 std::string Constants::GetPlayerID() {
     // The draw comes first and always happens, so that a seeded run draws the same
@@ -94,15 +72,9 @@ std::string Constants::GetPlayerID() {
     return fresh;
 }
 
-int Constants::GetCurrency() {
-    return Store().GetInt(CurrencyKey, 10000);
-}
+int Constants::GetCurrency() { return Store().GetInt(CurrencyKey, 10000); }
 
-int Constants::GetLevelText() {
-    return Store().GetInt(LevelTextKey, 1);
-}
-void Constants::SetLevelText() {
-    Store().SetInt(LevelTextKey, Plus(GetLevelText(), 1));
-}
+int Constants::GetLevelText() { return Store().GetInt(LevelTextKey, 1); }
+void Constants::SetLevelText() { Store().SetInt(LevelTextKey, Plus(GetLevelText(), 1)); }
 
 }  // namespace Misc

@@ -10,7 +10,7 @@ namespace Misc {
 /// that is kept the moment it is made, none of them saves: whoever changes settings decides
 /// when to Save().
 class Constants {
-  public:
+public:
     static const std::string LevelKey;
     static const std::string LevelTextKey;
     static const std::string CurrencyKey;

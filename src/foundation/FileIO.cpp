@@ -23,9 +23,7 @@ File OpenFile(const fs::path& path, const char* mode) {
     return File(std::fopen(path.c_str(), mode));
 }
 
-std::string LastError() {
-    return std::strerror(errno);
-}
+std::string LastError() { return std::strerror(errno); }
 
 /// Reads to the end in chunks: works for files whose size is not known up front.
 template <typename Bytes>

@@ -10,7 +10,7 @@
 /// byte for byte; byte arrays are absent (nullopt) when the file could not be read, which
 /// is not the same as an empty file.
 class FileIO {
-  public:
+public:
     /// The whole file, or nullopt when it cannot be read. Logs nothing: callers probe.
     static std::optional<std::vector<uint8_t>> ReadBinary(const std::filesystem::path& path);
     /// One read of up to numberOfBytes from fileOffset (bytes; 0 or less is the start) into

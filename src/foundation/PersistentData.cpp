@@ -39,9 +39,7 @@ std::string KeyWordFromTuning() {
     return kDefaultKeyWord;
 }
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 /// Decodes one code point at text[i], advancing i; invalid or truncated sequences give
 /// U+FFFD and skip one byte.

@@ -9,7 +9,7 @@
 /// is used as is. Saved texts can be scrambled so that a casual look into the folder does
 /// not show (or invite editing) the player's progress.
 class PersistentData {
-  public:
+public:
     /// The data folder joined with rel (a rooted rel replaces the folder).
     static std::string GetAbsolutePath(const std::string& rel);
     /// The whole file, or nullopt when it cannot be read (nothing logged).

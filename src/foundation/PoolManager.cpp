@@ -13,7 +13,8 @@ void PoolManager::Start() {
     PoolDictionary.emplace();
     for (const Pool& pool : pools) {
         std::deque<engine::GameObject*> queue;
-        for (int i = 0; pool.obj && i < pool.size; ++i) queue.push_back(&MakeCopy(*pool.obj, poolTransform));
+        for (int i = 0; pool.obj && i < pool.size; ++i)
+            queue.push_back(&MakeCopy(*pool.obj, poolTransform));
         if (pool.obj) (*PoolDictionary)[pool.obj->name] = std::move(queue);
     }
 }

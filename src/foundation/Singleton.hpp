@@ -17,8 +17,8 @@ namespace Misc {
 template <class T>
 std::string TypeName() {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
 }
 
@@ -65,7 +65,8 @@ public:
         if (!mInstance_.Get()) {
             mInstance_.Set(self);
         } else if (mInstance_.Get() != self) {
-            engine::Log::Error("Another instance of " + TypeName<T>() + " is already exist! Destroying self...");
+            engine::Log::Error("Another instance of " + TypeName<T>() +
+                               " is already exist! Destroying self...");
             this->scene().DestroyComponent(*this);
             return;
         }

@@ -63,7 +63,8 @@ void Builder::BuildBoard() {
         layout.SetActive(false);  // switched on below once complete
         const int k = count - engine::BoardData::kMinSlots;
         for (size_t w = 0; w < board_.walls[k].size(); ++w)
-            WorldShape("Wall" + std::to_string(w), layout, board_.walls[k][w], board_.wallMaterial, wall, kWallOrder);
+            WorldShape("Wall" + std::to_string(w), layout, board_.walls[k][w], board_.wallMaterial,
+                       wall, kWallOrder);
         const float rowY = board_.SlotRowY(count);
         const auto dividerShape = Local(board_.divider);
         for (int i = 0; i + 1 < count; ++i) {
@@ -74,8 +75,8 @@ void Builder::BuildBoard() {
         }
         auto& cover = layout.AddComponent<TrapPinCover>();
         for (size_t t = 0; t < board_.traps[k].size(); ++t) {
-            GameObject& o = WorldShape("Trap" + std::to_string(t), layout, board_.traps[k][t], board_.trapMaterial,
-                                       trap, kTrapOrder);
+            GameObject& o = WorldShape("Trap" + std::to_string(t), layout, board_.traps[k][t],
+                                       board_.trapMaterial, trap, kTrapOrder);
             o.tag = "Trap";
             traps.traps.push_back(&o.AddComponent<TrapObject>());
             // A trap stands in place of a pin: that pin is away while this layout is shown.
@@ -97,14 +98,16 @@ void Builder::BuildBoard() {
     auto& flashes = Object("PinFlashes", boardRoot_).AddComponent<PinFlashController>();
     flashes.flashColor = Look("pinFlashColor", {1, 1, 1, 1});
     flashes.flashTime = look_.value("pinFlashTime", 0.18f);
-    const float pitchLow = look_.value("pinTickPitchLow", 0.85f), pitchHigh = look_.value("pinTickPitchHigh", 1.25f);
+    const float pitchLow = look_.value("pinTickPitchLow", 0.85f),
+                pitchHigh = look_.value("pinTickPitchHigh", 1.25f);
     const float halfWidth = engine::BoardData::kMaxSlots * board_.xSpace / 2;
     for (GameObject* o : pins_) {
         auto& hit = o->AddComponent<PinHit>();
         hit.pin = o->GetComponent<engine::SpriteRenderer>();
         hit.rest = pin;
         hit.flashes = &flashes;
-        const float across = std::clamp((o->Position().x + halfWidth) / (2 * halfWidth), 0.0f, 1.0f);
+        const float across =
+            std::clamp((o->Position().x + halfWidth) / (2 * halfWidth), 0.0f, 1.0f);
         hit.pitch = pitchLow + (pitchHigh - pitchLow) * across;
     }
 }
@@ -127,7 +130,8 @@ void Builder::BuildSlotRow() {
     // the slot's collider, unchanged). The multiplier sits in its middle and never runs over
     // its edges.
     float bodyTop = body.empty() ? 0 : body[0].y, bodyBottom = bodyTop;
-    for (const Vec2& v : body) bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
+    for (const Vec2& v : body)
+        bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
     const json bucket = look_.value("bucket", json::object());
     const float bucketWidth = board_.xSpace * bucket.value("width", 0.9f);
     const float bucketTop = bodyTop + bucket.value("top", 0.0f);
@@ -167,16 +171,21 @@ void Builder::BuildSlotRow() {
     auto& heat = rowObject.AddComponent<SlotHeat>();
     heat.row = &row;
     heat.ramp = HeatRamp();
-    std::vector<engine::Color>* colors[] = {&row.colors9, &row.colors10, &row.colors11, &row.colors12,
-                                            &row.colors13, &row.colors14, &row.colors15};
-    std::vector<float>* pitch[] = {&row.pitchValues9,  &row.pitchValues10, &row.pitchValues11, &row.pitchValues12,
-                                   &row.pitchValues13, &row.pitchValues14, &row.pitchValues15};
-    std::vector<float>* low[] = {&row.lowValues9,  &row.lowValues10, &row.lowValues11, &row.lowValues12,
-                                 &row.lowValues13, &row.lowValues14, &row.lowValues15};
-    std::vector<float>* mid[] = {&row.midValues9,  &row.midValues10, &row.midValues11, &row.midValues12,
-                                 &row.midValues13, &row.midValues14, &row.midValues15};
-    std::vector<float>* high[] = {&row.highValues9,  &row.highValues10, &row.highValues11, &row.highValues12,
-                                  &row.highValues13, &row.highValues14, &row.highValues15};
+    std::vector<engine::Color>* colors[] = {&row.colors9,  &row.colors10, &row.colors11,
+                                            &row.colors12, &row.colors13, &row.colors14,
+                                            &row.colors15};
+    std::vector<float>* pitch[] = {&row.pitchValues9,  &row.pitchValues10, &row.pitchValues11,
+                                   &row.pitchValues12, &row.pitchValues13, &row.pitchValues14,
+                                   &row.pitchValues15};
+    std::vector<float>* low[] = {&row.lowValues9,  &row.lowValues10, &row.lowValues11,
+                                 &row.lowValues12, &row.lowValues13, &row.lowValues14,
+                                 &row.lowValues15};
+    std::vector<float>* mid[] = {&row.midValues9,  &row.midValues10, &row.midValues11,
+                                 &row.midValues12, &row.midValues13, &row.midValues14,
+                                 &row.midValues15};
+    std::vector<float>* high[] = {&row.highValues9,  &row.highValues10, &row.highValues11,
+                                  &row.highValues12, &row.highValues13, &row.highValues14,
+                                  &row.highValues15};
     for (int k = 0; k < 7; ++k) {
         *colors[k] = a_.slots[k].colors;
         *pitch[k] = a_.slots[k].pitch;
@@ -220,8 +229,8 @@ void Builder::BuildBallsAndTemplates() {
     collider.radius = radius;
     b.physicsBody = &body;
     GameObject& glow = Object("Glow", &ball);
-    Disc(glow, radius * look_.value("ballGlowScale", 2.4f), Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}),
-         kBallOrder - 1, engine::DiscLook::Glow);
+    Disc(glow, radius * look_.value("ballGlowScale", 2.4f),
+         Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1, engine::DiscLook::Glow);
     glow.SetActive(false);
     b.goldenObject = &glow;
     GameObject& sprite = Object("Sprite", &ball);
@@ -230,7 +239,8 @@ void Builder::BuildBallsAndTemplates() {
 
     trapFxTemplate_ = &Object("TrapFx", templates_);
     trapFxTemplate_->AddComponent<TrapFxAnimated>();
-    Disc(*trapFxTemplate_, 0.14f, Look("trapFxColor", {1, 1, 1, 0.35f}), kFxOrder, engine::DiscLook::Glow);
+    Disc(*trapFxTemplate_, 0.14f, Look("trapFxColor", {1, 1, 1, 0.35f}), kFxOrder,
+         engine::DiscLook::Glow);
 
     // Payout texts: flown from above the slot row up to the balance (taken into the canvas).
     payoutTemplate_ = &Object("PayoutText", templates_);
@@ -245,7 +255,8 @@ void Builder::BuildBallsAndTemplates() {
     view.text = &payoutText;
     const json payout = a_.layout.value("payout", json::object());
     for (const auto& lane : payout.value("lanes", json::array()))
-        if (lane.is_array() && lane.size() == 2) view.lanes.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
+        if (lane.is_array() && lane.size() == 2)
+            view.lanes.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
     view.laneWindow = payout.value("laneWindow", view.laneWindow);
     view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
@@ -281,14 +292,16 @@ void Builder::BuildCamera() {
     GameObject& rig = Object("MainCamera", nullptr);
     auto& camera = rig.AddComponent<engine::Camera>();
     camera.background = ColorFrom(a_.layout.value("background", json()), camera.background);
-    camera.backgroundBottom = ColorFrom(a_.layout.value("backgroundBottom", json()), camera.backgroundBottom);
+    camera.backgroundBottom =
+        ColorFrom(a_.layout.value("backgroundBottom", json()), camera.backgroundBottom);
     camera.vignette = ColorFrom(a_.layout.value("vignette", json()), camera.vignette);
     auto& controller = rig.AddComponent<CameraController>();
     controller.cam = &camera;
     GameObject& refs = Object("ReferenceCameras", nullptr);
     refs.SetActive(false);
     for (const auto& ref : board_.cameras) {
-        GameObject& o = Object("RefCam" + std::to_string(ref.slots), &refs, {ref.position.x, ref.position.y, 0});
+        GameObject& o = Object("RefCam" + std::to_string(ref.slots), &refs,
+                               {ref.position.x, ref.position.y, 0});
         auto& c = o.AddComponent<engine::Camera>();
         c.orthographicSize = ref.size;
         controller.refCameras.push_back(&c);

@@ -37,8 +37,10 @@ void Builder::BuildBoosts() {
     for (int i = 0; i < 4; ++i) {
         const json spec = i < static_cast<int>(buttons.size()) ? buttons[i] : json::object();
         const std::string name = spec.value("name", "Boost" + std::to_string(i));
-        GameObject& root = UiObject("Boost" + name, &holder, spec, {button.value("w", 136.0f), button.value("h", 136.0f)});
-        const Vec2 rootCentre{panelCentre_.x + root.localPosition.x, panelCentre_.y + root.localPosition.y};
+        GameObject& root = UiObject("Boost" + name, &holder, spec,
+                                    {button.value("w", 136.0f), button.value("h", 136.0f)});
+        const Vec2 rootCentre{panelCentre_.x + root.localPosition.x,
+                              panelCentre_.y + root.localPosition.y};
         // Children are placed by canvas position; these put them relative to the button's centre.
         auto around = [&](const json& part, float dy, const std::string& sprite) {
             json at = part;
@@ -54,13 +56,16 @@ void Builder::BuildBoosts() {
         number.sortingOrder = kCountOrder;
         GameObject& countObject = number.gameObject();
         const float countDy = count.value("dy", 0.0f);
-        engine::Image& halo = UiImage("Glow", &countObject, around(glow, -countDy, spec.value("glow", std::string())));
+        engine::Image& halo = UiImage("Glow", &countObject,
+                                      around(glow, -countDy, spec.value("glow", std::string())));
         halo.sortingOrder = kGlowOrder;
-        engine::Image& ring = UiImage("Clock", &countObject, around(clock, -countDy, spec.value("clock", std::string())));
+        engine::Image& ring = UiImage("Clock", &countObject,
+                                      around(clock, -countDy, spec.value("clock", std::string())));
         ring.sortingOrder = kClockOrder;
         ring.fillMethod = engine::FillMethod::Radial;
         // UiObject offsets children from the panel centre; under Count they are offset from it.
-        for (GameObject* part : {&halo.gameObject(), &ring.gameObject()}) part->localPosition = {0, -countDy, 0};
+        for (GameObject* part : {&halo.gameObject(), &ring.gameObject()})
+            part->localPosition = {0, -countDy, 0};
         countObject.localPosition = {0, countDy, 0};
         countObject.SetActive(false);
 
@@ -69,7 +74,8 @@ void Builder::BuildBoosts() {
         engine::Button& pressable = UiButton("Button", &root, face, name);
         pressable.gameObject().localPosition = {0, 0, 0};
         for (GameObject* child : pressable.gameObject().Children())
-            if (child->GetComponent<engine::Text>()) child->localPosition = {0, button.value("labelDy", 0.0f), 0};
+            if (child->GetComponent<engine::Text>())
+                child->localPosition = {0, button.value("labelDy", 0.0f), 0};
         g_.boostButtons[i] = &pressable;
 
         auto wire = [&](auto& view) {
@@ -78,13 +84,23 @@ void Builder::BuildBoosts() {
             view.textImage = &ring;
         };
         switch (i) {
-            case 0: wire(root.AddComponent<NoRiskZoneView>()); g_.noRiskZoneView = root.GetComponent<NoRiskZoneView>(); break;
+            case 0:
+                wire(root.AddComponent<NoRiskZoneView>());
+                g_.noRiskZoneView = root.GetComponent<NoRiskZoneView>();
+                break;
             case 1: wire(root.AddComponent<GoldenBallView>()); break;
-            case 2: wire(root.AddComponent<MultiplyGatesView>()); g_.multiplyGatesView = root.GetComponent<MultiplyGatesView>(); break;
-            default: wire(root.AddComponent<JackPotView>()); g_.jackPotView = root.GetComponent<JackPotView>(); break;
+            case 2:
+                wire(root.AddComponent<MultiplyGatesView>());
+                g_.multiplyGatesView = root.GetComponent<MultiplyGatesView>();
+                break;
+            default:
+                wire(root.AddComponent<JackPotView>());
+                g_.jackPotView = root.GetComponent<JackPotView>();
+                break;
         }
         const std::string key = keys.value(name, std::string());
-        if (key.size() == 1) g_.keys.emplace_back(static_cast<int>(key[0]), [&pressable] { pressable.Press(); });
+        if (key.size() == 1)
+            g_.keys.emplace_back(static_cast<int>(key[0]), [&pressable] { pressable.Press(); });
     }
     g_.ui->noRiskZoneView = g_.noRiskZoneView;
     g_.ui->jackPotView = g_.jackPotView;
@@ -104,7 +120,8 @@ void Builder::BuildBoostLines(const json& look) {
         const auto& data = board_.xLines[i];
         auto& line = o.AddComponent<XLine>();
         line.spriteRenderer = o.GetComponent<engine::SpriteRenderer>();
-        // The body is drawn thicker than the sensor so the player sees it; the sensor stays as built.
+        // The body is drawn thicker than the sensor so the player sees it; the sensor stays as
+        // built.
         if (line.spriteRenderer) {
             const float w = data.halfWidth, h = std::max(thickness, data.halfHeight);
             line.spriteRenderer->polygon = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
@@ -113,7 +130,9 @@ void Builder::BuildBoostLines(const json& look) {
             if (child->name == "SpawnLeft") line.spawnPos1 = child;
             if (child->name == "SpawnRight") line.spawnPos2 = child;
         }
-        GameObject& label = Object("Label", &o, {data.halfWidth - look.value("labelInset", 0.2f), look.value("labelDy", 0.0f), 0});
+        GameObject& label = Object(
+            "Label", &o,
+            {data.halfWidth - look.value("labelInset", 0.2f), look.value("labelDy", 0.0f), 0});
         auto& text = label.AddComponent<engine::Text>();
         text.fontSize = look.value("labelSize", 16.0f);
         text.color = ColorFrom(look.value("labelColor", json()), {1, 1, 1, 1});

@@ -14,15 +14,18 @@
 
 namespace game::scene_build {
 
-GameObject& Builder::UiObject(const std::string& name, GameObject* parent, const json& spec, Vec2 size) {
-    const Vec3 at{spec.value("x", 540.0f) - panelCentre_.x, spec.value("y", 960.0f) - panelCentre_.y, 0};
+GameObject& Builder::UiObject(const std::string& name, GameObject* parent, const json& spec,
+                              Vec2 size) {
+    const Vec3 at{spec.value("x", 540.0f) - panelCentre_.x,
+                  spec.value("y", 960.0f) - panelCentre_.y, 0};
     GameObject& o = Object(name, parent ? parent : panel_, at);
     auto& rect = o.AddComponent<engine::RectTransform>();
     rect.size = {spec.value("w", size.x), spec.value("h", size.y)};
     return o;
 }
 
-engine::Text& Builder::UiText(const std::string& name, GameObject* parent, const json& spec, const std::string& text) {
+engine::Text& Builder::UiText(const std::string& name, GameObject* parent, const json& spec,
+                              const std::string& text) {
     GameObject& o = UiObject(name, parent, spec, {400, 80});
     auto& t = o.AddComponent<engine::Text>();
     t.text = spec.value("text", text);
@@ -45,17 +48,22 @@ engine::Image& Builder::UiImage(const std::string& name, GameObject* parent, con
     return image;
 }
 
-engine::Button& Builder::UiButton(const std::string& name, GameObject* parent, const json& spec, const std::string& label) {
+engine::Button& Builder::UiButton(const std::string& name, GameObject* parent, const json& spec,
+                                  const std::string& label) {
     engine::Image& image = UiImage(name, parent, spec);
     GameObject& o = image.gameObject();
     auto& button = o.AddComponent<engine::Button>();
     button.targetGraphic = &image;
-    json textSpec = {{"x", panelCentre_.x}, {"y", panelCentre_.y}, {"size", spec.value("size", 44.0f)}, {"bold", true}};
+    json textSpec = {{"x", panelCentre_.x},
+                     {"y", panelCentre_.y},
+                     {"size", spec.value("size", 44.0f)},
+                     {"bold", true}};
     for (const char* key : {"color", "outline", "shadow"})
         if (spec.contains(key)) textSpec[key] = spec[key];
     if (spec.contains("labelMaxWidth")) textSpec["maxWidth"] = spec["labelMaxWidth"];
     engine::Text& text = UiText("Label", &o, textSpec, spec.value("text", label));
-    text.gameObject().GetComponent<engine::RectTransform>()->size = image.gameObject().GetComponent<engine::RectTransform>()->size;
+    text.gameObject().GetComponent<engine::RectTransform>()->size =
+        image.gameObject().GetComponent<engine::RectTransform>()->size;
     o.AddComponent<ButtonAnimate>();
     return button;
 }
@@ -64,7 +72,8 @@ void Builder::BuildCanvas() {
     const json& layout = a_.layout;
     canvas_ = &Object("Canvas", nullptr, {540, 960, 0});
     canvas_->AddComponent<engine::Canvas>();
-    canvas_->AddComponent<engine::RectTransform>().size = {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight};
+    canvas_->AddComponent<engine::RectTransform>().size = {engine::Screen::kCanvasWidth,
+                                                           engine::Screen::kCanvasHeight};
     panel_ = &Object("SafePanel", canvas_);
     panel_->AddComponent<engine::RectTransform>();
     panel_->AddComponent<Misc::SafeArea>();
@@ -82,7 +91,10 @@ void Builder::BuildCanvas() {
     engine::Text& balance = UiText("Balance", nullptr, top.value("balance", json::object()));
     const json warn = top.value("warning", json::object());
     engine::Image& warningImage = UiImage("Warning", nullptr, warn);
-    json warnText = {{"x", panelCentre_.x}, {"y", panelCentre_.y}, {"size", warn.value("size", 36.0f)}, {"bold", true}};
+    json warnText = {{"x", panelCentre_.x},
+                     {"y", panelCentre_.y},
+                     {"size", warn.value("size", 36.0f)},
+                     {"bold", true}};
     UiText("Text", &warningImage.gameObject(), warnText, warn.value("text", std::string()));
     warningImage.gameObject().SetActive(false);
     g_.warning = &warningImage.gameObject();
@@ -98,12 +110,16 @@ void Builder::BuildCanvas() {
     const auto labels = counts.value("labels", json::array());
     const float spacing = counts.value("spacing", 142.0f);
     for (int i = 0; i < 7; ++i) {
-        json spec = {{"x", 540.0f + (i - 3) * spacing}, {"y", counts.value("y", 392.0f)}, {"w", counts.value("w", 128.0f)},
-                     {"h", counts.value("h", 96.0f)}, {"size", counts.value("size", 44.0f)},
+        json spec = {{"x", 540.0f + (i - 3) * spacing},
+                     {"y", counts.value("y", 392.0f)},
+                     {"w", counts.value("w", 128.0f)},
+                     {"h", counts.value("h", 96.0f)},
+                     {"size", counts.value("size", 44.0f)},
                      {"sprite", countSprites.value("default", "count_default")}};
         for (const char* key : {"color", "outline", "shadow", "labelMaxWidth"})
             if (counts.contains(key)) spec[key] = counts[key];
-        const std::string label = i < static_cast<int>(labels.size()) ? labels[i].get<std::string>() : std::to_string(i + 9);
+        const std::string label = i < static_cast<int>(labels.size()) ? labels[i].get<std::string>()
+                                                                      : std::to_string(i + 9);
         engine::Button& button = UiButton("Count" + std::to_string(i + 9), &countRow, spec, label);
         select.xButtons.push_back(&button);
         g_.countButtons[i] = &button;
@@ -124,12 +140,16 @@ void Builder::BuildCanvas() {
     riskManager.highSelect = a_.Sprite(riskSprites.value("high", "risk_high_selected"));
     const auto riskLabels = risk.value("labels", json::array({"LOW", "MID", "HIGH"}));
     for (int i = 0; i < 3; ++i) {
-        json spec = {{"x", 540.0f + (i - 1) * risk.value("spacing", 330.0f)}, {"y", risk.value("y", 270.0f)},
-                     {"w", risk.value("w", 300.0f)}, {"h", risk.value("h", 100.0f)}, {"size", risk.value("size", 42.0f)},
+        json spec = {{"x", 540.0f + (i - 1) * risk.value("spacing", 330.0f)},
+                     {"y", risk.value("y", 270.0f)},
+                     {"w", risk.value("w", 300.0f)},
+                     {"h", risk.value("h", 100.0f)},
+                     {"size", risk.value("size", 42.0f)},
                      {"sprite", riskSprites.value("default", "risk_default")}};
         for (const char* key : {"color", "outline", "shadow", "labelMaxWidth"})
             if (risk.contains(key)) spec[key] = risk[key];
-        engine::Button& button = UiButton("Risk" + riskLabels[i].get<std::string>(), &riskRow, spec, riskLabels[i]);
+        engine::Button& button =
+            UiButton("Risk" + riskLabels[i].get<std::string>(), &riskRow, spec, riskLabels[i]);
         g_.riskButtons[i] = &button;
         // Each risk keeps its colour in view while another is selected: a strip on its face
         // (images draw under texts, so the label stays on top; the selected face is that
@@ -137,8 +157,10 @@ void Builder::BuildCanvas() {
         const json accent = risk.value("accent", json::object());
         const auto accentSprites = accent.value("sprites", json::array());
         if (i < static_cast<int>(accentSprites.size())) {
-            const json at = {{"x", panelCentre_.x}, {"y", panelCentre_.y + accent.value("dy", 0.0f)},
-                             {"w", accent.value("w", 0.0f)}, {"h", accent.value("h", 0.0f)},
+            const json at = {{"x", panelCentre_.x},
+                             {"y", panelCentre_.y + accent.value("dy", 0.0f)},
+                             {"w", accent.value("w", 0.0f)},
+                             {"h", accent.value("h", 0.0f)},
                              {"sprite", accentSprites[i]}};
             UiImage("Accent", &button.gameObject(), at);
         }

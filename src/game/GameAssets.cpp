@@ -64,7 +64,8 @@ engine::Color ColorFrom(const nlohmann::json& rgba, engine::Color fallback) {
     if (!rgba.is_array() || rgba.size() < 3) return fallback;
     for (const auto& v : rgba)
         if (!v.is_number()) return fallback;
-    return {rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba.size() > 3 ? rgba[3].get<float>() : 1.0f};
+    return {rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(),
+            rgba.size() > 3 ? rgba[3].get<float>() : 1.0f};
 }
 
 namespace {
@@ -80,12 +81,17 @@ double GameNumber(const nlohmann::json& game, const char* group, XType risk, dou
 
 int GameAssets::Percentage(XType risk) const {
     const int defaults[] = {5, 10, 15};
-    return static_cast<int>(GameNumber(game, "percentages", risk, defaults[static_cast<int>(risk)]));
+    return static_cast<int>(
+        GameNumber(game, "percentages", risk, defaults[static_cast<int>(risk)]));
 }
 
-double GameAssets::TargetReturn(XType risk) const { return GameNumber(game, "targetReturn", risk, 0.95); }
+double GameAssets::TargetReturn(XType risk) const {
+    return GameNumber(game, "targetReturn", risk, 0.95);
+}
 
-std::string GameAssets::TableName(XType risk, int slots) { return std::string(RiskName(risk)) + "_" + std::to_string(slots) + ".json"; }
+std::string GameAssets::TableName(XType risk, int slots) {
+    return std::string(RiskName(risk)) + "_" + std::to_string(slots) + ".json";
+}
 
 bool GameAssets::LoadTablesFrom(const std::filesystem::path& tableFolder) {
     TableTexts loaded;
@@ -111,18 +117,20 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
         SlotValues& v = assets.slots[n - 9];
         const auto counts = slots.value("counts", nlohmann::json::object());
         const auto entry = counts.value(std::to_string(n), nlohmann::json::object());
-        for (const auto& c : entry.value("colors", nlohmann::json::array())) v.colors.push_back(ColorFrom(c));
+        for (const auto& c : entry.value("colors", nlohmann::json::array()))
+            v.colors.push_back(ColorFrom(c));
         v.pitch = Floats(entry.value("pitch", nlohmann::json::array()));
         v.low = Floats(entry.value("low", nlohmann::json::array()));
         v.mid = Floats(entry.value("mid", nlohmann::json::array()));
         v.high = Floats(entry.value("high", nlohmann::json::array()));
         for (auto* list : {&v.pitch, &v.low, &v.mid, &v.high})
             if (static_cast<int>(list->size()) != n)
-                engine::Log::Error("slots.json: a list for " + std::to_string(n) + " slots does not hold " +
-                                   std::to_string(n) + " values");
+                engine::Log::Error("slots.json: a list for " + std::to_string(n) +
+                                   " slots does not hold " + std::to_string(n) + " values");
     }
     if (auto d = slots.find("defaultGameDifficulty"); d != slots.end())
-        if (auto parsed = GameDifficulty::FromJson(d->dump())) assets.defaultGameDifficulty = *parsed;
+        if (auto parsed = GameDifficulty::FromJson(d->dump()))
+            assets.defaultGameDifficulty = *parsed;
     const auto colors = slots.value("ballColors", nlohmann::json::object());
     assets.green = ColorFrom(colors.value("green", nlohmann::json()), {0.3f, 0.85f, 0.4f, 1});
     assets.yellow = ColorFrom(colors.value("yellow", nlohmann::json()), {1, 0.85f, 0.2f, 1});
@@ -145,14 +153,16 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
     for (const auto& file : order) {
         const auto it = assets.ui.find(file);
         if (it == assets.ui.end()) {
-            if (file == "sprites") engine::Log::Error("Missing asset " + (folder / "ui" / "sprites.json").string());
+            if (file == "sprites")
+                engine::Log::Error("Missing asset " + (folder / "ui" / "sprites.json").string());
             continue;
         }
         const auto sprites = it->second.value("sprites", nlohmann::json::object());
         for (const auto& [name, s] : sprites.items()) {
             if (!s.is_object()) continue;
             if (assets.sprites.count(name))
-                engine::Log::Warning("ui/" + file + ".json: the look \"" + name + "\" is defined twice; the later one is used");
+                engine::Log::Warning("ui/" + file + ".json: the look \"" + name +
+                                     "\" is defined twice; the later one is used");
             engine::Sprite sprite;
             sprite.name = name;
             sprite.shape = ShapeFrom(s.value("shape", "RoundedRect"));
@@ -163,7 +173,8 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
             sprite.icon = s.value("icon", "");
             sprite.iconColor = ColorFrom(s.value("iconColor", nlohmann::json()));
             sprite.iconSize = s.value("iconSize", sprite.iconSize);
-            if (const auto offset = Floats(s.value("iconOffset", nlohmann::json::array())); offset.size() == 2)
+            if (const auto offset = Floats(s.value("iconOffset", nlohmann::json::array()));
+                offset.size() == 2)
                 sprite.iconOffset = {offset[0], offset[1]};
             assets.sprites[name] = sprite;
         }

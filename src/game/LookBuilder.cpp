@@ -37,7 +37,8 @@ SlotHeat::Ramp Builder::HeatRamp() const {
     for (const auto& stop : look_.value("heat", json::array()))
         if (stop.is_array() && stop.size() == 2 && stop[0].is_number())
             ramp.push_back({stop[0].get<float>(), ColorFrom(stop[1])});
-    std::sort(ramp.begin(), ramp.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(ramp.begin(), ramp.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return ramp;
 }
 
@@ -49,18 +50,21 @@ void Builder::BuildLook() {
 
     // Landings tell the big-win banner and the stats.
     for (XButton* slot : g_.row->xButtons)
-        slot->landed = [this, win = g_.bigWin, stats = g_.stats](XButton& s, const BigInt& value, const BigInt& payout,
+        slot->landed = [this, win = g_.bigWin, stats = g_.stats](XButton& s, const BigInt& value,
+                                                                 const BigInt& payout,
                                                                  float multiplier, bool golden) {
             if (win) win->Landed(s, value, payout, multiplier, golden);
             if (stats) stats->Landed(payout, multiplier);
         };
-    if (g_.stats) g_.shop->onDropped = [stats = g_.stats](const BigInt& bet) { stats->Dropped(bet); };
+    if (g_.stats)
+        g_.shop->onDropped = [stats = g_.stats](const BigInt& bet) { stats->Dropped(bet); };
 
     // DROP takes a lighter press: it is pressed in fast runs.
     if (auto* press = g_.dropButton->gameObject().GetComponent<ButtonAnimate>()) {
         const json light = ui.value("dropPress", json::object());
         press->light = true;
-        press->lightPress = {light.value("scale", 0.93f), light.value("down", 0.05f), light.value("back", 0.08f)};
+        press->lightPress = {light.value("scale", 0.93f), light.value("down", 0.05f),
+                             light.value("back", 0.08f)};
     }
 
     // ½ and ×2 look unusable where they would not change the bet.
@@ -83,7 +87,8 @@ void Builder::BuildLook() {
     g_.openScreen["bigwin"] = [win = g_.bigWin, row = g_.row, shop = g_.shop] {
         if (!win || row->xButtons.empty()) return;
         XButton& slot = *row->xButtons[row->boxCount];
-        win->Landed(slot, shop->selectedAmount, MultiplyWithFixedPoint(shop->selectedAmount, 1000.0f), 1000.0f, false);
+        win->Landed(slot, shop->selectedAmount,
+                    MultiplyWithFixedPoint(shop->selectedAmount, 1000.0f), 1000.0f, false);
     };
 
     // The selected count keeps its colour while balls fall, marked as busy.
@@ -94,9 +99,11 @@ void Builder::BuildBigWin(const json& spec) {
     GameObject& holder = Object("BigWin", panel_);
     auto& view = holder.AddComponent<BigWinView>();
     for (const auto& tier : spec.value("tiers", json::array()))
-        view.tiers.push_back({tier.value("multiple", 10.0f), tier.value("title", std::string("BIG WIN")),
+        view.tiers.push_back({tier.value("multiple", 10.0f),
+                              tier.value("title", std::string("BIG WIN")),
                               ColorFrom(tier.value("color", json()))});
-    std::sort(view.tiers.begin(), view.tiers.end(), [](const auto& a, const auto& b) { return a.multiple < b.multiple; });
+    std::sort(view.tiers.begin(), view.tiers.end(),
+              [](const auto& a, const auto& b) { return a.multiple < b.multiple; });
     view.countTime = spec.value("countTime", view.countTime);
     view.showTime = spec.value("showTime", view.showTime);
     view.flashTime = spec.value("flashTime", view.flashTime);
@@ -105,15 +112,17 @@ void Builder::BuildBigWin(const json& spec) {
     const json centre = {{"x", panelCentre_.x}, {"y", panelCentre_.y}};
     json title = spec.value("title", json::object()), amount = spec.value("amount", json::object());
     title["x"] = panelCentre_.x, amount["x"] = panelCentre_.x;
-    title["y"] = panelCentre_.y + title.value("dy", 0.0f), amount["y"] = panelCentre_.y + amount.value("dy", 0.0f);
+    title["y"] = panelCentre_.y + title.value("dy", 0.0f),
+    amount["y"] = panelCentre_.y + amount.value("dy", 0.0f);
     view.title = &UiText("Title", &banner.gameObject(), title);
     view.amount = &UiText("Amount", &banner.gameObject(), amount);
     Layer(banner.gameObject(), spec.value("order", 25));
     view.banner->SetActive(false);
 
     GameObject& flash = Object("SlotFlash", nullptr);
-    Disc(flash, spec.value("flashRadius", 0.45f), ColorFrom(spec.value("flashColor", json()), {1, 0.9f, 0.4f, 1}),
-         kFxOrder, engine::DiscLook::Glow);
+    Disc(flash, spec.value("flashRadius", 0.45f),
+         ColorFrom(spec.value("flashColor", json()), {1, 0.9f, 0.4f, 1}), kFxOrder,
+         engine::DiscLook::Glow);
     flash.SetActive(false);
     view.slotFlash = &flash;
     g_.bigWin = &view;
@@ -126,8 +135,10 @@ void Builder::BuildStats(const json& spec) {
     const json strip = spec.value("strip", json::object());
     const int count = std::max(0, strip.value("count", 8));
     for (int i = 0; i < count; ++i) {
-        json at = {{"x", strip.value("x", 900.0f) - i * strip.value("spacing", 60.0f)}, {"y", strip.value("y", 1632.0f)},
-                   {"w", strip.value("w", 56.0f)}, {"h", strip.value("h", 40.0f)},
+        json at = {{"x", strip.value("x", 900.0f) - i * strip.value("spacing", 60.0f)},
+                   {"y", strip.value("y", 1632.0f)},
+                   {"w", strip.value("w", 56.0f)},
+                   {"h", strip.value("h", 40.0f)},
                    {"sprite", strip.value("sprite", std::string("stats_chip"))}};
         engine::Image& chip = UiImage("Chip" + std::to_string(i), &holder, at);
         json label = strip.value("label", json::object());
@@ -158,7 +169,8 @@ void Builder::BuildStats(const json& spec) {
     view.profitDown = ColorFrom(spec.value("profitDown", json()), view.profitDown);
     panel.SetActive(false);
 
-    engine::Button& toggle = UiButton("StatsButton", &holder, spec.value("button", json::object()), "STATS");
+    engine::Button& toggle =
+        UiButton("StatsButton", &holder, spec.value("button", json::object()), "STATS");
     toggle.AddListener([&view] { view.Toggle(); });
     Layer(toggle.gameObject(), spec.value("order", 6));
     g_.statsButton = &toggle;
@@ -169,7 +181,8 @@ void Builder::BuildStats(const json& spec) {
 }
 
 void Builder::BuildAutoDrop(const json& spec) {
-    engine::Button& button = UiButton("Auto", &g_.shop->gameObject(), spec.value("button", json::object()), "AUTO");
+    engine::Button& button =
+        UiButton("Auto", &g_.shop->gameObject(), spec.value("button", json::object()), "AUTO");
     auto& toggle = button.gameObject().AddComponent<AutoDropToggle>();
     toggle.drop = g_.dropButton;
     toggle.face = button.targetGraphic;

@@ -35,14 +35,19 @@ const json& Part(const json& from, const char* key) {
 int KeyNamed(const json& keys, const char* action, const char* fallback) {
     const std::string name = keys.value(action, std::string(fallback));
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-    if (key == SDLK_UNKNOWN) engine::Log::Warning("ui/offers.json: \"" + name + "\" names no key; the " + action + " key is off");
+    if (key == SDLK_UNKNOWN)
+        engine::Log::Warning("ui/offers.json: \"" + name + "\" names no key; the " + action +
+                             " key is off");
     return key == SDLK_UNKNOWN ? 0 : static_cast<int>(key);
 }
 
 std::optional<AdsType> KindNamed(const std::string& name) {
-    static const std::pair<const char*, AdsType> kinds[] = {
-        {"NoRiskZone", AdsType::NoRiskZone}, {"GoldenBall", AdsType::GoldenBall}, {"XLine", AdsType::XLine},
-        {"JackPot", AdsType::JackPot},       {"Row", AdsType::Row},               {"Gem", AdsType::Gem}};
+    static const std::pair<const char*, AdsType> kinds[] = {{"NoRiskZone", AdsType::NoRiskZone},
+                                                            {"GoldenBall", AdsType::GoldenBall},
+                                                            {"XLine", AdsType::XLine},
+                                                            {"JackPot", AdsType::JackPot},
+                                                            {"Row", AdsType::Row},
+                                                            {"Gem", AdsType::Gem}};
     for (const auto& [n, kind] : kinds)
         if (name == n) return kind;
     return std::nullopt;
@@ -55,12 +60,14 @@ void Builder::OfferLayer(GameObject& root, int order) {
     for (auto* text : root.GetComponentsInChildren<engine::Text>()) text->sortingOrder = order + 1;
 }
 
-GameObject& Builder::OfferFrame(const std::string& name, const json& frame, engine::Button*& close) {
+GameObject& Builder::OfferFrame(const std::string& name, const json& frame,
+                                engine::Button*& close) {
     // The root sits at the panel's centre, so its children take canvas positions as they stand.
     GameObject& root = UiObject(name, nullptr, {{"x", panelCentre_.x}, {"y", panelCentre_.y}},
                                 {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight});
     root.AddComponent<engine::ModalLayer>();
-    UiImage("Backdrop", &root, Part(frame, "backdrop")).raycastTarget = true;  // the game below takes no press
+    UiImage("Backdrop", &root, Part(frame, "backdrop")).raycastTarget =
+        true;  // the game below takes no press
     UiImage("Panel", &root, Part(frame, "panel")).raycastTarget = true;
     engine::Image& face = UiImage("Close", &root, Part(frame, "close"));
     close = &face.gameObject().AddComponent<engine::Button>();
@@ -94,11 +101,12 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     for (const auto& e : data.value("entries", json::array())) {
         const auto kind = KindNamed(e.value("type", std::string()));
         if (!kind) {
-            engine::Log::Warning("ui/offers.json: a boost popup entry names no boost (" + e.value("type", std::string()) + ")");
+            engine::Log::Warning("ui/offers.json: a boost popup entry names no boost (" +
+                                 e.value("type", std::string()) + ")");
             continue;
         }
-        popup.PopUps.push_back({*kind, a_.Sprite(e.value("icon", std::string())), e.value("title", std::string()),
-                                e.value("desc", std::string())});
+        popup.PopUps.push_back({*kind, a_.Sprite(e.value("icon", std::string())),
+                                e.value("title", std::string()), e.value("desc", std::string())});
     }
     // Each trigger pops the icon in and lights the plate behind it in the boost's colour.
     auto& animator = root.AddComponent<engine::Animator>();
@@ -121,8 +129,10 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     auto& layer = *root.GetComponent<engine::ModalLayer>();
     layer.onClose = [&popup] { popup.PopUpClose(); };
     const json keys = ui.value("keys", json::object());
-    if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&popup] { popup.watchButton->Press(); };
-    if (int key = KeyNamed(keys, "ticket", "T")) layer.keys[key] = [&popup] { popup.ticketButton->Press(); };
+    if (int key = KeyNamed(keys, "watch", "Return"))
+        layer.keys[key] = [&popup] { popup.watchButton->Press(); };
+    if (int key = KeyNamed(keys, "ticket", "T"))
+        layer.keys[key] = [&popup] { popup.ticketButton->Press(); };
     OfferLayer(root, ui.value("popupOrder", 30));
     root.SetActive(false);
     g_.boostPopup = &popup;
@@ -136,7 +146,8 @@ void Builder::BuildRowPopup(const json& ui) {
     GameObject& root = OfferFrame("RowPopup", frame, close);
     root.SetActive(false);  // before the popup's component: it announces itself when it opens
     auto& popup = root.AddComponent<RowAdsPopUp>();
-    UiImage("Icon", &root, Part(frame, "icon")).sprite = a_.Sprite(data.value("icon", std::string()));
+    UiImage("Icon", &root, Part(frame, "icon")).sprite =
+        a_.Sprite(data.value("icon", std::string()));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
     popup.titleFormat = data.value("title", popup.titleFormat);
     UiText("Desc", &root, Part(frame, "desc"), data.value("desc", std::string()));
@@ -151,7 +162,8 @@ void Builder::BuildRowPopup(const json& ui) {
     layer.onClose = [&popup] { popup.Close(); };
     const json keys = ui.value("keys", json::object());
     if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
-    if (int key = KeyNamed(keys, "ticket", "T")) layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
+    if (int key = KeyNamed(keys, "ticket", "T"))
+        layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
     OfferLayer(root, ui.value("popupOrder", 30));
     g_.rowPopup = &popup;
     g_.counts->rowAdsPupUp = &root;
@@ -164,7 +176,8 @@ void Builder::BuildGemOffer(const json& ui) {
     GameObject& root = OfferFrame("GemOffer", frame, close);
     root.SetActive(false);  // before the popup's component: it works out its offer when it opens
     auto& popup = root.AddComponent<GemsOfferedPopUp>();
-    UiImage("Icon", &root, Part(frame, "icon")).sprite = a_.Sprite(data.value("icon", std::string()));
+    UiImage("Icon", &root, Part(frame, "icon")).sprite =
+        a_.Sprite(data.value("icon", std::string()));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
     popup.titleAuto = data.value("titleAuto", std::string());
     popup.titleDefault = data.value("titleDefault", std::string());
@@ -183,7 +196,8 @@ void Builder::BuildGemOffer(const json& ui) {
     layer.onClose = [&popup] { popup.Close(); };
     const json keys = ui.value("keys", json::object());
     if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
-    if (int key = KeyNamed(keys, "ticket", "T")) layer.keys[key] = [&popup] { popup.multiButton->Press(); };
+    if (int key = KeyNamed(keys, "ticket", "T"))
+        layer.keys[key] = [&popup] { popup.multiButton->Press(); };
     OfferLayer(root, ui.value("popupOrder", 30));
     g_.gemOffer = &popup;
     g_.ads->gemsOfferedPopUp = &popup;
@@ -196,7 +210,8 @@ void Builder::BuildGemOffer(const json& ui) {
     face.gameObject().AddComponent<ButtonAnimate>();
     button.AddListener([&popup] { popup.OpenDefault(); });
     g_.gemButton = &button;
-    if (int key = KeyNamed(keys, "gemOffer", "G")) g_.keys.emplace_back(key, [&button] { button.Press(); });
+    if (int key = KeyNamed(keys, "gemOffer", "G"))
+        g_.keys.emplace_back(key, [&button] { button.Press(); });
 }
 
 void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
@@ -208,8 +223,12 @@ void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
     UiImage("Backdrop", &root, Part(data, "backdrop")).raycastTarget = true;
     UiImage("Card", &root, Part(data, "card")).raycastTarget = true;
     engine::Image& badge = UiImage("Badge", &root, Part(data, "badge"));
-    json badgeText = {{"x", panelCentre_.x}, {"y", panelCentre_.y}, {"size", Part(data, "badge").value("size", 32.0f)}, {"bold", true}};
-    UiText("Label", &badge.gameObject(), badgeText, Part(data, "badge").value("text", std::string()));
+    json badgeText = {{"x", panelCentre_.x},
+                      {"y", panelCentre_.y},
+                      {"size", Part(data, "badge").value("size", 32.0f)},
+                      {"bold", true}};
+    UiText("Label", &badge.gameObject(), badgeText,
+           Part(data, "badge").value("text", std::string()));
     UiText("Brand", &root, Part(data, "brand"));
     UiText("Tagline", &root, Part(data, "tagline"));
     UiImage("RingBack", &root, Part(data, "ringBack"));
@@ -233,7 +252,8 @@ void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
     Object("AdService", &managers).AddComponent<engine::AdServiceHost>().card = &card;
 }
 
-// The main screen's ads, the boost and row popups, the gem offer, ticket counters, revenue reporting; layout and looks from assets/ui/offers.json.
+// The main screen's ads, the boost and row popups, the gem offer, ticket counters, revenue
+// reporting; layout and looks from assets/ui/offers.json.
 void Builder::BuildOffers() {
     const json& ui = Ui("offers");
     GameObject* managers = s_.FindObject("Managers");
@@ -253,8 +273,8 @@ void Builder::BuildOffers() {
 
     // The four boost buttons open their offer; a small play mark on each says it is an ad's
     // reward, shown only while ads are switched on.
-    void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall, &AdsManager::XLine,
-                                           &AdsManager::JackPot};
+    void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall,
+                                           &AdsManager::XLine, &AdsManager::JackPot};
     const json& badge = Part(ui, "adBadge");
     for (int i = 0; i < 4; ++i) {
         engine::Button* button = g_.boostButtons[i];
@@ -264,7 +284,8 @@ void Builder::BuildOffers() {
         const Vec2 size = rect ? rect->size : Vec2{100, 100};
         const json at = {{"x", panelCentre_.x + badge.value("dx", 0.36f) * size.x},
                          {"y", panelCentre_.y + badge.value("dy", 0.36f) * size.y},
-                         {"w", badge.value("w", 40.0f)}, {"h", badge.value("h", 40.0f)},
+                         {"w", badge.value("w", 40.0f)},
+                         {"h", badge.value("h", 40.0f)},
                          {"sprite", badge.value("sprite", std::string("ad_badge"))}};
         engine::Image& mark = UiImage("AdBadge", &button->gameObject(), at);
         mark.sortingOrder = button->targetGraphic ? button->targetGraphic->sortingOrder + 1 : 1;

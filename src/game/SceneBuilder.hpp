@@ -38,8 +38,12 @@ class BigWinView;
 class StatsView;
 class AutoDropToggle;
 class HoldToDrop;
-namespace Manager { class SoundManager; }
-namespace Managers_Controllers { class PoolManager; }
+namespace Manager {
+class SoundManager;
+}
+namespace Managers_Controllers {
+class PoolManager;
+}
 namespace engine {
 class HouseAdCard;
 class Button;

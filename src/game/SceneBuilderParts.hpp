@@ -29,18 +29,24 @@ using engine::Vec3;
 using nlohmann::json;
 
 // Board draw order: walls and dividers behind pins, balls above, effects on top.
-constexpr int kWallOrder = 0, kSlotOrder = 1, kPinOrder = 2, kTrapOrder = 3, kLineOrder = 4, kBallOrder = 6,
-              kFxOrder = 8;
+constexpr int kWallOrder = 0, kSlotOrder = 1, kPinOrder = 2, kTrapOrder = 3, kLineOrder = 4,
+              kBallOrder = 6, kFxOrder = 8;
 
 class Builder {
 public:
     Builder(engine::Scene& scene, const GameAssets& assets, AudioRig* audio)
-        : s_(scene), a_(assets), board_(assets.board), audio_(audio), look_(assets.layout.value("board", json::object())) {}
+        : s_(scene),
+          a_(assets),
+          board_(assets.board),
+          audio_(audio),
+          look_(assets.layout.value("board", json::object())) {}
 
     GameScene Build();
 
 private:
-    engine::Color Look(const char* key, engine::Color fallback) const { return ColorFrom(look_.value(key, json()), fallback); }
+    engine::Color Look(const char* key, engine::Color fallback) const {
+        return ColorFrom(look_.value(key, json()), fallback);
+    }
 
     GameObject& Object(const std::string& name, GameObject* parent, Vec3 at = {}) {
         GameObject& o = s_.CreateObject(name, parent);
@@ -73,7 +79,8 @@ private:
         r.sortingOrder = order;
         return r;
     }
-    engine::SpriteRenderer& Poly(GameObject& o, const std::vector<Vec2>& local, engine::Color color, int order) {
+    engine::SpriteRenderer& Poly(GameObject& o, const std::vector<Vec2>& local, engine::Color color,
+                                 int order) {
         auto& r = o.AddComponent<engine::SpriteRenderer>();
         r.shape = engine::WorldShape::Polygon;
         r.polygon = local;
@@ -82,8 +89,9 @@ private:
         return r;
     }
     /// A board shape given in world coordinates, as an object under `parent` (at the origin).
-    GameObject& WorldShape(const std::string& name, GameObject& parent, const engine::StaticShape& shape,
-                           const engine::BoardMaterial& m, engine::Color color, int order) {
+    GameObject& WorldShape(const std::string& name, GameObject& parent,
+                           const engine::StaticShape& shape, const engine::BoardMaterial& m,
+                           engine::Color color, int order) {
         if (shape.kind == engine::StaticShape::Kind::Circle) {
             GameObject& o = Object(name, &parent, {shape.center.x, shape.center.y, 0});
             Circle(o, shape.radius, m);
@@ -123,10 +131,13 @@ private:
     const json& Ui(const std::string& name) const;
 
     // Canvas helpers: positions in canvas units (y up); children of the safe panel.
-    GameObject& UiObject(const std::string& name, GameObject* parent, const json& spec, Vec2 size = {0, 0});
-    engine::Text& UiText(const std::string& name, GameObject* parent, const json& spec, const std::string& text = {});
+    GameObject& UiObject(const std::string& name, GameObject* parent, const json& spec,
+                         Vec2 size = {0, 0});
+    engine::Text& UiText(const std::string& name, GameObject* parent, const json& spec,
+                         const std::string& text = {});
     engine::Image& UiImage(const std::string& name, GameObject* parent, const json& spec);
-    engine::Button& UiButton(const std::string& name, GameObject* parent, const json& spec, const std::string& label);
+    engine::Button& UiButton(const std::string& name, GameObject* parent, const json& spec,
+                             const std::string& label);
 
     engine::Scene& s_;
     const GameAssets& a_;

@@ -25,7 +25,8 @@ int KeyOf(const json& spec, const std::string& where) {
     const std::string name = spec.value("key", std::string());
     if (name.empty()) return 0;
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-    if (key == SDLK_UNKNOWN) engine::Log::Error("ui/screens.json: " + where + " names the unknown key \"" + name + "\"");
+    if (key == SDLK_UNKNOWN)
+        engine::Log::Error("ui/screens.json: " + where + " names the unknown key \"" + name + "\"");
     return static_cast<int>(key);
 }
 
@@ -33,14 +34,18 @@ std::vector<int> KeysOf(const json& spec, const std::string& where) {
     std::vector<int> keys;
     if (spec.contains("keys") && spec["keys"].is_array()) {
         for (const auto& name : spec["keys"])
-            if (int key = KeyOf(json{{"key", name.is_string() ? name.get<std::string>() : std::string("?")}}, where)) keys.push_back(key);
+            if (int key = KeyOf(
+                    json{{"key", name.is_string() ? name.get<std::string>() : std::string("?")}},
+                    where))
+                keys.push_back(key);
     } else if (int key = KeyOf(spec, where)) {
         keys.push_back(key);
     }
     return keys;
 }
 
-void Bind(engine::ModalLayer& layer, const json& spec, const std::string& where, const std::function<void()>& handler) {
+void Bind(engine::ModalLayer& layer, const json& spec, const std::string& where,
+          const std::function<void()>& handler) {
     for (int key : KeysOf(spec, where)) layer.keys[key] = handler;
 }
 
@@ -54,7 +59,9 @@ void Raise(GameObject& object, int base) {
 
 void AlignFrom(engine::Text& text, const json& spec) {
     const std::string align = spec.value("align", std::string("center"));
-    text.align = align == "left" ? engine::TextAlign::Left : align == "right" ? engine::TextAlign::Right : engine::TextAlign::Center;
+    text.align = align == "left"    ? engine::TextAlign::Left
+                 : align == "right" ? engine::TextAlign::Right
+                                    : engine::TextAlign::Center;
 }
 
 const json& Entry(const json& spec, const char* key) {
@@ -69,8 +76,12 @@ GameObject& Builder::ScreenRoot(const std::string& name, const json& spec) {
     GameObject& root = Object(name, screens_);
     root.SetActive(false);  // built hidden: its views wake when the player first opens it
     auto& layer = root.AddComponent<engine::ModalLayer>();
-    engine::Image& backdrop = UiImage("Backdrop", &root, {{"x", 540}, {"y", 960}, {"w", engine::Screen::kCanvasWidth},
-                                                          {"h", engine::Screen::kCanvasHeight}, {"sprite", spec.value("backdrop", "screen_backdrop")}});
+    engine::Image& backdrop = UiImage("Backdrop", &root,
+                                      {{"x", 540},
+                                       {"y", 960},
+                                       {"w", engine::Screen::kCanvasWidth},
+                                       {"h", engine::Screen::kCanvasHeight},
+                                       {"sprite", spec.value("backdrop", "screen_backdrop")}});
     backdrop.raycastTarget = true;  // clicks never reach the game under the screen
     UiImage("Panel", &root, Entry(spec, "panel"));
     if (spec.contains("title")) UiText("Title", &root, spec["title"]);
@@ -80,7 +91,8 @@ GameObject& Builder::ScreenRoot(const std::string& name, const json& spec) {
     return root;
 }
 
-engine::Button& Builder::ScreenButton(const std::string& name, GameObject& parent, const json& spec, std::function<void()> press) {
+engine::Button& Builder::ScreenButton(const std::string& name, GameObject& parent, const json& spec,
+                                      std::function<void()> press) {
     engine::Button& button = UiButton(name, &parent, spec, spec.value("text", std::string()));
     button.AddListener(std::move(press));
     g_.screenButtons[name] = &button;
@@ -90,8 +102,10 @@ engine::Button& Builder::ScreenButton(const std::string& name, GameObject& paren
 void Builder::BuildLeaderBoard(const json& spec) {
     GameObject& root = ScreenRoot("leaderboard", spec);
     auto& view = root.AddComponent<LeaderBoardView>();
-    view.data = LeaderBoardData::Load(a_.folder / spec.value("ranks", std::string("leaderboard.json")));
-    view.title = root.FindChild("Title") ? root.FindChild("Title")->GetComponent<engine::Text>() : nullptr;
+    view.data =
+        LeaderBoardData::Load(a_.folder / spec.value("ranks", std::string("leaderboard.json")));
+    view.title =
+        root.FindChild("Title") ? root.FindChild("Title")->GetComponent<engine::Text>() : nullptr;
     view.desc = &UiText("Desc", &root, Entry(spec, "desc"));
 
     const json rows = Entry(spec, "rows");
@@ -151,23 +165,30 @@ void Builder::BuildSettings(const json& spec) {
     auto* layer = root.GetComponent<engine::ModalLayer>();
 
     // A round switch with the icon of each state on its face; only the state in force shows.
-    auto toggle = [&](const std::string& name, const json& entry, engine::Image*& on, engine::Image*& off,
-                      std::function<void()> press) {
+    auto toggle = [&](const std::string& name, const json& entry, engine::Image*& on,
+                      engine::Image*& off, std::function<void()> press) {
         engine::Button& button = ScreenButton("settings." + name, root, entry, press);
         Bind(*layer, entry, "settings " + name, press);
         const float size = entry.value("iconSize", 0.6f) * entry.value("w", 200.0f);
         auto icon = [&](const char* key) {
-            return &UiImage(key, &button.gameObject(), {{"x", panelCentre_.x}, {"y", panelCentre_.y}, {"w", size}, {"h", size},
-                                                        {"sprite", entry.value(key, std::string())}});
+            return &UiImage(key, &button.gameObject(),
+                            {{"x", panelCentre_.x},
+                             {"y", panelCentre_.y},
+                             {"w", size},
+                             {"h", size},
+                             {"sprite", entry.value(key, std::string())}});
         };
         on = icon("onIcon");
         off = icon("offIcon");
         UiText(name + "Label", &root, Entry(entry, "label"));
     };
-    toggle("sound", Entry(spec, "sound"), view.openSoundImage, view.closeSoundImage, [&view] { view.SoundTrigger(); });
-    toggle("music", Entry(spec, "music"), view.openMusicImage, view.closeMusicImage, [&view] { view.MusicTrigger(); });
+    toggle("sound", Entry(spec, "sound"), view.openSoundImage, view.closeSoundImage,
+           [&view] { view.SoundTrigger(); });
+    toggle("music", Entry(spec, "music"), view.openMusicImage, view.closeMusicImage,
+           [&view] { view.MusicTrigger(); });
     if (spec.contains("motion"))
-        toggle("motion", Entry(spec, "motion"), view.motionOnImage, view.motionOffImage, [&view] { view.MotionTrigger(); });
+        toggle("motion", Entry(spec, "motion"), view.motionOnImage, view.motionOffImage,
+               [&view] { view.MotionTrigger(); });
 
     const json contact = Entry(spec, "contact");
     ScreenButton("settings.contact", root, contact, [&view] { view.ContactUs(); });
@@ -179,7 +200,8 @@ void Builder::BuildSettings(const json& spec) {
     // The support view outlives the screen: a mail client that fails after the player closed
     // the settings is still noticed.
     auto& support = screens_->AddComponent<engine::SupportView>();
-    support.address = engine::RemoteTuning::GetString("support_email", contact.value("address", std::string("support@pinfall.example")));
+    support.address = engine::RemoteTuning::GetString(
+        "support_email", contact.value("address", std::string("support@pinfall.example")));
     support.note = &UiText("MailNote", &root, Entry(contact, "note"));
     support.failedText = Entry(contact, "note").value("failed", support.failedText);
     support.unavailableText = Entry(contact, "note").value("unavailable", support.unavailableText);
@@ -205,7 +227,8 @@ void Builder::BuildPrivacy(const json& spec) {
         UiText("Line" + std::to_string(i + 1), &root, line);
     }
     const json collect = Entry(spec, "switch");
-    engine::Button& button = ScreenButton("privacy.switch", root, collect, [&view] { view.Toggle(); });
+    engine::Button& button =
+        ScreenButton("privacy.switch", root, collect, [&view] { view.Toggle(); });
     Bind(*layer, collect, "privacy switch", [&view] { view.Toggle(); });
     const json icon = Entry(collect, "icon");
     auto switchIcon = [&](const char* name, const char* sprite) {
@@ -251,10 +274,13 @@ void Builder::BuildScreens() {
         const json entry = Entry(buttons, name);
         engine::Button& button = UiButton(std::string(name) + "Button", nullptr, entry, "");
         button.AddListener(open(screen));
-        for (int key : KeysOf(entry, std::string(name) + " button")) g_.keys.emplace_back(key, open(screen));
+        for (int key : KeysOf(entry, std::string(name) + " button"))
+            g_.keys.emplace_back(key, open(screen));
         // The key that opens a screen closes it again.
         for (int key : KeysOf(entry, std::string(name) + " button"))
-            screen->GetComponent<engine::ModalLayer>()->keys[key] = [screen] { screen->GetComponent<engine::ModalLayer>()->Close(); };
+            screen->GetComponent<engine::ModalLayer>()->keys[key] = [screen] {
+                screen->GetComponent<engine::ModalLayer>()->Close();
+            };
         return &button;
     };
     g_.leaderBoardButton = mainButton("leaderboard", leaderBoard);
@@ -273,7 +299,9 @@ void Builder::BuildScreens() {
              const MoneyManager* wallet = MoneyManager::Instance();
              std::size_t k = 0;
              BigInt threshold;
-             while (k + 1 < ranks.size() && BigInt::TryParse(ranks[k].addValue, threshold) && wallet && threshold <= wallet->GetMoney()) ++k;
+             while (k + 1 < ranks.size() && BigInt::TryParse(ranks[k].addValue, threshold) &&
+                    wallet && threshold <= wallet->GetMoney())
+                 ++k;
              if (k == 0 && ranks.size() > 1) k = 1;
              if (k < ranks.size()) rankUp->Show(ranks[k].rankName);
          }},

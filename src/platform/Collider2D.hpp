@@ -14,9 +14,9 @@ class Collider2D : public ComponentBase<Collider2D> {
 public:
     enum class Shape { Circle, Polygon };
     Shape shape = Shape::Circle;
-    float radius = 0.05f;         // circle, local units
-    Vec2 offset;                  // circle centre, local units
-    std::vector<Vec2> vertices;   // convex polygon, local units, counter-clockwise
+    float radius = 0.05f;        // circle, local units
+    Vec2 offset;                 // circle centre, local units
+    std::vector<Vec2> vertices;  // convex polygon, local units, counter-clockwise
     bool isTrigger = false;
     bool alwaysInWorld = false;
     float friction = 0.1f;

@@ -96,12 +96,12 @@ private:
 
 /// True unless `Derived` takes `name` from Component itself (an override anywhere below it, or a
 /// member that cannot be named from here, counts as overriding).
-#define PINFALL_OVERRIDES(Derived, name)                                                        \
-    [] {                                                                                        \
-        if constexpr (requires { &Derived::name; })                                             \
-            return !std::is_same_v<decltype(&Derived::name), void (Component::*)()>;            \
-        else                                                                                    \
-            return true;                                                                        \
+#define PINFALL_OVERRIDES(Derived, name)                                             \
+    [] {                                                                             \
+        if constexpr (requires { &Derived::name; })                                  \
+            return !std::is_same_v<decltype(&Derived::name), void (Component::*)()>; \
+        else                                                                         \
+            return true;                                                             \
     }()
 
 /// Gives a component its Clone() by copy construction, and tells the loop which per-frame and
@@ -118,9 +118,10 @@ public:
 
 private:
     static uint8_t CallbacksOf() {
-        return static_cast<uint8_t>((PINFALL_OVERRIDES(Derived, Update) ? Component::kUpdate : 0) |
-                                    (PINFALL_OVERRIDES(Derived, FixedUpdate) ? Component::kFixedUpdate : 0) |
-                                    (PINFALL_OVERRIDES(Derived, LateUpdate) ? Component::kLateUpdate : 0));
+        return static_cast<uint8_t>(
+            (PINFALL_OVERRIDES(Derived, Update) ? Component::kUpdate : 0) |
+            (PINFALL_OVERRIDES(Derived, FixedUpdate) ? Component::kFixedUpdate : 0) |
+            (PINFALL_OVERRIDES(Derived, LateUpdate) ? Component::kLateUpdate : 0));
     }
 };
 #undef PINFALL_OVERRIDES

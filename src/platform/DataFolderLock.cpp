@@ -25,7 +25,8 @@ std::optional<long> ReadPid(int fd) {
 
 }  // namespace
 
-DataFolderLock::DataFolderLock(const std::filesystem::path& folder) : path_(folder / "pinfall.lock") {
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
+    : path_(folder / "pinfall.lock") {
     std::error_code ignored;  // a folder that cannot be made shows up as an open failure
     std::filesystem::create_directories(folder, ignored);
     fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

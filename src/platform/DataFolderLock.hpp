@@ -11,7 +11,7 @@ namespace engine {
 /// drops when the process ends in any way, so a game that crashed or was killed never blocks
 /// the next start. The file holds the pid of the game that has the folder.
 class DataFolderLock {
-  public:
+public:
     enum class State {
         Held,         ///< this process has the folder
         Taken,        ///< another running game has it (see HolderPid)
@@ -31,7 +31,7 @@ class DataFolderLock {
     const std::string& Problem() const { return problem_; }
     const std::filesystem::path& FilePath() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
     int fd_ = -1;
     State state_ = State::Unavailable;

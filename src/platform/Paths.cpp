@@ -78,14 +78,16 @@ void LogLocation(const Paths::AssetsLocation& where) {
         return;
     }
     if (where.how == "--assets" || where.how == "PINFALL_ASSETS_DIR") {
-        Log::Error(fmt::format("The game's assets are not in {} (given by {})", where.dir.string(), where.how));
+        Log::Error(fmt::format("The game's assets are not in {} (given by {})", where.dir.string(),
+                               where.how));
         return;
     }
     std::string looked;
     for (const fs::path& dir : where.looked) looked += (looked.empty() ? "" : ", ") + dir.string();
-    Log::Error(fmt::format("The game's assets were not found (looked in {}); give their folder with --assets DIR "
-                           "or PINFALL_ASSETS_DIR",
-                           looked));
+    Log::Error(fmt::format(
+        "The game's assets were not found (looked in {}); give their folder with --assets DIR "
+        "or PINFALL_ASSETS_DIR",
+        looked));
 }
 
 }  // namespace
@@ -159,7 +161,9 @@ Paths::AssetsLocation Paths::LocateAssets(const AssetsSearch& search) {
     }
     auto tryFolder = [&](const fs::path& folder, const char* how) {
         const fs::path dir = folder.lexically_normal();
-        if (dir.empty() || std::find(where.looked.begin(), where.looked.end(), dir) != where.looked.end()) return false;
+        if (dir.empty() ||
+            std::find(where.looked.begin(), where.looked.end(), dir) != where.looked.end())
+            return false;
         where.looked.push_back(dir);
         if (!HoldsGameAssets(dir)) return false;
         where.dir = dir;

@@ -10,7 +10,7 @@ namespace engine {
 /// regenerated tables) and the streaming assets folder (scene values, tables, media).
 /// Both are resolved on first use and kept until Reset() or a Set...() call.
 class Paths {
-  public:
+public:
     /// Persistent data folder, created if missing. In order: SetDataDir(), env
     /// PINFALL_DATA_DIR, $XDG_DATA_HOME/pinfall, $HOME/.local/share/pinfall.
     static std::filesystem::path DataDir();

@@ -29,10 +29,13 @@ bool SameShape(const StaticShape& a, const StaticShape& b) {
     if (a.kind != b.kind || a.sensor != b.sensor || !SameBits(a.friction, b.friction) ||
         !SameBits(a.restitution, b.restitution) || a.vertices.size() != b.vertices.size())
         return false;
-    if (!SameBits(a.center.x, b.center.x) || !SameBits(a.center.y, b.center.y) || !SameBits(a.radius, b.radius))
+    if (!SameBits(a.center.x, b.center.x) || !SameBits(a.center.y, b.center.y) ||
+        !SameBits(a.radius, b.radius))
         return false;
     for (size_t i = 0; i < a.vertices.size(); ++i)
-        if (!SameBits(a.vertices[i].x, b.vertices[i].x) || !SameBits(a.vertices[i].y, b.vertices[i].y)) return false;
+        if (!SameBits(a.vertices[i].x, b.vertices[i].x) ||
+            !SameBits(a.vertices[i].y, b.vertices[i].y))
+            return false;
     return true;
 }
 }  // namespace
@@ -50,7 +53,8 @@ StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
     const Vec3 scale = object.LossyScale();
     const float angle = object.rotation * std::numbers::pi_v<float> / 180.0f;
     // Most of the board is not rotated: its shapes need no sine or cosine.
-    const float c = angle == 0.0f ? 1.0f : std::cos(angle), s = angle == 0.0f ? 0.0f : std::sin(angle);
+    const float c = angle == 0.0f ? 1.0f : std::cos(angle),
+                s = angle == 0.0f ? 0.0f : std::sin(angle);
     auto toWorld = [&](Vec2 p) {
         const float x = p.x * scale.x, y = p.y * scale.y;
         if (angle == 0.0f) return Vec2f{origin.x + x, origin.y + y};
@@ -88,7 +92,8 @@ std::pair<uint64_t, size_t> PlaceOf(const Collider2D* c, uint64_t serial) {
 void PhysicsSystem::AddCollider(Collider2D& collider) {
     // New objects come last in the scene: only a collider added to an older object needs a sort.
     if (collidersInOrder_ && !colliders_.empty() &&
-        PlaceOf(&collider, collider.gameObject().serial_) < PlaceOf(colliders_.back(), colliders_.back()->gameObject().serial_))
+        PlaceOf(&collider, collider.gameObject().serial_) <
+            PlaceOf(colliders_.back(), colliders_.back()->gameObject().serial_))
         collidersInOrder_ = false;
     colliders_.push_back(&collider);
 }
@@ -102,8 +107,9 @@ void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) 
 std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* colliders) const {
     if (!collidersInOrder_) {
         auto place = [](const Collider2D* c) { return PlaceOf(c, c->gameObject().serial_); };
-        std::stable_sort(colliders_.begin(), colliders_.end(),
-                         [&](const Collider2D* a, const Collider2D* b) { return place(a) < place(b); });
+        std::stable_sort(
+            colliders_.begin(), colliders_.end(),
+            [&](const Collider2D* a, const Collider2D* b) { return place(a) < place(b); });
         collidersInOrder_ = true;
     }
     std::vector<StaticShape> board;
@@ -146,7 +152,8 @@ int PhysicsSystem::BallCount() const {
 
 void PhysicsSystem::Register(Rigidbody2D& body) {
     if (body.worldSerial != 0) return;
-    if (std::find(pending_.begin(), pending_.end(), &body) == pending_.end()) pending_.push_back(&body);
+    if (std::find(pending_.begin(), pending_.end(), &body) == pending_.end())
+        pending_.push_back(&body);
 }
 
 void PhysicsSystem::Unregister(Rigidbody2D& body) {
@@ -218,7 +225,8 @@ void PhysicsSystem::Step() {
         // Box2D fills its contact tables on first use, without a lock.
         static std::once_flag warm;
         std::call_once(warm, [] { PhysicsWorld::WarmUp(); });
-        WorkerPool::Shared().Run(stepped_.size(), [this](size_t i) { stepped_[i]->physics->Step(); });
+        WorkerPool::Shared().Run(stepped_.size(),
+                                 [this](size_t i) { stepped_[i]->physics->Step(); });
     } else {
         for (World* w : stepped_) w->physics->Step();
     }

@@ -11,7 +11,7 @@ namespace engine {
 /// The services kit's privacy view, as an in-game panel: the player's analytics collection
 /// switch. The game decides where the choice is kept (`isCollecting` / `setCollecting`).
 class PrivacyView : public ComponentBase<PrivacyView> {
-  public:
+public:
     std::function<bool()> isCollecting;
     std::function<void(bool)> setCollecting;
     GameObject* onIcon = nullptr;   // shown while collection is on

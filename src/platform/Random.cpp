@@ -47,9 +47,7 @@ std::mt19937& Random::Shared() {
     return engine;
 }
 
-void Random::Seed(uint32_t seed) {
-    Shared().seed(seed);
-}
+void Random::Seed(uint32_t seed) { Shared().seed(seed); }
 
 // Both ranges use their own arithmetic rather than the standard distributions, whose
 // results differ between standard libraries: a seed must replay the same game everywhere.
@@ -79,17 +77,13 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(static_cast<uint32_t>(min) + static_cast<uint32_t>(product >> 32));
 }
 
-void Random31::SeedFresh(uint32_t seed) {
-    reproducible = {true, seed, 0};
-}
+void Random31::SeedFresh(uint32_t seed) { reproducible = {true, seed, 0}; }
 
 Random31::Random31() {
     std::seed_seq seed = FreshSeed();
     engine_.seed(seed);
 }
 
-int32_t Random31::Next() {
-    return static_cast<int32_t>(engine_() >> 1);
-}
+int32_t Random31::Next() { return static_cast<int32_t>(engine_() >> 1); }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 /// Every call is one draw (none when an integer range is empty): keep one draw per
 /// statement in calling code, since C++ may evaluate function arguments in any order.
 class Random {
-  public:
+public:
     /// A real number in the closed range [min, max] (either order of bounds).
     static float Range(float min, float max);
     /// An integer in [min, maxExclusive); min when maxExclusive <= min (no draw then).
@@ -26,7 +26,7 @@ class Random {
 /// A freshly and unpredictably seeded generator of non-negative 31-bit integers, for ids
 /// and values that must differ between instances and runs.
 class Random31 {
-  public:
+public:
     Random31();
     /// Makes this thread's fresh generators reproducible as well (autoplay `--seed`): the n-th
     /// one created after this call is seeded from (seed, n).
@@ -34,7 +34,7 @@ class Random31 {
     /// An integer in [0, 2^31 - 1].
     int32_t Next();
 
-  private:
+private:
     std::mt19937 engine_;
 };
 

@@ -63,14 +63,17 @@ std::string ParseReason(const std::exception& error) {
 }
 
 struct TooDeep : std::runtime_error {
-    TooDeep() : std::runtime_error(fmt::format("nested deeper than {} levels", RemoteTuning::kMaxDepth)) {}
+    TooDeep()
+        : std::runtime_error(fmt::format("nested deeper than {} levels", RemoteTuning::kMaxDepth)) {
+    }
 };
 
 /// Parses a whole text. Every way the text can be wrong (syntax, a number that overflows a
 /// double, runaway nesting, exhausted memory) comes back as a reason, never as an exception.
 std::optional<json> ParseText(const std::string& text, std::string& reason) {
     const json::parser_callback_t depthGuard = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        if ((event == json::parse_event_t::object_start ||
+             event == json::parse_event_t::array_start) &&
             depth >= RemoteTuning::kMaxDepth)
             throw TooDeep();
         return true;
@@ -99,7 +102,8 @@ bool RemoteTuning::Load(const std::string& path) {
         return false;
     }
     if (status.type() == fs::file_type::directory) {
-        Log::Error(fmt::format("Tuning file {} is a folder, not a file; playing with the defaults", path));
+        Log::Error(
+            fmt::format("Tuning file {} is a folder, not a file; playing with the defaults", path));
         return false;
     }
     std::ifstream file;
@@ -145,9 +149,7 @@ void RemoteTuning::SetValuesForTest(const json& values) {
     Replace(values);
 }
 
-void RemoteTuning::Clear() {
-    Replace(json::object());
-}
+void RemoteTuning::Clear() { Replace(json::object()); }
 
 int RemoteTuning::GetInt(std::string_view key, int defaultValue) {
     TuningState& s = State();
@@ -155,7 +157,8 @@ int RemoteTuning::GetInt(std::string_view key, int defaultValue) {
     const json* value = Find(s, key);
     if (value == nullptr) return defaultValue;
     if (!value->is_number()) {
-        WarnOnceLocked(s, key, WrongType(key, *value, "a whole number", std::to_string(defaultValue)));
+        WarnOnceLocked(s, key,
+                       WrongType(key, *value, "a whole number", std::to_string(defaultValue)));
         return defaultValue;
     }
     constexpr double kMin = std::numeric_limits<int>::min();
@@ -174,10 +177,11 @@ int RemoteTuning::GetInt(std::string_view key, int defaultValue) {
             return static_cast<int>(number);
         }
     }
-    WarnOnceLocked(s, key,
-             fmt::format("Tuning value \"{}\" = {} is not a whole number that fits an int; using "
-                         "{}",
-                         key, value->dump(), defaultValue));
+    WarnOnceLocked(
+        s, key,
+        fmt::format("Tuning value \"{}\" = {} is not a whole number that fits an int; using "
+                    "{}",
+                    key, value->dump(), defaultValue));
     return defaultValue;
 }
 
@@ -194,8 +198,8 @@ float RemoteTuning::GetFloat(std::string_view key, float defaultValue) {
     const double wide = value->get<double>();
     if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) {
         WarnOnceLocked(s, key,
-                 fmt::format("Tuning value \"{}\" = {} does not fit a float; using {}",
-                             key, value->dump(), defaultValue));
+                       fmt::format("Tuning value \"{}\" = {} does not fit a float; using {}", key,
+                                   value->dump(), defaultValue));
         return defaultValue;
     }
     return static_cast<float>(wide);
@@ -207,7 +211,8 @@ bool RemoteTuning::GetBool(std::string_view key, bool defaultValue) {
     const json* value = Find(s, key);
     if (value == nullptr) return defaultValue;
     if (!value->is_boolean()) {
-        WarnOnceLocked(s, key, WrongType(key, *value, "true or false", defaultValue ? "true" : "false"));
+        WarnOnceLocked(s, key,
+                       WrongType(key, *value, "true or false", defaultValue ? "true" : "false"));
         return defaultValue;
     }
     return value->get<bool>();
@@ -231,8 +236,8 @@ std::string RemoteTuning::GetString(std::string_view key, const std::string& def
 int RemoteTuning::GetInt(std::string_view key, int defaultValue, int min, int max) {
     const int value = GetInt(key, defaultValue);
     if (value >= min && value <= max) return value;
-    WarnOnce(key, fmt::format("Tuning value \"{}\" = {} is outside {}..{}; using {}", key, value, min,
-                              max, defaultValue));
+    WarnOnce(key, fmt::format("Tuning value \"{}\" = {} is outside {}..{}; using {}", key, value,
+                              min, max, defaultValue));
     return defaultValue;
 }
 
@@ -255,13 +260,14 @@ std::optional<json> RemoteTuning::GetRecord(std::string_view key) {
     std::string reason;
     std::optional<json> parsed = ParseText(text, reason);
     if (!parsed) {
-        WarnOnce(key, fmt::format("Tuning value \"{}\" is not valid JSON ({}); using the default", key,
-                                  reason));
+        WarnOnce(key, fmt::format("Tuning value \"{}\" is not valid JSON ({}); using the default",
+                                  key, reason));
         return std::nullopt;
     }
     if (!parsed->is_object()) {
-        WarnOnce(key, fmt::format("Tuning value \"{}\" holds a JSON {}, not a record; using the default",
-                                  key, parsed->type_name()));
+        WarnOnce(key,
+                 fmt::format("Tuning value \"{}\" holds a JSON {}, not a record; using the default",
+                             key, parsed->type_name()));
         return std::nullopt;
     }
     return parsed;

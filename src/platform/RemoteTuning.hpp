@@ -13,7 +13,7 @@ namespace engine {
 /// simply plays with the defaults. A value of the wrong type also falls back to the
 /// default, with one warning naming the key. JSON null counts as an absent key.
 class RemoteTuning {
-  public:
+public:
     /// Replaces the values with the object in this file. A file that is missing, a folder,
     /// unreadable, malformed (numbers that overflow, nesting deeper than kMaxDepth included)
     /// or not an object logs one line naming it and gives the defaults. Never throws.

@@ -245,7 +245,8 @@ void Scene::FlushDestroyed() {
             }
         }
         for (GameObject* root : roots)
-            if (root->parent_ && !root->parent_->destroyPending_) std::erase(root->parent_->children_, root);
+            if (root->parent_ && !root->parent_->destroyPending_)
+                std::erase(root->parent_->children_, root);
         tweens_->KillTargets(doomed);
         std::vector<Component*> loose = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
@@ -253,9 +254,12 @@ void Scene::FlushDestroyed() {
         for (GameObject* o : doomed)
             for (auto& c : o->components_) dead.push_back(c.get());
         std::sort(dead.begin(), dead.end());
-        std::erase_if(components_, [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+        std::erase_if(components_, [&](Component* c) {
+            return std::binary_search(dead.begin(), dead.end(), c);
+        });
         auto isDead = [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); };
-        for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &lateUpdaters_}) std::erase_if(*list, isDead);
+        for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
+            std::erase_if(*list, isDead);
         physics_->ForgetComponents(dead);
         // Single components destroyed on objects that stay.
         for (Component* c : loose) {

@@ -150,13 +150,9 @@ std::string ImmutableUri(const fs::path& path) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePath)) {
-    Open();
-}
+SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePath)) { Open(); }
 
-SettingsStore::~SettingsStore() {
-    Close();
-}
+SettingsStore::~SettingsStore() { Close(); }
 
 void SettingsStore::Close() {
     for (sqlite3_stmt** statement : {&begin_, &upsert_, &commit_}) {
@@ -181,7 +177,8 @@ void SettingsStore::Open() {
         int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
         if (code != SQLITE_OK) return FromCode(db_, code);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        const bool writing = (flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db_, "main") == 0;
+        const bool writing =
+            (flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db_, "main") == 0;
         Attempt result = CheckIntegrity(db_);
         if (result.outcome == Outcome::Ready && writing) result = CheckSchema(db_);
         if (result.outcome != Outcome::Ready) return result;
@@ -191,7 +188,8 @@ void SettingsStore::Open() {
             // The wallet saves after every landing, hundreds of times a minute in a busy game: a
             // write-ahead log with normal syncing keeps each save cheap and still survives the
             // game being killed (a power cut can lose the very last saves, never the file).
-            sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
+                         nullptr, nullptr);
         }
 
         Statement rows;
@@ -213,7 +211,8 @@ void SettingsStore::Open() {
                     value = std::move(foreign);
                 }
             } else {
-                if (foreign.type == SQLITE_FLOAT) foreign.real = sqlite3_column_double(rows.get(), 1);
+                if (foreign.type == SQLITE_FLOAT)
+                    foreign.real = sqlite3_column_double(rows.get(), 1);
                 const void* blob = sqlite3_column_blob(rows.get(), 1);
                 if (blob != nullptr)
                     foreign.bytes.assign(static_cast<const char*>(blob),
@@ -327,9 +326,7 @@ std::optional<SettingsStore::StoredValue> SettingsStore::GetStored(std::string_v
                 stored.real = foreign.real;
                 stored.text = fmt::format("{}", foreign.real);
                 break;
-            default:
-                stored.kind = StoredValue::Kind::Blob;
-                stored.text = foreign.bytes;
+            default: stored.kind = StoredValue::Kind::Blob; stored.text = foreign.bytes;
         }
     }
     return stored;
@@ -352,9 +349,7 @@ bool SettingsStore::Writable() const {
     return db_ != nullptr && !readOnly_;
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) {
-    Set(key, value);
-}
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
@@ -372,7 +367,8 @@ void SettingsStore::Set(std::string_view key, Value value) {
         const int* newNumber = std::get_if<int>(&value);
         const std::string* oldText = std::get_if<std::string>(&it->second);
         const std::string* newText = std::get_if<std::string>(&value);
-        const bool same = (oldNumber && newNumber && *oldNumber == *newNumber) || (oldText && newText && *oldText == *newText);
+        const bool same = (oldNumber && newNumber && *oldNumber == *newNumber) ||
+                          (oldText && newText && *oldText == *newText);
         // (Where nothing can be saved every write stays pending, so that each save says it failed.)
         if (same && db_ != nullptr && !readOnly_ && pending_.find(key) == pending_.end()) return;
         it->second = std::move(value);
@@ -399,12 +395,15 @@ bool SettingsStore::Save() {
 
     // The wallet saves after every drop and landing: the three statements are prepared once per
     // open database, not parsed again for every save.
-    for (auto [statement, sql] : {std::pair{&begin_, "BEGIN IMMEDIATE"},
-                                  std::pair{&upsert_, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                                                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
-                                  std::pair{&commit_, "COMMIT"}}) {
+    for (auto [statement, sql] :
+         {std::pair{&begin_, "BEGIN IMMEDIATE"},
+          std::pair{&upsert_,
+                    "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+          std::pair{&commit_, "COMMIT"}}) {
         if (*statement != nullptr) continue;
-        if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db_));
+        if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK)
+            return fail(sqlite3_errmsg(db_));
     }
     auto run = [](sqlite3_stmt* statement) {
         const int result = sqlite3_step(statement);
@@ -431,8 +430,7 @@ bool SettingsStore::Save() {
                                   static_cast<int>(foreign->bytes.size()), SQLITE_STATIC);
         } else {
             const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()),
-                              SQLITE_STATIC);
+            sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
         code = sqlite3_step(upsert);
         if (code != SQLITE_DONE) {
@@ -441,7 +439,8 @@ bool SettingsStore::Save() {
         }
     }
     sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);  // the bound texts are the store's; do not keep pointing at them
+    sqlite3_clear_bindings(
+        upsert);  // the bound texts are the store's; do not keep pointing at them
     code = run(commit_);
     if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
     pending_.clear();

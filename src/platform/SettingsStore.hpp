@@ -25,7 +25,7 @@ namespace engine {
 /// can be read but not written (a read-only folder or file) is read and played from, with one
 /// line that progress will not be saved; saves that fail are reported once, not every time.
 class SettingsStore {
-  public:
+public:
     /// Opens (or creates) the database at this path, creating its folder if needed.
     explicit SettingsStore(std::filesystem::path databasePath);
     ~SettingsStore();
@@ -70,7 +70,7 @@ class SettingsStore {
     /// Closes the shared store without saving; the next Shared() opens it again.
     static void CloseShared();
 
-  private:
+private:
     /// A value of a kind this game does not write (real, blob, huge integer) reads as absent
     /// for both getters but is kept in the file, and written back as it was if copied.
     struct Foreign {

@@ -11,7 +11,8 @@ bool AddressChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) !=
 
 std::string Replace(std::string text, const std::string& address) {
     const std::string key = "{address}";
-    for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + address.size()))
+    for (auto at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + address.size()))
         text.replace(at, key.size(), address);
     return text;
 }
@@ -43,7 +44,8 @@ SupportView::SupportView(const SupportView& other)
 
 bool SupportView::IsPlainAddress(std::string_view text) {
     const auto at = text.find('@');
-    if (at == std::string_view::npos || at == 0 || text.find('@', at + 1) != std::string_view::npos) return false;
+    if (at == std::string_view::npos || at == 0 || text.find('@', at + 1) != std::string_view::npos)
+        return false;
     for (char c : text.substr(0, at))
         if (!AddressChar(c) && c != '.' && c != '_' && c != '+' && c != '-') return false;
     const std::string_view domain = text.substr(at + 1);
@@ -62,7 +64,8 @@ bool SupportView::IsPlainAddress(std::string_view text) {
     return true;
 }
 
-std::string SupportView::MailtoUrl(const std::string& to, const std::string& subject, const std::string& body) {
+std::string SupportView::MailtoUrl(const std::string& to, const std::string& subject,
+                                   const std::string& body) {
     return "mailto:" + to + "?subject=" + PercentEncoded(subject) + "&body=" + PercentEncoded(body);
 }
 
@@ -80,12 +83,14 @@ void SupportView::Fail(const std::string& logLine, const std::string& noteText) 
 void SupportView::Open(const std::string& subject, const std::string& body) {
     HideNote();
     if (!IsPlainAddress(address)) {
-        Fail("Support: the contact address \"" + address + "\" is not a plain e-mail address; no mail is opened",
+        Fail("Support: the contact address \"" + address +
+                 "\" is not a plain e-mail address; no mail is opened",
              unavailableText);
         return;
     }
     if (!opener.Open(MailtoUrl(address, subject, body))) {
-        Fail("Support: " + opener.Program() + " could not be started to open a mail to " + address, failedText);
+        Fail("Support: " + opener.Program() + " could not be started to open a mail to " + address,
+             failedText);
         return;
     }
     waiting_ = true;
@@ -98,7 +103,8 @@ void SupportView::Update() {
     if (state == UrlOpener::State::Running) return;
     waiting_ = false;
     if (state == UrlOpener::State::Failed)
-        Fail("Support: " + opener.Program() + " found no mail client (exit code " + std::to_string(opener.ExitCode()) + ")",
+        Fail("Support: " + opener.Program() + " found no mail client (exit code " +
+                 std::to_string(opener.ExitCode()) + ")",
              failedText);
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 /// player's own mail client, through the desktop's URL handler. When no mail client opens, one
 /// log line and a short note in the game say where to write instead.
 class SupportView : public ComponentBase<SupportView> {
-  public:
+public:
     /// Where support mail goes; only a plain address is ever handed to the URL handler.
     std::string address;
     /// The note shown when no mail client opened; "{address}" in the texts is replaced.
@@ -36,11 +36,12 @@ class SupportView : public ComponentBase<SupportView> {
     /// after it: nothing that could add recipients or headers to a mail link.
     static bool IsPlainAddress(std::string_view text);
     /// "mailto:ADDRESS?subject=...&body=..." with the subject and body percent-encoded.
-    static std::string MailtoUrl(const std::string& to, const std::string& subject, const std::string& body);
+    static std::string MailtoUrl(const std::string& to, const std::string& subject,
+                                 const std::string& body);
 
     void RemapReferences(const CloneMap& map) override { RemapRef(note, map); }
 
-  private:
+private:
     void Fail(const std::string& logLine, const std::string& noteText);
     bool waiting_ = false;
 };

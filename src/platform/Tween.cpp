@@ -68,32 +68,36 @@ TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween) {
 
 TweenHandle TweenManager::Move(GameObject& object, Vec3 target, float duration) {
     GameObject* o = &object;
-    auto t = To<Vec3>([o] { return o->Position(); }, [o](const Vec3& v) { o->SetPosition(v); }, target, duration);
+    auto t = To<Vec3>([o] { return o->Position(); }, [o](const Vec3& v) { o->SetPosition(v); },
+                      target, duration);
     t->SetTarget(o);
     return t;
 }
 
 TweenHandle TweenManager::LocalMoveY(GameObject& object, float y, float duration) {
     GameObject* o = &object;
-    auto t = Float([o] { return o->localPosition.y; }, [o](float v) { o->localPosition.y = v; }, y, duration);
+    auto t = Float([o] { return o->localPosition.y; }, [o](float v) { o->localPosition.y = v; }, y,
+                   duration);
     t->SetTarget(o);
     return t;
 }
 
 TweenHandle TweenManager::Scale(GameObject& object, Vec3 target, float duration) {
     GameObject* o = &object;
-    auto t = To<Vec3>([o] { return o->localScale; }, [o](const Vec3& v) { o->localScale = v; }, target, duration);
+    auto t = To<Vec3>([o] { return o->localScale; }, [o](const Vec3& v) { o->localScale = v; },
+                      target, duration);
     t->SetTarget(o);
     return t;
 }
 
-TweenHandle TweenManager::Float(std::function<float()> get, std::function<void(float)> set, float end,
-                                float duration) {
-    return To<float>(std::move(get), [set = std::move(set)](const float& v) { set(v); }, end, duration);
+TweenHandle TweenManager::Float(std::function<float()> get, std::function<void(float)> set,
+                                float end, float duration) {
+    return To<float>(
+        std::move(get), [set = std::move(set)](const float& v) { set(v); }, end, duration);
 }
 
-TweenHandle TweenManager::ColorTo(std::function<Color()> get, std::function<void(const Color&)> set, Color end,
-                                  float duration) {
+TweenHandle TweenManager::ColorTo(std::function<Color()> get, std::function<void(const Color&)> set,
+                                  Color end, float duration) {
     return To<Color>(std::move(get), std::move(set), end, duration);
 }
 
@@ -109,7 +113,8 @@ void TweenManager::Advance(float dt, TweenUpdate mode) {
 
 void TweenManager::KillTargets(const std::vector<GameObject*>& objects) {
     for (auto& t : tweens_)
-        if (t->target_ && std::find(objects.begin(), objects.end(), t->target_) != objects.end()) t->alive_ = false;
+        if (t->target_ && std::find(objects.begin(), objects.end(), t->target_) != objects.end())
+            t->alive_ = false;
 }
 
 void TweenManager::KillAll() {
@@ -118,7 +123,8 @@ void TweenManager::KillAll() {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenHandle& t) { return t->alive_; }));
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
+                                          [](const TweenHandle& t) { return t->alive_; }));
 }
 
 }  // namespace engine

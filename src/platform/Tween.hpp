@@ -72,16 +72,18 @@ class TweenManager {
 public:
     /// Generic value tween from the value `get` returns at the first step to `end`.
     template <class T>
-    TweenHandle To(std::function<T()> get, std::function<void(const T&)> set, T end, float duration);
+    TweenHandle To(std::function<T()> get, std::function<void(const T&)> set, T end,
+                   float duration);
 
     /// World position of `object` to `target`.
     TweenHandle Move(GameObject& object, Vec3 target, float duration);
     /// Local y of `object`.
     TweenHandle LocalMoveY(GameObject& object, float y, float duration);
     TweenHandle Scale(GameObject& object, Vec3 target, float duration);
-    TweenHandle Float(std::function<float()> get, std::function<void(float)> set, float end, float duration);
-    TweenHandle ColorTo(std::function<Color()> get, std::function<void(const Color&)> set, Color end,
-                        float duration);
+    TweenHandle Float(std::function<float()> get, std::function<void(float)> set, float end,
+                      float duration);
+    TweenHandle ColorTo(std::function<Color()> get, std::function<void(const Color&)> set,
+                        Color end, float duration);
 
     void Advance(float dt, TweenUpdate mode);
     void KillTargets(const std::vector<GameObject*>& objects);
@@ -94,7 +96,8 @@ private:
 };
 
 template <class T>
-TweenHandle TweenManager::To(std::function<T()> get, std::function<void(const T&)> set, T end, float duration) {
+TweenHandle TweenManager::To(std::function<T()> get, std::function<void(const T&)> set, T end,
+                             float duration) {
     auto tween = std::make_shared<Tween>();
     auto from = std::make_shared<T>();
     tween->duration_ = duration;

@@ -20,7 +20,8 @@ bool UrlOpener::Open(const std::string& url) {
     std::vector<char*> argv{program_.data(), const_cast<char*>(url.c_str()), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);  // never reads the game's input
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY,
+                                     0);  // never reads the game's input
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

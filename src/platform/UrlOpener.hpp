@@ -10,7 +10,7 @@ namespace engine {
 /// directly, without a shell, with the URL as its only argument, and is never waited for; Poll()
 /// collects its exit without blocking the frame.
 class UrlOpener {
-  public:
+public:
     enum class State { Idle, Running, Opened, Failed };
 
     explicit UrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
@@ -27,7 +27,7 @@ class UrlOpener {
     const std::string& Program() const { return program_; }
     void SetProgram(std::string program) { program_ = std::move(program); }
 
-  private:
+private:
     std::string program_;
     pid_t child_ = -1;
     State state_ = State::Idle;

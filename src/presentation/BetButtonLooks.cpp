@@ -21,9 +21,11 @@ bool BetButtonLooks::DoublingChanges(const BigInt& bet, const BigInt& balance) {
 
 void BetButtonLooks::Show(engine::Button* button, bool changes) {
     if (!button) return;
-    if (button->targetGraphic && usable && idle) button->targetGraphic->sprite = changes ? usable : idle;
+    if (button->targetGraphic && usable && idle)
+        button->targetGraphic->sprite = changes ? usable : idle;
     for (engine::GameObject* child : button->gameObject().Children())
-        if (auto* text = child->GetComponent<engine::Text>()) text->color = changes ? labelUsable : labelIdle;
+        if (auto* text = child->GetComponent<engine::Text>())
+            text->color = changes ? labelUsable : labelIdle;
 }
 
 void BetButtonLooks::LateUpdate() {

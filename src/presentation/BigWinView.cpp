@@ -16,7 +16,8 @@ int BigWinView::TierOf(float multiple) const {
     return tier;
 }
 
-void BigWinView::Landed(XButton& slot, const BigInt&, const BigInt& payout, float multiplier, bool golden) {
+void BigWinView::Landed(XButton& slot, const BigInt&, const BigInt& payout, float multiplier,
+                        bool golden) {
     // A golden ball carries five stakes: its win is counted against the one bet it cost.
     const int tier = TierOf(multiplier * (golden ? 5.0f : 1.0f));
     if (tier < 0 || tier < shown_) return;

@@ -33,7 +33,8 @@ public:
     /// The tier of a win of `multiple`, or -1 below the first.
     int TierOf(float multiple) const;
     /// A landing paid `payout` on a ball worth `value` at `multiplier`.
-    void Landed(XButton& slot, const BigInt& value, const BigInt& payout, float multiplier, bool golden);
+    void Landed(XButton& slot, const BigInt& value, const BigInt& payout, float multiplier,
+                bool golden);
     int ShownTier() const { return shown_; }
     void Update() override;
 

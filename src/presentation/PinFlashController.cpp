@@ -28,8 +28,8 @@ void PinFlashController::Update() {
         }
         const float t = lit.left / flashTime;  // 1 just hit, 0 back at rest
         auto mix = [t](float a, float b) { return a + (b - a) * t; };
-        lit.pin->color = {mix(lit.rest.r, flashColor.r), mix(lit.rest.g, flashColor.g), mix(lit.rest.b, flashColor.b),
-                          mix(lit.rest.a, flashColor.a)};
+        lit.pin->color = {mix(lit.rest.r, flashColor.r), mix(lit.rest.g, flashColor.g),
+                          mix(lit.rest.b, flashColor.b), mix(lit.rest.a, flashColor.a)};
         ++i;
     }
 }

@@ -29,9 +29,12 @@ void SettingsView::OnEnable() {
     LoadMotion();
     if (supportView) supportView->HideNote();
     // What the switches show, as the player sees them.
-    auto shows = [](const engine::Image* off) { return off && off->gameObject().ActiveSelf() ? "off" : "on"; };
-    engine::Log::Info(std::string("Settings opened: the sound switch shows ") + shows(closeSoundImage) +
-                      ", the music switch shows " + shows(closeMusicImage));
+    auto shows = [](const engine::Image* off) {
+        return off && off->gameObject().ActiveSelf() ? "off" : "on";
+    };
+    engine::Log::Info(std::string("Settings opened: the sound switch shows ") +
+                      shows(closeSoundImage) + ", the music switch shows " +
+                      shows(closeMusicImage));
 }
 
 void SettingsView::LoadSound() {

@@ -15,15 +15,15 @@ class SoundManager;
 /// only truth; every switch is saved at once.
 class SettingsView : public engine::ComponentBase<SettingsView> {
 public:
-    engine::Image* closeSoundImage = nullptr;  // shown while sound effects are off
-    engine::Image* openSoundImage = nullptr;   // shown while they are on
-    engine::Image* closeMusicImage = nullptr;  // shown while the music is off
-    engine::Image* motionOnImage = nullptr;   // reduced motion is on
-    engine::Image* motionOffImage = nullptr;  // full motion
-    engine::Image* openMusicImage = nullptr;   // shown while it is on
+    engine::Image* closeSoundImage = nullptr;       // shown while sound effects are off
+    engine::Image* openSoundImage = nullptr;        // shown while they are on
+    engine::Image* closeMusicImage = nullptr;       // shown while the music is off
+    engine::Image* motionOnImage = nullptr;         // reduced motion is on
+    engine::Image* motionOffImage = nullptr;        // full motion
+    engine::Image* openMusicImage = nullptr;        // shown while it is on
     Manager::SoundManager* soundManager = nullptr;  // told at once when the music switches
     engine::SupportView* supportView = nullptr;
-    engine::GameObject* privacyView = nullptr;      // the privacy panel
+    engine::GameObject* privacyView = nullptr;  // the privacy panel
 
     void OnEnable() override;
 

@@ -14,7 +14,8 @@ engine::Color SlotHeat::HeatColor(float multiplier, const Ramp& ramp) {
         if (multiplier > hi) continue;
         const auto& [lo, from] = ramp[i - 1];
         const float span = std::log(std::max(hi, 1e-6f)) - std::log(std::max(lo, 1e-6f));
-        const float t = span > 0 ? (std::log(multiplier) - std::log(std::max(lo, 1e-6f))) / span : 1.0f;
+        const float t =
+            span > 0 ? (std::log(multiplier) - std::log(std::max(lo, 1e-6f))) / span : 1.0f;
         auto mix = [t](float a, float b) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); };
         return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
     }
@@ -24,7 +25,8 @@ engine::Color SlotHeat::HeatColor(float multiplier, const Ramp& ramp) {
 void SlotHeat::LateUpdate() {
     if (!row) return;
     for (XButton* slot : row->xButtons) {
-        if (!slot || !slot->renderer || slot->IsJackPot() || !slot->gameObject().ActiveSelf()) continue;
+        if (!slot || !slot->renderer || slot->IsJackPot() || !slot->gameObject().ActiveSelf())
+            continue;
         slot->renderer->color = HeatColor(slot->xValue, ramp);
     }
 }

@@ -38,7 +38,9 @@ void SoundManager::BoxTrigger(float pitch) {
 void SoundManager::PinTick(float pitch) {
     const long frame = scene().Clock().frameCount;
     if (frame != tickFrame_) tickFrame_ = frame, ticksThisFrame_ = 0;
-    if (!soundData || !tickSource || !soundData->pinTick.soundClip || Misc::Constants::GetSound() == 1) return;
+    if (!soundData || !tickSource || !soundData->pinTick.soundClip ||
+        Misc::Constants::GetSound() == 1)
+        return;
     if (ticksThisFrame_ >= ticksPerFrame) return;
     ++ticksThisFrame_;
     tickSource->SetPitch(pitch);

@@ -19,7 +19,7 @@ struct Sound {
 /// The game's named effects.
 struct SoundData {
     Sound testSound;
-    Sound clickSound;       // the drop button
+    Sound clickSound;  // the drop button
     Sound boxCollect;
     Sound currencyChanged;  // bet halved or doubled
     Sound pinTick;          // a ball hits a pin (pitched per pin)

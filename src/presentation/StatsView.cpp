@@ -32,7 +32,8 @@ void StatsView::Redraw() {
             chips[i]->gameObject().SetActive(shown);
             if (shown) chips[i]->color = SlotHeat::HeatColor(recent[i], ramp);
         }
-        if (shown && i < chipTexts.size() && chipTexts[i]) chipTexts[i]->text = MultiplierLabel(recent[i]);
+        if (shown && i < chipTexts.size() && chipTexts[i])
+            chipTexts[i]->text = MultiplierLabel(recent[i]);
     }
     if (!Open()) return;
     if (drops) drops->text = std::to_string(stats.Drops());

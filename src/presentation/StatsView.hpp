@@ -13,7 +13,7 @@
 class StatsView : public engine::ComponentBase<StatsView> {
 public:
     PlayStats stats;
-    std::vector<engine::Image*> chips;    // newest first
+    std::vector<engine::Image*> chips;  // newest first
     std::vector<engine::Text*> chipTexts;
     engine::GameObject* panel = nullptr;  // the collapsible panel
     engine::Text* drops = nullptr;

@@ -35,9 +35,11 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
     snap.shapes = scene.Physics().CollectBoard(&colliders);
     for (engine::Collider2D* c : colliders) {
         int line = -1;
-        if (auto* xLine = c->gameObject().GetComponent<XLine>(); xLine && xLine->spawnPos1 && xLine->spawnPos2) {
+        if (auto* xLine = c->gameObject().GetComponent<XLine>();
+            xLine && xLine->spawnPos1 && xLine->spawnPos2) {
             line = static_cast<int>(snap.lines.size());
-            snap.lines.push_back({xLine->spawnPos1->Position().y, xLine->spawnPos1->Position().x, xLine->spawnPos2->Position().x});
+            snap.lines.push_back({xLine->spawnPos1->Position().y, xLine->spawnPos1->Position().x,
+                                  xLine->spawnPos2->Position().x});
         }
         snap.lineOfShape.push_back(line);
         int slot = -1;
@@ -49,7 +51,8 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
         snap.trapShape.push_back(c->gameObject().tag == "Trap");
     }
     snap.settings = scene.Physics().Settings();
-    snap.ball = engine::PhysicsSystem::SpecOf(*game.ballTemplate->GetComponent<engine::Rigidbody2D>());
+    snap.ball =
+        engine::PhysicsSystem::SpecOf(*game.ballTemplate->GetComponent<engine::Rigidbody2D>());
     snap.spawnY = game.spawner->gameObject().Position().y;
     snap.xMin = assets.board.spawn.xMin;
     snap.xMax = assets.board.spawn.xMax;
@@ -69,8 +72,9 @@ struct Falling {
     int steps = 0;
 };
 
-void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const std::vector<int>& indices,
-              const DropOptions& options, std::vector<DropResult>& results, std::atomic<int>& done, int thread) {
+void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs,
+              const std::vector<int>& indices, const DropOptions& options,
+              std::vector<DropResult>& results, std::atomic<int>& done, int thread) {
     engine::PhysicsWorld world(board.settings, board.shapes);
     std::vector<Falling> falling;
     std::vector<Falling> crowd;
@@ -104,17 +108,20 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const st
         world.Step();
         std::vector<uint32_t> landed;
         for (const engine::ContactEvent& e : world.Events()) {
-            if (e.sensor && e.otherId < board.lineOfShape.size() && board.lineOfShape[e.otherId] >= 0) {
+            if (e.sensor && e.otherId < board.lineOfShape.size() &&
+                board.lineOfShape[e.otherId] >= 0) {
                 const int line = board.lineOfShape[e.otherId];
                 const int more = factor[line] - 1;
                 if (more <= 0 || static_cast<int>(extras.size()) + more > options.lineCap) continue;
                 const BoardSnapshot::Line& at = board.lines[line];
-                std::uniform_real_distribution<float> lineX(std::min(at.xMin, at.xMax), std::max(at.xMin, at.xMax));
+                std::uniform_real_distribution<float> lineX(std::min(at.xMin, at.xMax),
+                                                            std::max(at.xMin, at.xMax));
                 for (int k = 0; k < more; ++k) {
                     const uint32_t id = crowdNext++;
                     extras.push_back({id, world.AddBall(board.ball, {lineX(rng), at.spawnY}, id)});
                 }
-                if (options.extraBalls) options.extraBalls->fetch_add(more, std::memory_order_relaxed);
+                if (options.extraBalls)
+                    options.extraBalls->fetch_add(more, std::memory_order_relaxed);
                 continue;
             }
             if (e.sensor || e.otherId >= board.slotOfShape.size()) continue;
@@ -125,7 +132,8 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const st
             DropResult& r = results[e.ballId - 1];
             if (board.trapShape[e.otherId]) r.hitTrap = true;
             const int slot = board.slotOfShape[e.otherId];
-            if (slot >= 0 && r.slot < 0 && std::find(landed.begin(), landed.end(), e.ballId) == landed.end()) {
+            if (slot >= 0 && r.slot < 0 &&
+                std::find(landed.begin(), landed.end(), e.ballId) == landed.end()) {
                 r.slot = slot;  // events are in shape order: the game pays the same slot
                 landed.push_back(e.ballId);
             }
@@ -134,7 +142,8 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const st
             for (size_t i = 0; i < list.size();) {
                 Falling& f = list[i];
                 ++f.steps;
-                const bool hasLanded = std::find(landed.begin(), landed.end(), f.id) != landed.end();
+                const bool hasLanded =
+                    std::find(landed.begin(), landed.end(), f.id) != landed.end();
                 if (hasLanded || f.steps >= options.maxSteps) {
                     if (record) {
                         DropResult& r = results[f.id - 1];
@@ -158,7 +167,8 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs, const st
 
 }  // namespace
 
-std::vector<DropResult> RunDrops(const BoardSnapshot& board, const std::vector<float>& xs, const DropOptions& options,
+std::vector<DropResult> RunDrops(const BoardSnapshot& board, const std::vector<float>& xs,
+                                 const DropOptions& options,
                                  const std::function<void(int)>& progress) {
     engine::PhysicsWorld::WarmUp();
     std::vector<DropResult> results(xs.size());
@@ -182,7 +192,8 @@ std::vector<DropResult> RunDrops(const BoardSnapshot& board, const std::vector<f
     if (progress) {
         int last = -1;
         std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return chunksDone == jobs; })) {
+        while (!finished.wait_for(lock, std::chrono::milliseconds(100),
+                                  [&] { return chunksDone == jobs; })) {
             const int now = done.load();
             if (now != last) progress(now);
             last = now;

@@ -17,10 +17,10 @@ struct BoardSnapshot {
     engine::PhysicsSettings settings;
     engine::BallSpec ball;
     std::vector<engine::StaticShape> shapes;
-    std::vector<int> slotOfShape;   // slot index of each shape, -1 for other shapes
-    std::vector<bool> trapShape;    // shape is a trap
+    std::vector<int> slotOfShape;  // slot index of each shape, -1 for other shapes
+    std::vector<bool> trapShape;   // shape is a trap
     float spawnY = 0;
-    float xMin = 0, xMax = 0;       // the recorded start range
+    float xMin = 0, xMax = 0;  // the recorded start range
     /// Multiplier lines: the line of each shape (-1 for other shapes), and where each line's
     /// extra balls start.
     struct Line {
@@ -37,16 +37,16 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots);
 /// Where a drop from a start x ended.
 struct DropResult {
     float x = 0;
-    int slot = -1;    // -1: did not land in time
-    int steps = 0;    // physics steps until the landing
+    int slot = -1;  // -1: did not land in time
+    int steps = 0;  // physics steps until the landing
     bool hitTrap = false;
     engine::Vec2f finalPosition;  // where the ball touched the slot
 };
 
 struct DropOptions {
-    int maxSteps = 1500;       // 30 s of game time
-    int ballsPerWorld = 24;    // balls falling together in one world
-    int jobs = 1;              // threads
+    int maxSteps = 1500;     // 30 s of game time
+    int ballsPerWorld = 24;  // balls falling together in one world
+    int jobs = 1;            // threads
     /// Crowd: this many extra balls are kept falling at random places among the drops.
     int crowd = 0;
     uint32_t crowdSeed = 1;
@@ -60,7 +60,8 @@ struct DropOptions {
 
 /// Drops one ball from each start x on the board and reports where each landed. Each ball's
 /// fall depends only on its start x, so the work is split over threads and worlds freely.
-std::vector<DropResult> RunDrops(const BoardSnapshot& board, const std::vector<float>& xs, const DropOptions& options,
+std::vector<DropResult> RunDrops(const BoardSnapshot& board, const std::vector<float>& xs,
+                                 const DropOptions& options,
                                  const std::function<void(int done)>& progress = {});
 
 }  // namespace tools

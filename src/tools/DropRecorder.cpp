@@ -33,7 +33,8 @@ std::vector<float> SpreadOrder(std::vector<float> xs) {
     std::vector<size_t> index(xs.size());
     std::iota(index.begin(), index.end(), size_t{0});
     auto key = [](size_t i) { return std::fmod(static_cast<double>(i) * 0.6180339887498949, 1.0); };
-    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::stable_sort(index.begin(), index.end(),
+                     [&](size_t a, size_t b) { return key(a) < key(b); });
     std::vector<float> ordered;
     ordered.reserve(xs.size());
     for (size_t i : index) ordered.push_back(xs[i]);
@@ -43,7 +44,8 @@ std::vector<float> SpreadOrder(std::vector<float> xs) {
 }  // namespace
 
 bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
-                  const std::function<void(const std::string&)>& progress, std::vector<BoardRecording>* report) {
+                  const std::function<void(const std::string&)>& progress,
+                  std::vector<BoardRecording>* report) {
     bool ok = true;
     const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
     for (int slots = 9; slots <= 15; ++slots) {
@@ -57,7 +59,8 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
         auto pass = [&](double phase) {
             const int count = std::min(options.startsPerBoard, options.maxStarts - rec.starts);
             if (count <= 0) return false;
-            const auto results = RunDrops(board, Starts(board.xMin, board.xMax, count, phase), drop);
+            const auto results =
+                RunDrops(board, Starts(board.xMin, board.xMax, count, phase), drop);
             const bool first = rec.starts == 0;
             rec.starts += count;
             double fallSteps = 0;
@@ -74,7 +77,9 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                 rec.meanFallSeconds = fallSteps / landedNow * board.settings.step;
                 rec.longestFallSeconds = longest * board.settings.step;
             }
-            if (progress) progress(fmt::format("record {} slots: {} starts, {} landed", slots, rec.starts, rec.landed));
+            if (progress)
+                progress(fmt::format("record {} slots: {} starts, {} landed", slots, rec.starts,
+                                     rec.landed));
             return true;
         };
 
@@ -99,7 +104,8 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             for (int s = 0; s < slots; ++s) wanted[s] = std::max(wanted[s], mixes[risk].counts[s]);
         }
 
-        // More passes while a slot has too few starts (a fifth spare for the ones verification drops).
+        // More passes while a slot has too few starts (a fifth spare for the ones verification
+        // drops).
         auto short_ = [&] {
             for (int s = 0; s < slots; ++s)
                 if (static_cast<int>(bySlot[s].size()) < wanted[s] + wanted[s] / 5 + 2) return true;
@@ -118,7 +124,8 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             std::vector<std::pair<float, int>> candidates;
             for (int s = 0; s < slots; ++s) {
                 const int missing = wanted[s] - static_cast<int>(verified[s].size());
-                for (int k = 0; k < missing && next[s] < order[s].size(); ++k) candidates.push_back({order[s][next[s]++], s});
+                for (int k = 0; k < missing && next[s] < order[s].size(); ++k)
+                    candidates.push_back({order[s][next[s]++], s});
             }
             if (candidates.empty()) break;
             std::vector<float> xs;
@@ -140,17 +147,21 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             }
         }
         if (rejected > 0 && progress)
-            progress(fmt::format("record {} slots: {} starts left out, they land elsewhere in other company", slots, rejected));
+            progress(fmt::format(
+                "record {} slots: {} starts left out, they land elsewhere in other company", slots,
+                rejected));
         for (int s = 0; s < slots; ++s) {
             rec.perSlot.push_back(static_cast<int>(verified[s].size()));
             if (verified[s].empty())
-                engine::Log::Warning(fmt::format("record {} slots: no start landed in slot {}", slots, s));
+                engine::Log::Warning(
+                    fmt::format("record {} slots: no start landed in slot {}", slots, s));
         }
 
         for (int risk = 0; risk < 3; ++risk) {
             std::vector<std::pair<float, int>> records;
             for (int s = 0; s < slots; ++s) {
-                const size_t take = std::min<size_t>(verified[s].size(), static_cast<size_t>(mixes[risk].counts[s]));
+                const size_t take = std::min<size_t>(verified[s].size(),
+                                                     static_cast<size_t>(mixes[risk].counts[s]));
                 for (size_t k = 0; k < take; ++k) records.push_back({verified[s][k], s});
             }
             std::sort(records.begin(), records.end());
@@ -159,16 +170,21 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             data.saveString = game::GameAssets::TableName(static_cast<XType>(risk), slots);
             data.saveString.resize(data.saveString.size() - 5);  // without ".json"
             data.Spawn();
-            for (const auto& [x, s] : records) data.SaveBallSpawnAndBox.BallSaves.push_back({x, board.multipliers[risk][s]});
+            for (const auto& [x, s] : records)
+                data.SaveBallSpawnAndBox.BallSaves.push_back({x, board.multipliers[risk][s]});
             ok &= options.out ? data.SaveDataTo(*options.out) : data.SaveData();
             rec.records[risk] = static_cast<int>(records.size());
-            rec.expectedReturn[risk] = ExpectedReturn(data.SaveBallSpawnAndBox.BallSaves, assets.Percentage(static_cast<XType>(risk)),
+            rec.expectedReturn[risk] = ExpectedReturn(data.SaveBallSpawnAndBox.BallSaves,
+                                                      assets.Percentage(static_cast<XType>(risk)),
                                                       assets.defaultGameDifficulty);
-            if (std::abs(rec.expectedReturn[risk] - rec.targetReturn[risk]) > 0.01 * rec.targetReturn[risk])
-                engine::Log::Warning(fmt::format("record {} {}: return per drop {:.3f}, not the {:.3f} asked for; these multipliers "
-                                                 "cannot give it",
-                                                 game::RiskName(static_cast<XType>(risk)), slots, rec.expectedReturn[risk],
-                                                 rec.targetReturn[risk]));
+            if (std::abs(rec.expectedReturn[risk] - rec.targetReturn[risk]) >
+                0.01 * rec.targetReturn[risk])
+                engine::Log::Warning(
+                    fmt::format("record {} {}: return per drop {:.3f}, not the {:.3f} asked for; "
+                                "these multipliers "
+                                "cannot give it",
+                                game::RiskName(static_cast<XType>(risk)), slots,
+                                rec.expectedReturn[risk], rec.targetReturn[risk]));
         }
         if (options.boardDone) options.boardDone(rec);
         if (report) report->push_back(rec);

@@ -15,11 +15,11 @@ struct BoardRecording;
 struct RecordOptions {
     std::optional<std::filesystem::path> out;  // default: the persistent data folder
     int jobs = 1;
-    int perTable = 1200;     // loss and modest records per table, in the board's natural proportions
+    int perTable = 1200;  // loss and modest records per table, in the board's natural proportions
     int startsPerBoard = 30000;  // start x sampled evenly over the start range
-    int maxStarts = 240000;  // more are sampled while some slot has too few records
-    int minPerSlot = 3;      // every slot gets at least this many records when physics allows
-    int maxHighRecords = 4000;  // high-win records may grow to this many to keep big slots rare
+    int maxStarts = 240000;      // more are sampled while some slot has too few records
+    int minPerSlot = 3;          // every slot gets at least this many records when physics allows
+    int maxHighRecords = 4000;   // high-win records may grow to this many to keep big slots rare
     std::function<void(const BoardRecording&)> boardDone;  // after each board, as it goes
 };
 
@@ -28,8 +28,8 @@ struct BoardRecording {
     int slots = 0;
     int starts = 0, landed = 0;
     double meanFallSeconds = 0, longestFallSeconds = 0;  // over the landed starts of the first pass
-    std::vector<int> perSlot;  // verified starts per slot (each table takes its share of them)
-    std::array<int, 3> records{};           // records per table, by risk
+    std::vector<int> perSlot;      // verified starts per slot (each table takes its share of them)
+    std::array<int, 3> records{};  // records per table, by risk
     std::array<double, 3> expectedReturn{};  // return per drop of each table, by risk
     std::array<double, 3> targetReturn{};
 };
@@ -40,6 +40,7 @@ struct BoardRecording {
 /// composed for the return per drop that assets/game.json asks of its risk level (see
 /// TableMix). Same geometry and build: same bytes. Returns false on a failed write.
 bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
-                  const std::function<void(const std::string&)>& progress, std::vector<BoardRecording>* report = nullptr);
+                  const std::function<void(const std::string&)>& progress,
+                  std::vector<BoardRecording>* report = nullptr);
 
 }  // namespace tools

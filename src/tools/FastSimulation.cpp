@@ -44,7 +44,8 @@ float RangeOf(uint32_t draw) {
 
 BigInt ToBigInt(__int128 value) {
     const bool negative = value < 0;
-    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
+    unsigned __int128 magnitude =
+        negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
     std::string digits;
     do {
         digits.push_back(static_cast<char>('0' + static_cast<int>(magnitude % 10)));
@@ -77,8 +78,9 @@ uint64_t FastSimulation::ChanceAtOrBelow(float percent) {
     return lo;
 }
 
-FastLevel FastSimulation::Run(const SimulatedTable& table, int percentage, const GameDifficulty& difficulty,
-                              int64_t startBalance, int64_t stake, int64_t drops, uint64_t seed) {
+FastLevel FastSimulation::Run(const SimulatedTable& table, int percentage,
+                              const GameDifficulty& difficulty, int64_t startBalance, int64_t stake,
+                              int64_t drops, uint64_t seed) {
     FastLevel level;
     level.dealt.assign(table.Records().size(), 0);
     const uint64_t win = ChanceAtOrBelow(static_cast<float>(percentage));
@@ -105,13 +107,15 @@ FastLevel FastSimulation::Run(const SimulatedTable& table, int percentage, const
             staked = static_cast<int64_t>(balance);
             balance = 0;
         } else {
-            level.ranOutAt = static_cast<int>(std::min<int64_t>(n, std::numeric_limits<int>::max()));
+            level.ranOutAt =
+                static_cast<int>(std::min<int64_t>(n, std::numeric_limits<int>::max()));
             break;
         }
         if (kind.empty()) continue;  // no record of the kind nor a modest win: the stake is lost
         const uint64_t pick = ((generator.Next() >> 32) * kind.size()) >> 32;
         const int chosen = kind[pick];
-        balance += staked * factors[chosen] / 10000;  // below 2^62: a 32-bit stake by a factor up to 2^31
+        balance +=
+            staked * factors[chosen] / 10000;  // below 2^62: a 32-bit stake by a factor up to 2^31
         ++dealt[chosen];
     }
     level.balance = ToBigInt(balance);

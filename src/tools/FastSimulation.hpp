@@ -28,8 +28,9 @@ public:
     /// Why `table` cannot be played fast (a multiplier below 0 or above 214748), or nothing.
     static std::optional<std::string> Problem(const SimulatedTable& table);
 
-    static FastLevel Run(const SimulatedTable& table, int percentage, const GameDifficulty& difficulty,
-                         int64_t startBalance, int64_t stake, int64_t drops, uint64_t seed);
+    static FastLevel Run(const SimulatedTable& table, int percentage,
+                         const GameDifficulty& difficulty, int64_t startBalance, int64_t stake,
+                         int64_t drops, uint64_t seed);
 
     /// How many of the 2^32 outputs of a 32-bit draw give `Random::Range(0, 100)` at or below
     /// `percent`: the chance of "r <= percent" in 2^32ths.

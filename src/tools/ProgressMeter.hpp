@@ -37,11 +37,11 @@ private:
 
     std::string label_, unit_;
     long total_ = 0, done_ = 0;
-    bool bar_ = false;      // a terminal: redraw in place
+    bool bar_ = false;  // a terminal: redraw in place
     bool enabled_ = true;
-    bool shown_ = false;    // the bar is on the screen
+    bool shown_ = false;  // the bar is on the screen
     bool finished_ = false;
-    double interval_ = 5;   // seconds between lines when not a terminal
+    double interval_ = 5;  // seconds between lines when not a terminal
     Clock::time_point start_, last_;
 };
 

@@ -9,7 +9,8 @@
 
 namespace tools {
 
-ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableTexts& tables, const ReplayOptions& options,
+ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableTexts& tables,
+                           const ReplayOptions& options,
                            const std::function<void(const std::string&)>& line) {
     ReplaySummary total;
     std::atomic<long> extras{0};
@@ -18,7 +19,8 @@ ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableText
         for (int risk = 0; risk < 3; ++risk) {
             const auto table = SaveBallSpawnAndBox::FromJson(tables[risk][slots - 9]);
             std::vector<BallSave> records = table ? table->BallSaves : std::vector<BallSave>{};
-            if (options.samplePerTable > 0 && static_cast<int>(records.size()) > options.samplePerTable)
+            if (options.samplePerTable > 0 &&
+                static_cast<int>(records.size()) > options.samplePerTable)
                 records.resize(options.samplePerTable);
             std::vector<float> xs;
             for (const BallSave& r : records) xs.push_back(r.spawnXPosition);
@@ -29,20 +31,24 @@ ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableText
             drop.lines = options.lines;
             drop.extraBalls = &extras;
             std::function<void(int)> partial;
-            if (options.progress) partial = [&](int done) { options.progress(total.checked + done); };
+            if (options.progress)
+                partial = [&](int done) { options.progress(total.checked + done); };
             const auto results = RunDrops(board, xs, drop, partial);
             int matched = 0;
             for (size_t i = 0; i < results.size(); ++i) {
                 const int slot = results[i].slot;
                 if (slot < 0) continue;
                 const float landedOn = board.multipliers[risk][slot];
-                if (std::bit_cast<uint32_t>(landedOn) == std::bit_cast<uint32_t>(records[i].targetXBox)) ++matched;
+                if (std::bit_cast<uint32_t>(landedOn) ==
+                    std::bit_cast<uint32_t>(records[i].targetXBox))
+                    ++matched;
             }
             total.checked += static_cast<int>(records.size());
             total.matched += matched;
             if (options.progress) options.progress(total.checked);
             if (line)
-                line(fmt::format("{} {}: {}/{} land as recorded", game::RiskName(static_cast<XType>(risk)), slots, matched,
+                line(fmt::format("{} {}: {}/{} land as recorded",
+                                 game::RiskName(static_cast<XType>(risk)), slots, matched,
                                  records.size()));
         }
     }

@@ -24,7 +24,8 @@ struct ReplaySummary {
 
 /// Replays the records of the 21 tables through the game's physics and counts those that land
 /// in a slot of the recorded multiplier. `line` receives "low 9: 812/812 land as recorded".
-ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableTexts& tables, const ReplayOptions& options,
+ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableTexts& tables,
+                           const ReplayOptions& options,
                            const std::function<void(const std::string&)>& line);
 
 }  // namespace tools

@@ -44,19 +44,21 @@ Levels Faithful(const game::GameAssets& assets, const SimulateOptions& options, 
     sim.mid.assign(assets.tables[1].begin(), assets.tables[1].end());
     sim.high.assign(assets.tables[2].begin(), assets.tables[2].end());
     sim.defaultGameDifficulty = assets.defaultGameDifficulty;
-    sim.lowPercentage = assets.Percentage(XType::low);  // the scene's chances, as the game's spawner has them
+    sim.lowPercentage =
+        assets.Percentage(XType::low);  // the scene's chances, as the game's spawner has them
     sim.midPercentage = assets.Percentage(XType::mid);
     sim.highPercentage = assets.Percentage(XType::high);
     Levels levels;
     int level = 0;
     // The report lines are the simulator's error-level log lines, one per level in order.
-    const int listener = engine::Log::AddListener([&](engine::LogLevel severity, std::string_view text) {
-        if (severity != engine::LogLevel::Error) return;
-        std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
-        if (level < 3 && text.find("paramız bitti") != std::string_view::npos)
-            levels.ranOutAt[level] = std::atoi(std::string(text).c_str());
-        ++level;
-    });
+    const int listener =
+        engine::Log::AddListener([&](engine::LogLevel severity, std::string_view text) {
+            if (severity != engine::LogLevel::Error) return;
+            std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
+            if (level < 3 && text.find("paramız bitti") != std::string_view::npos)
+                levels.ranOutAt[level] = std::atoi(std::string(text).c_str());
+            ++level;
+        });
     engine::Log::SetConsoleEnabled(false);
     while (!sim.Finished()) scene.Frame(1.0f / 50.0f);  // game time, as fast as it goes
     engine::Log::RemoveListener(listener);
@@ -69,14 +71,17 @@ Levels Faithful(const game::GameAssets& assets, const SimulateOptions& options, 
     return levels;
 }
 
-Levels Fast(const SimulateOptions& options, const Tuning& tuning, const std::vector<SimulatedTable>& tables) {
+Levels Fast(const SimulateOptions& options, const Tuning& tuning,
+            const std::vector<SimulatedTable>& tables) {
     Levels levels;
     const uint64_t seed = *options.seed;
     for (int r = 0; r < 3; ++r) {
-        FastLevel level = FastSimulation::Run(tables[r], tuning.chance[r], tuning.difficulty, options.start, options.bet,
-                                              options.count, seed * 3 + static_cast<uint64_t>(r));
-        std::printf("%s\n", level.ranOutAt > 0 ? Simulator::RunOutLine(r, level.ranOutAt).c_str()
-                                               : Simulator::ResultLine(r, level.balance, options.count).c_str());
+        FastLevel level =
+            FastSimulation::Run(tables[r], tuning.chance[r], tuning.difficulty, options.start,
+                                options.bet, options.count, seed * 3 + static_cast<uint64_t>(r));
+        std::printf("%s\n", level.ranOutAt > 0
+                                ? Simulator::RunOutLine(r, level.ranOutAt).c_str()
+                                : Simulator::ResultLine(r, level.balance, options.count).c_str());
         levels.balance[r] = std::move(level.balance);
         levels.ranOutAt[r] = level.ranOutAt;
         levels.dealt[r] = std::move(level.dealt);
@@ -85,8 +90,8 @@ Levels Fast(const SimulateOptions& options, const Tuning& tuning, const std::vec
 }
 
 /// The slot each record lands in on this board, by dropping it once with the game's physics.
-std::vector<std::vector<int>> SlotsOf(const game::GameAssets& assets, int slots, const std::vector<SimulatedTable>& tables,
-                                      int jobs) {
+std::vector<std::vector<int>> SlotsOf(const game::GameAssets& assets, int slots,
+                                      const std::vector<SimulatedTable>& tables, int jobs) {
     const BoardSnapshot board = SnapshotBoard(assets, slots);
     std::vector<float> xs;
     for (const SimulatedTable& t : tables)
@@ -98,7 +103,8 @@ std::vector<std::vector<int>> SlotsOf(const game::GameAssets& assets, int slots,
     size_t next = 0;
     for (const SimulatedTable& t : tables) {
         result.emplace_back();
-        for (size_t i = 0; i < t.Records().size(); ++i) result.back().push_back(landed[next++].slot);
+        for (size_t i = 0; i < t.Records().size(); ++i)
+            result.back().push_back(landed[next++].slot);
     }
     return result;
 }
@@ -122,15 +128,19 @@ int RunSimulation(const game::GameAssets& assets, const SimulateOptions& options
     const int slots = options.row + 1;
     // The tuning in force, as the simulator and the game's spawner read it.
     Tuning tuning{assets.defaultGameDifficulty,
-                  {assets.Percentage(XType::low), assets.Percentage(XType::mid), assets.Percentage(XType::high)}};
-    Spawner::ReadTuning(assets.defaultGameDifficulty, tuning.difficulty, tuning.chance[0], tuning.chance[1], tuning.chance[2]);
+                  {assets.Percentage(XType::low), assets.Percentage(XType::mid),
+                   assets.Percentage(XType::high)}};
+    Spawner::ReadTuning(assets.defaultGameDifficulty, tuning.difficulty, tuning.chance[0],
+                        tuning.chance[1], tuning.chance[2]);
     std::vector<SimulatedTable> tables;
     for (int r = 0; r < 3; ++r)
-        tables.push_back(SimulatedTable::FromText(assets.tables[r][index], tuning.difficulty).value_or(SimulatedTable{}));
+        tables.push_back(SimulatedTable::FromText(assets.tables[r][index], tuning.difficulty)
+                             .value_or(SimulatedTable{}));
     if (options.fast)
         for (int r = 0; r < 3; ++r)
             if (const auto problem = FastSimulation::Problem(tables[r])) {
-                std::fprintf(stderr, "pinfall: the %s table of %d slots cannot be simulated fast: %s\n",
+                std::fprintf(stderr,
+                             "pinfall: the %s table of %d slots cannot be simulated fast: %s\n",
                              game::RiskName(static_cast<XType>(r)), slots, problem->c_str());
                 return 1;
             }
@@ -138,26 +148,32 @@ int RunSimulation(const game::GameAssets& assets, const SimulateOptions& options
     const auto began = std::chrono::steady_clock::now();
     SimulateOptions seeded = options;
     seeded.seed = seed;
-    const Levels levels = options.fast ? Fast(seeded, tuning, tables) : Faithful(assets, seeded, tuning);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const Levels levels =
+        options.fast ? Fast(seeded, tuning, tables) : Faithful(assets, seeded, tuning);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     // The report's short forms round; designers comparing runs want every digit.
     std::printf("exact balances:");
     for (int r = 0; r < 3; ++r) {
-        std::printf(" %s %s", game::RiskName(static_cast<XType>(r)), levels.balance[r].ToString().c_str());
+        std::printf(" %s %s", game::RiskName(static_cast<XType>(r)),
+                    levels.balance[r].ToString().c_str());
         if (levels.ranOutAt[r] > 0) std::printf(" (ran out at drop %d)", levels.ranOutAt[r]);
         std::printf(r < 2 ? "," : "\n");
     }
     double drops = 0;  // the drop that finds a wallet empty is not played
-    for (int r = 0; r < 3; ++r) drops += levels.ranOutAt[r] > 0 ? levels.ranOutAt[r] - 1 : options.count;
-    std::printf("%s simulation: %.0f drops in %.3f s (%.0f drops/s)\n", options.fast ? "fast" : "faithful", drops, seconds,
+    for (int r = 0; r < 3; ++r)
+        drops += levels.ranOutAt[r] > 0 ? levels.ranOutAt[r] - 1 : options.count;
+    std::printf("%s simulation: %.0f drops in %.3f s (%.0f drops/s)\n",
+                options.fast ? "fast" : "faithful", drops, seconds,
                 seconds > 0 ? drops / seconds : 0.0);
 
     // What each table returns per drop in the long run under the tuning in force.
-    std::printf("return per drop in the long run, %d slots (XValue %g, high wins %d%%):\n", slots, tuning.difficulty.XValue,
-                tuning.difficulty.DropPercentage);
+    std::printf("return per drop in the long run, %d slots (XValue %g, high wins %d%%):\n", slots,
+                tuning.difficulty.XValue, tuning.difficulty.DropPercentage);
     for (int r = 0; r < 3; ++r)
-        std::printf("  %-4s (wins %d%%): %.3f\n", game::RiskName(static_cast<XType>(r)), tuning.chance[r],
+        std::printf("  %-4s (wins %d%%): %.3f\n", game::RiskName(static_cast<XType>(r)),
+                    tuning.chance[r],
                     ExpectedReturn(tables[r].Records(), tuning.chance[r], tuning.difficulty));
 
     SimulationReport report;

@@ -13,11 +13,11 @@ struct SimulateOptions {
     int start = 10000;
     int bet = 100;
     int count = 1000;
-    bool fast = false;              // distribution-equal integer mode instead of the faithful one
-    std::optional<uint32_t> seed;   // the same seed gives the same report
-    std::string plot;               // PNG chart of the landings, when given
-    std::string csv;                // landings per slot as CSV, when given
-    int jobs = 1;                   // threads for placing each record in its slot
+    bool fast = false;             // distribution-equal integer mode instead of the faithful one
+    std::optional<uint32_t> seed;  // the same seed gives the same report
+    std::string plot;              // PNG chart of the landings, when given
+    std::string csv;               // landings per slot as CSV, when given
+    int jobs = 1;                  // threads for placing each record in its slot
 };
 
 /// `pinfall simulate`: the balance simulator over the shipped tables of one board, its report

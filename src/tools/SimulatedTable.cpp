@@ -22,13 +22,15 @@ constexpr int64_t kLargestFactor = int64_t{1} << 31;
 int64_t FactorOf(float multiplier) {
     static const BigInt kTenThousand(10000);
     const BigInt factor = MultiplyWithFixedPoint(kTenThousand, multiplier);
-    if (factor > kLargestFactor || factor < -kLargestFactor) return std::numeric_limits<int64_t>::max();
+    if (factor > kLargestFactor || factor < -kLargestFactor)
+        return std::numeric_limits<int64_t>::max();
     return std::stoll(factor.ToString());
 }
 
 }  // namespace
 
-std::optional<SimulatedTable> SimulatedTable::FromText(std::string_view text, const GameDifficulty& difficulty) {
+std::optional<SimulatedTable> SimulatedTable::FromText(std::string_view text,
+                                                       const GameDifficulty& difficulty) {
     auto table = SaveBallSpawnAndBox::FromJson(text);
     if (!table) return std::nullopt;
     // ListClear first drops every start that occurs more than once; that part draws nothing.
@@ -49,13 +51,15 @@ std::optional<SimulatedTable> SimulatedTable::FromText(std::string_view text, co
     return result;
 }
 
-int SimulatedTable::ChooseFaithfully(float r1, float r2, int percentage, const GameDifficulty& difficulty,
+int SimulatedTable::ChooseFaithfully(float r1, float r2, int percentage,
+                                     const GameDifficulty& difficulty,
                                      std::vector<int32_t>& keys) const {
     // The shuffle: one fresh generator per drop, one key per record (a stable sort by key).
     engine::Random31 generator;
     keys.resize(records_.size());
     for (int32_t& key : keys) key = generator.Next();
-    // The first record of a kind after a stable sort by key: the smallest key, the earliest on a tie.
+    // The first record of a kind after a stable sort by key: the smallest key, the earliest on a
+    // tie.
     auto first = [&](const std::vector<int>& kind) {
         int best = -1;
         for (int i : kind)
@@ -64,7 +68,8 @@ int SimulatedTable::ChooseFaithfully(float r1, float r2, int percentage, const G
     };
     int chosen;
     if (r1 <= static_cast<float>(percentage))
-        chosen = r2 <= static_cast<float>(difficulty.DropPercentage) ? first(high_) : first(modest_);
+        chosen =
+            r2 <= static_cast<float>(difficulty.DropPercentage) ? first(high_) : first(modest_);
     else
         chosen = first(losses_);
     return chosen >= 0 ? chosen : first(modest_);

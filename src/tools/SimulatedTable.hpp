@@ -17,11 +17,12 @@ namespace tools {
 class SimulatedTable {
 public:
     /// Nothing when the text does not parse.
-    static std::optional<SimulatedTable> FromText(std::string_view text, const GameDifficulty& difficulty);
+    static std::optional<SimulatedTable> FromText(std::string_view text,
+                                                  const GameDifficulty& difficulty);
 
     const std::vector<BallSave>& Records() const { return records_; }
-    /// `MultiplyWithFixedPoint(10000, multiplier)` of each record: a payout is stake x factor / 10000
-    /// (INT64_MAX for a factor above 2^31, which the fast mode refuses).
+    /// `MultiplyWithFixedPoint(10000, multiplier)` of each record: a payout is stake x factor /
+    /// 10000 (INT64_MAX for a factor above 2^31, which the fast mode refuses).
     const std::vector<int64_t>& Factors() const { return factors_; }
     /// Record indices of the losses (below 1), the modest wins (1 up to XValue) and the high wins.
     const std::vector<int>& Losses() const { return losses_; }

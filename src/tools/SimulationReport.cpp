@@ -61,8 +61,8 @@ public:
             if (const char* g = Glyph(ch))
                 for (int i = 0; i < 15; ++i)
                     if (g[i] == '1')
-                        Fill(left + (i % 3) * scale, y + (i / 3) * scale, left + (i % 3 + 1) * scale,
-                             y + (i / 3 + 1) * scale, c);
+                        Fill(left + (i % 3) * scale, y + (i / 3) * scale,
+                             left + (i % 3 + 1) * scale, y + (i / 3 + 1) * scale, c);
             left += 4 * scale;
         }
     }
@@ -76,7 +76,8 @@ std::string Number(float m) { return fmt::format("{:g}", m); }
 
 }  // namespace
 
-void SimulationReport::Add(int risk, const std::vector<long>& dealt, const std::vector<int>& slotOfRecord,
+void SimulationReport::Add(int risk, const std::vector<long>& dealt,
+                           const std::vector<int>& slotOfRecord,
                            const std::vector<float>& multiplierOfRecord) {
     std::vector<long>& bins = landings[risk];
     bins.assign(static_cast<size_t>(slots), 0);
@@ -99,12 +100,15 @@ std::string SimulationReport::Text() const {
         const std::vector<long>& bins = landings[r];
         const long total = std::accumulate(bins.begin(), bins.end(), 0L) + unplaced[r];
         const long most = bins.empty() ? 0 : *std::max_element(bins.begin(), bins.end());
-        out += fmt::format("  {} risk: {} drops, return per drop {:.4f}\n", kRisk[r], total, returns[r]);
+        out += fmt::format("  {} risk: {} drops, return per drop {:.4f}\n", kRisk[r], total,
+                           returns[r]);
         for (size_t s = 0; s < bins.size(); ++s) {
             const float m = s < multipliers[r].size() ? multipliers[r][s] : 0.0f;
-            const int bar = most > 0 ? static_cast<int>(40.0 * static_cast<double>(bins[s]) / most + 0.5) : 0;
+            const int bar =
+                most > 0 ? static_cast<int>(40.0 * static_cast<double>(bins[s]) / most + 0.5) : 0;
             out += fmt::format("    slot {:2} x{:<6} {:>12} {:6.2f}% {}\n", s, Number(m), bins[s],
-                               total > 0 ? 100.0 * static_cast<double>(bins[s]) / total : 0.0, std::string(bar, '#'));
+                               total > 0 ? 100.0 * static_cast<double>(bins[s]) / total : 0.0,
+                               std::string(bar, '#'));
         }
         if (unplaced[r] > 0) out += fmt::format("    in no slot: {}\n", unplaced[r]);
     }
@@ -114,7 +118,8 @@ std::string SimulationReport::Text() const {
 std::string SimulationReport::Csv() const {
     std::string out = "risk,slot,multiplier,landings,share\n";
     for (int r = 0; r < 3; ++r) {
-        const long total = std::accumulate(landings[r].begin(), landings[r].end(), 0L) + unplaced[r];
+        const long total =
+            std::accumulate(landings[r].begin(), landings[r].end(), 0L) + unplaced[r];
         for (size_t s = 0; s < landings[r].size(); ++s) {
             const float m = s < multipliers[r].size() ? multipliers[r][s] : 0.0f;
             out += fmt::format("{},{},{},{},{:.6f}\n", kRisk[r], s, Number(m), landings[r][s],
@@ -137,12 +142,16 @@ engine::RgbaImage SimulationReport::Plot() const {
         const int n = std::max<int>(1, static_cast<int>(bins.size()));
         const int slotW = panelW / n;
         for (int s = 0; s < static_cast<int>(bins.size()); ++s) {
-            const int h = most > 0 ? static_cast<int>((bottom - top - 10) * static_cast<double>(bins[s]) / most) : 0;
+            const int h =
+                most > 0
+                    ? static_cast<int>((bottom - top - 10) * static_cast<double>(bins[s]) / most)
+                    : 0;
             const int x0 = gap + s * slotW + slotW / 8, x1 = gap + (s + 1) * slotW - slotW / 8;
             canvas.Fill(x0, bottom - h, x1, bottom, kRiskColour[r]);
             const float m = s < static_cast<int>(multipliers[r].size()) ? multipliers[r][s] : 0.0f;
             const std::string label = "x" + Number(m);
-            const int scale = static_cast<int>(label.size()) * 12 <= slotW ? 3 : 2;  // long labels stay apart
+            const int scale =
+                static_cast<int>(label.size()) * 12 <= slotW ? 3 : 2;  // long labels stay apart
             canvas.Write(label, (x0 + x1) / 2, bottom + 10, scale, kInk);
         }
     }
@@ -150,7 +159,8 @@ engine::RgbaImage SimulationReport::Plot() const {
     const int left = gap + panelW + gap, top = gap, bottom = height - gap - 40;
     const double highest = std::max({1.25, returns[0] * 1.1, returns[1] * 1.1, returns[2] * 1.1});
     auto yOf = [&](double v) { return bottom - static_cast<int>((bottom - top) * v / highest); };
-    for (double v = 0.25; v < highest; v += 0.25) canvas.Fill(left, yOf(v), left + returnW, yOf(v) + 1, kGrid);
+    for (double v = 0.25; v < highest; v += 0.25)
+        canvas.Fill(left, yOf(v), left + returnW, yOf(v) + 1, kGrid);
     canvas.Fill(left, bottom, left + returnW, bottom + 2, kInk);
     const int barW = returnW / 3;
     for (int r = 0; r < 3; ++r) {

@@ -25,7 +25,8 @@ engine::Routine Simulator::Run() {
 }
 
 void Simulator::RemoteLoad() {
-    Spawner::ReadTuning(defaultGameDifficulty, gameDifficulty, lowPercentage, midPercentage, highPercentage);
+    Spawner::ReadTuning(defaultGameDifficulty, gameDifficulty, lowPercentage, midPercentage,
+                        highPercentage);
 }
 
 void Simulator::LowCalculate() { Calculate(Level::Low); }
@@ -34,9 +35,15 @@ void Simulator::HighCalculate() { Calculate(Level::High); }
 
 void Simulator::Calculate(Level level) {
     if (calculateCount < 1) return;
-    const std::vector<std::string>& tables = level == Level::Low ? low : level == Level::Mid ? mid : high;
-    const int percentage = level == Level::Low ? lowPercentage : level == Level::Mid ? midPercentage : highPercentage;
-    BigInt& balance = level == Level::Low ? lowCurrency : level == Level::Mid ? midCurrency : highCurrency;
+    const std::vector<std::string>& tables = level == Level::Low   ? low
+                                             : level == Level::Mid ? mid
+                                                                   : high;
+    const int percentage = level == Level::Low   ? lowPercentage
+                           : level == Level::Mid ? midPercentage
+                                                 : highPercentage;
+    BigInt& balance = level == Level::Low   ? lowCurrency
+                      : level == Level::Mid ? midCurrency
+                                            : highCurrency;
     std::vector<long>& dealt = dealt_[static_cast<int>(level)];
     const int index = row - 8;
     if (index < 0 || index >= static_cast<int>(tables.size())) {
@@ -47,7 +54,8 @@ void Simulator::Calculate(Level level) {
     // drawing each drop's shuffle keys gives the same record from the same random stream; a
     // text that does not parse plays as an empty table, which still draws its shuffle.
     const tools::SimulatedTable table =
-        tools::SimulatedTable::FromText(tables[index], gameDifficulty).value_or(tools::SimulatedTable{});
+        tools::SimulatedTable::FromText(tables[index], gameDifficulty)
+            .value_or(tools::SimulatedTable{});
     dealt.assign(table.Records().size(), 0);
     std::vector<int32_t> keys;
     const BigInt stakeSize(buyCoin);
@@ -82,8 +90,12 @@ void Simulator::Calculate(Level level) {
 
 std::string Simulator::ResultLine(int level, const BigInt& balance, int count) {
     const float total = static_cast<float>(count) * 0.5f;
-    if (level == 0) return fmt::format("Low Kazancı = {} / Saniye =  {}", MoneyManager::FormatMoney(balance), total);
-    if (level == 1) return fmt::format("MİD Kazancı = {} / Saniye =  {}", MoneyManager::FormatMoney(balance), total);
+    if (level == 0)
+        return fmt::format("Low Kazancı = {} / Saniye =  {}", MoneyManager::FormatMoney(balance),
+                           total);
+    if (level == 1)
+        return fmt::format("MİD Kazancı = {} / Saniye =  {}", MoneyManager::FormatMoney(balance),
+                           total);
     return fmt::format("HİGH Kazancı = {} / Saniye =  {}", balance.ToString(), total);
 }
 

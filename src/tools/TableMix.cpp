@@ -7,7 +7,8 @@
 namespace tools {
 
 DropKind KindOf(float multiplier, const GameDifficulty& difficulty) {
-    if (multiplier >= difficulty.XValue) return DropKind::high;  // a high win is checked first, as the game does
+    if (multiplier >= difficulty.XValue)
+        return DropKind::high;  // a high win is checked first, as the game does
     if (multiplier >= 1.0f) return DropKind::modest;
     return DropKind::loss;
 }
@@ -33,37 +34,43 @@ struct KindSums {
 double Return(const KindSums& s, int percentage, const GameDifficulty& d) {
     const double win = std::clamp(percentage, 0, 100) / 100.0;
     const double high = std::clamp(d.DropPercentage, 0, 100) / 100.0;
-    return (1 - win) * s.Mean(Kind::loss) + win * ((1 - high) * s.Mean(Kind::modest) + high * s.Mean(Kind::high));
+    return (1 - win) * s.Mean(Kind::loss) +
+           win * ((1 - high) * s.Mean(Kind::modest) + high * s.Mean(Kind::high));
 }
 
 }  // namespace
 
-double ExpectedReturn(const std::vector<BallSave>& records, int percentage, const GameDifficulty& difficulty) {
+double ExpectedReturn(const std::vector<BallSave>& records, int percentage,
+                      const GameDifficulty& difficulty) {
     KindSums sums;
     for (const BallSave& r : records) sums.Add(r.targetXBox, 1, difficulty);
     return Return(sums, percentage, difficulty);
 }
 
-double DealtReturn(const std::vector<BallSave>& tableInPlay, int percentage, const GameDifficulty& difficulty) {
+double DealtReturn(const std::vector<BallSave>& tableInPlay, int percentage,
+                   const GameDifficulty& difficulty) {
     if (tableInPlay.empty()) return ExpectedReturn(tableInPlay, percentage, difficulty);
     const DropKind last = KindOf(tableInPlay.back().targetXBox, difficulty);
     int sameKind = 0;
-    for (const BallSave& r : tableInPlay) sameKind += KindOf(r.targetXBox, difficulty) == last ? 1 : 0;
+    for (const BallSave& r : tableInPlay)
+        sameKind += KindOf(r.targetXBox, difficulty) == last ? 1 : 0;
     if (sameKind < 2) return ExpectedReturn(tableInPlay, percentage, difficulty);
     const std::vector<BallSave> dealt(tableInPlay.begin(), tableInPlay.end() - 1);
     return ExpectedReturn(dealt, percentage, difficulty);
 }
 
-double ExpectedReturn(const std::vector<int>& counts, const std::vector<float>& multipliers, int percentage,
-                      const GameDifficulty& difficulty) {
+double ExpectedReturn(const std::vector<int>& counts, const std::vector<float>& multipliers,
+                      int percentage, const GameDifficulty& difficulty) {
     KindSums sums;
-    for (size_t s = 0; s < counts.size() && s < multipliers.size(); ++s) sums.Add(multipliers[s], counts[s], difficulty);
+    for (size_t s = 0; s < counts.size() && s < multipliers.size(); ++s)
+        sums.Add(multipliers[s], counts[s], difficulty);
     return Return(sums, percentage, difficulty);
 }
 
 TableMix MixTable(const MixRequest& request) {
     const size_t slots = std::min(request.natural.size(), request.multipliers.size());
-    const double total = std::accumulate(request.natural.begin(), request.natural.begin() + slots, 0.0);
+    const double total =
+        std::accumulate(request.natural.begin(), request.natural.begin() + slots, 0.0);
     TableMix mix;
     mix.counts.assign(slots, 0);
     std::vector<size_t> high;
@@ -81,12 +88,15 @@ TableMix MixTable(const MixRequest& request) {
 
     auto fill = [&](double a, int size) {
         double weights = 0;
-        for (size_t s : high) weights += std::max(request.natural[s], 1e-9) * std::pow(request.multipliers[s], -a);
+        for (size_t s : high)
+            weights += std::max(request.natural[s], 1e-9) * std::pow(request.multipliers[s], -a);
         for (size_t s : high) {
-            const double w = std::max(request.natural[s], 1e-9) * std::pow(request.multipliers[s], -a);
+            const double w =
+                std::max(request.natural[s], 1e-9) * std::pow(request.multipliers[s], -a);
             mix.counts[s] = std::max(1, static_cast<int>(std::lround(size * w / weights)));
         }
-        return ExpectedReturn(mix.counts, request.multipliers, request.percentage, request.difficulty);
+        return ExpectedReturn(mix.counts, request.multipliers, request.percentage,
+                              request.difficulty);
     };
 
     const double target = request.targetReturn;
@@ -108,7 +118,8 @@ TableMix MixTable(const MixRequest& request) {
         if (bestMiss <= 0.01 * target || size >= request.maxHighRecords) break;
         size = std::min(request.maxHighRecords, size * 3 / 2 + 1);
     }
-    mix.expectedReturn = high.empty() ? ExpectedReturn(mix.counts, request.multipliers, request.percentage, request.difficulty)
+    mix.expectedReturn = high.empty() ? ExpectedReturn(mix.counts, request.multipliers,
+                                                       request.percentage, request.difficulty)
                                       : fill(bestA, bestSize);
     mix.reached = std::abs(mix.expectedReturn - target) <= 0.01 * target;
     return mix;

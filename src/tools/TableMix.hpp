@@ -19,10 +19,10 @@ struct MixRequest {
     std::vector<float> multipliers;  // slot index -> multiplier
     int percentage = 5;              // win chance of the risk level, in percent
     GameDifficulty difficulty{2.0f, 30};
-    double targetReturn = 0.95;      // wanted return per drop (1 = the bet back)
-    int perTable = 1200;             // records of the loss and modest kinds, in natural proportions
-    int minPerSlot = 3;              // floor per slot of the loss and modest kinds
-    int maxHighRecords = 4000;       // the high-win kind may grow to this many records
+    double targetReturn = 0.95;  // wanted return per drop (1 = the bet back)
+    int perTable = 1200;         // records of the loss and modest kinds, in natural proportions
+    int minPerSlot = 3;          // floor per slot of the loss and modest kinds
+    int maxHighRecords = 4000;   // the high-win kind may grow to this many records
 };
 
 /// Records per slot for one table and the return per drop they give.
@@ -42,12 +42,14 @@ TableMix MixTable(const MixRequest& request);
 /// Return per drop of a table under the game's outcome rule: the win chance splits into high
 /// and modest wins, each kind pays the mean multiplier of its records, and a kind without
 /// records pays nothing (no ball is dropped, the bet is gone).
-double ExpectedReturn(const std::vector<BallSave>& records, int percentage, const GameDifficulty& difficulty);
-double ExpectedReturn(const std::vector<int>& counts, const std::vector<float>& multipliers, int percentage,
+double ExpectedReturn(const std::vector<BallSave>& records, int percentage,
                       const GameDifficulty& difficulty);
+double ExpectedReturn(const std::vector<int>& counts, const std::vector<float>& multipliers,
+                      int percentage, const GameDifficulty& difficulty);
 
 /// Return per drop of a table as the game holds it in play: the game moves each dealt record to
 /// the next-to-last place, so the last record is never dealt while its kind has another one.
-double DealtReturn(const std::vector<BallSave>& tableInPlay, int percentage, const GameDifficulty& difficulty);
+double DealtReturn(const std::vector<BallSave>& tableInPlay, int percentage,
+                   const GameDifficulty& difficulty);
 
 }  // namespace tools

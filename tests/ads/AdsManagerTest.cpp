@@ -46,7 +46,8 @@ TEST(AdsManager, TheFirstAutomaticOfferComes54SecondsAfterStartOnlyWithAdsOn) {
 TEST(AdsManager, ADatingTimeAtOrAboveTheFirstDisplayWaitsTheFloorEveryTime) {
     for (int dating : {60, 90}) {
         NextDrawIs(AdsType::NoRiskZone);
-        OfferScene s(nlohmann::json{{"game_ads_activation", true}, {"auto_rewarded_dating_before_interstitial", dating}});
+        OfferScene s(nlohmann::json{{"game_ads_activation", true},
+                                    {"auto_rewarded_dating_before_interstitial", dating}});
         EXPECT_EQ(s.ads->OfferWait(), AdsManager::kMinimumOfferWait);
         s.Run(AdsManager::kMinimumOfferWait - 0.5f);
         EXPECT_FALSE(s.popup->IsShown()) << dating;
@@ -90,7 +91,8 @@ TEST(AdsManager, AFinishedAdGrantsTheKindItWasShownForAndLogsItsCompletion) {
     EXPECT_FALSE(s.service->IsShowing());
     EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 4);
     EXPECT_TRUE(s.noRiskView->GetActive()) << "the no-risk zone was granted for the row's ad";
-    EXPECT_EQ(s.AdEvents(), (std::vector<std::string>{"rw_ad_tapped row_unlock", "rw_ad_completed row_unlock"}));
+    EXPECT_EQ(s.AdEvents(),
+              (std::vector<std::string>{"rw_ad_tapped row_unlock", "rw_ad_completed row_unlock"}));
     EXPECT_TRUE(s.ads->OfferTimerArmed());
     s.data.ReopenStore();  // the unlock was saved at once
     EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 4);
@@ -175,11 +177,12 @@ TEST(AdsManager, WhileACountdownRunsTheAutomaticOfferIsTheGoldenBall) {
         AdsType draw;
         int running;  // 0 none, 1 jackpot, 2 no-risk zone, 3 lines
         AdsType offered;
-    } cases[] = {{"lines drawn, jackpot running", AdsType::XLine, 1, AdsType::GoldenBall},
-                 {"jackpot drawn, no-risk running", AdsType::JackPot, 2, AdsType::GoldenBall},
-                 {"no-risk drawn, its own lines running", AdsType::NoRiskZone, 3, AdsType::GoldenBall},
-                 {"golden drawn, jackpot running", AdsType::GoldenBall, 1, AdsType::GoldenBall},
-                 {"lines drawn, nothing running", AdsType::XLine, 0, AdsType::XLine}};
+    } cases[] = {
+        {"lines drawn, jackpot running", AdsType::XLine, 1, AdsType::GoldenBall},
+        {"jackpot drawn, no-risk running", AdsType::JackPot, 2, AdsType::GoldenBall},
+        {"no-risk drawn, its own lines running", AdsType::NoRiskZone, 3, AdsType::GoldenBall},
+        {"golden drawn, jackpot running", AdsType::GoldenBall, 1, AdsType::GoldenBall},
+        {"lines drawn, nothing running", AdsType::XLine, 0, AdsType::XLine}};
     for (const Case& c : cases) {
         OfferScene s(kAdsOn);
         s.Run(50);
@@ -202,7 +205,8 @@ TEST(AdsManager, AGoldenBallNoTrapCanTakeCostsThePlayerNothing) {
     s.traps->GoldenActive();  // the only trap of this board turns golden meanwhile
     s.Run(s.service->seconds + 0.1f);
     EXPECT_EQ(Misc::Constants::GetSkipIt(), 1) << "a ticket for the ad watched in vain";
-    EXPECT_EQ(s.AdEvents(), std::vector<std::string>{"rw_ad_tapped golden_ball"}) << "not logged as completed";
+    EXPECT_EQ(s.AdEvents(), std::vector<std::string>{"rw_ad_tapped golden_ball"})
+        << "not logged as completed";
 
     s.ads->GoldenBall();  // the popup says why and takes nothing
     EXPECT_TRUE(s.popup->IsShown());

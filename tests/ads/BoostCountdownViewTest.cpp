@@ -41,7 +41,8 @@ struct ViewBoard : MiniBoard {
         number.SetActive(false);
     }
     static bool Ready(const BoostCountdownView& view) {
-        return view.GetActive() && !view.text->gameObject().ActiveSelf() && view.textImage->fillAmount == 1;
+        return view.GetActive() && !view.text->gameObject().ActiveSelf() &&
+               view.textImage->fillAmount == 1;
     }
 };
 
@@ -79,14 +80,16 @@ TEST(BoostCountdown, TuningLengthFallsBackToTwentyFiveWithOneLine) {
         float seconds;
         bool logged;
     };
-    const Case cases[] = {{10, 10, false}, {0, 25, true}, {-4, 25, true}, {"soon", 25, true}, {2.5, 25, true}};
+    const Case cases[] = {
+        {10, 10, false}, {0, 25, true}, {-4, 25, true}, {"soon", 25, true}, {2.5, 25, true}};
     for (const Case& c : cases) {
         testing_support::LogCapture log;
         ViewBoard board({{"powerup_jackpot_delay", c.value}, {"powerup_no_risk_zone_delay", 12}});
         EXPECT_EQ(board.jackPotView->time, c.seconds) << c.value;
         EXPECT_EQ(board.noRiskView->time, 12.0f);
         int lines = 0;
-        for (const auto& e : log.entries) lines += e.text.find("powerup_jackpot_delay") != std::string::npos;
+        for (const auto& e : log.entries)
+            lines += e.text.find("powerup_jackpot_delay") != std::string::npos;
         EXPECT_EQ(lines, c.logged ? 1 : 0) << c.value;
     }
 }

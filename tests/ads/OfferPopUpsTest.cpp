@@ -55,7 +55,8 @@ TEST(RowPopUp, ItClosesWithoutChoosingAndATicketUnlocksTheNextCountForGood) {
     s.rowPopup->Close();
     EXPECT_FALSE(s.rowPopup->gameObject().ActiveSelf());
     EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 3);
-    EXPECT_EQ(s.countButtons[0]->targetGraphic->sprite, &s.selectedLook) << "the selected count has its look back";
+    EXPECT_EQ(s.countButtons[0]->targetGraphic->sprite, &s.selectedLook)
+        << "the selected count has its look back";
 
     s.countButtons[3]->Press();
     s.rowPopup->SkipIt();  // no ticket: nothing happens
@@ -102,7 +103,8 @@ TEST(GemOffer, TheOfferIsTenThousandBelowTenThousandElseAShareOfTheWallet) {
 
 // Zero or less would offer nothing or take money; a text is no number. Each is refused once.
 TEST(GemOffer, AMultiplierThatIsNotANumberAboveZeroIsRefusedWithOneLine) {
-    for (const nlohmann::json& bad : {nlohmann::json(0), nlohmann::json(-1.5), nlohmann::json("lots")}) {
+    for (const nlohmann::json& bad :
+         {nlohmann::json(0), nlohmann::json(-1.5), nlohmann::json("lots")}) {
         LogCapture log;
         OfferScene s(nlohmann::json{{"gem_offered_multiplier", bad}, {"starting_tickets", 0}});
         s.wallet->money = BigInt(20000);
@@ -110,7 +112,8 @@ TEST(GemOffer, AMultiplierThatIsNotANumberAboveZeroIsRefusedWithOneLine) {
         s.gems->OpenDefault();
         EXPECT_EQ(s.gems->rewardedValue, BigInt(24000)) << bad;
         const auto lines = std::count_if(log.entries.begin(), log.entries.end(), [](const auto& e) {
-            return e.level == engine::LogLevel::Warning && e.text.find("gem_offered_multiplier") != std::string::npos;
+            return e.level == engine::LogLevel::Warning &&
+                   e.text.find("gem_offered_multiplier") != std::string::npos;
         });
         EXPECT_EQ(lines, 1) << bad;
     }
@@ -128,11 +131,14 @@ TEST(GemOffer, AFinishedAdPaysTheAmountShownInGoldEvenAfterTheWalletMoved) {
     s.Run(s.service->seconds + 0.1f);
     EXPECT_EQ(s.wallet->GetMoney(), BigInt(10500));
     EXPECT_TRUE(log.Contains("Gems offered: paid 10000"));
-    EXPECT_EQ(s.AdEvents(), (std::vector<std::string>{"rw_ad_tapped gems_offered", "rw_ad_completed gems_offered"}));
+    EXPECT_EQ(s.AdEvents(), (std::vector<std::string>{"rw_ad_tapped gems_offered",
+                                                      "rw_ad_completed gems_offered"}));
     // The payout text flies in gold.
     bool gold = false;
-    for (auto* view : s.scene.FindObject("Canvas")->GetComponentsInChildren<MoneyAnimateView>(false))
-        gold = gold || (view->text->text == "10,000" && view->text->color == s.spawner->GoldColor());
+    for (auto* view :
+         s.scene.FindObject("Canvas")->GetComponentsInChildren<MoneyAnimateView>(false))
+        gold =
+            gold || (view->text->text == "10,000" && view->text->color == s.spawner->GoldColor());
     EXPECT_TRUE(gold);
 }
 
@@ -186,7 +192,9 @@ TEST(TicketView, ANewPlayerGetsTheStartingTicketsOnce) {
     struct Case {
         nlohmann::json tuning;
         int tickets;
-    } cases[] = {{nlohmann::json::object(), 2}, {{{"starting_tickets", 5}}, 5}, {{{"starting_tickets", -3}}, 0}};
+    } cases[] = {{nlohmann::json::object(), 2},
+                 {{{"starting_tickets", 5}}, 5},
+                 {{{"starting_tickets", -3}}, 0}};
     for (const Case& c : cases) {
         OfferScene s(c.tuning);
         EXPECT_EQ(Misc::Constants::GetSkipIt(), c.tickets) << c.tuning;

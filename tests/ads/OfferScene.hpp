@@ -37,7 +37,8 @@ struct OfferScene : MiniBoard {
     engine::Sprite icons[4];
     std::vector<std::string> triggers;
 
-    explicit OfferScene(const nlohmann::json& tuning = nlohmann::json::object(), bool start = true) : MiniBoard(false) {
+    explicit OfferScene(const nlohmann::json& tuning = nlohmann::json::object(), bool start = true)
+        : MiniBoard(false) {
         auto fresh = std::make_unique<engine::HeadlessAdService>();
         service = fresh.get();
         engine::AdService::Use(std::move(fresh));
@@ -61,7 +62,8 @@ struct OfferScene : MiniBoard {
         for (const char* t : {"NoRisk", "GoldenBall", "Multiple", "JackPot"})
             popup->animator->clips[t] = [this, t](engine::GameObject&) { triggers.push_back(t); };
         for (int k = 0; k < 4; ++k)
-            popup->PopUps.push_back({static_cast<AdsType>(k), &icons[k], "title " + std::to_string(k), "desc " + std::to_string(k)});
+            popup->PopUps.push_back({static_cast<AdsType>(k), &icons[k],
+                                     "title " + std::to_string(k), "desc " + std::to_string(k)});
         popupTickets = &AddTickets(popupObject);
         popupObject.SetActive(false);
 
@@ -107,7 +109,9 @@ struct OfferScene : MiniBoard {
     std::vector<std::string> AdEvents() const {
         std::vector<std::string> out;
         for (const auto& line : AnalyticsLines())
-            if (line["service"] == "events") out.push_back(line["name"].get<std::string>() + " " + line["parameters"][0]["value"].get<std::string>());
+            if (line["service"] == "events")
+                out.push_back(line["name"].get<std::string>() + " " +
+                              line["parameters"][0]["value"].get<std::string>());
         return out;
     }
 };

@@ -32,11 +32,13 @@ TEST(RevenueReporting, EveryImpressionLogsTwoEventsWithTheSameParametersInOrder)
     // Tapped, then the impression as the ad shows, then the completion.
     std::vector<std::string> order;
     for (const auto& line : s.AnalyticsLines()) order.push_back(line["name"]);
-    EXPECT_EQ(order, (std::vector<std::string>{"rw_ad_tapped", "ad_impression", "custom_ad_impression", "rw_ad_completed"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"rw_ad_tapped", "ad_impression",
+                                               "custom_ad_impression", "rw_ad_completed"}));
 }
 
 TEST(RevenueReporting, AnImpressionWithoutRevenueLogsNothing) {
-    engine::ImpressionData impression{"house", "instance", "rewarded_video", std::nullopt, "estimated"};
+    engine::ImpressionData impression{"house", "instance", "rewarded_video", std::nullopt,
+                                      "estimated"};
     OfferScene s(kNoGifts);
     engine::AppAnalytics::WaitForDependencyCheck();
     ControllerAnalytics::OnImpression(impression);
@@ -56,7 +58,9 @@ TEST(RevenueReporting, AFailedDependencyCheckStillCollectsAndLogsOneError) {
         EXPECT_FALSE(engine::AppAnalytics::HasDefaultInstance());
     }
     engine::AppAnalytics::SetDependencyStatusForTest(0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Could not resolve all app analytics dependencies: status 3"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "Could not resolve all app analytics dependencies: status 3"),
+              1);
 }
 
 // The player's choice holds from the start and from the moment it changes while playing.
@@ -73,15 +77,16 @@ TEST(RevenueReporting, NothingIsCollectedWhileThePlayerSaysNo) {
     s.ads->ShowRewarded(AdsType::Gem);
     s.Run(0.1f);
     EXPECT_EQ(s.AnalyticsLines().size(), 3u);  // tapped and the two impression events
-    Misc::Constants::SetAnalytics(1);  // and off again
+    Misc::Constants::SetAnalytics(1);          // and off again
     s.Run(s.service->seconds);
     EXPECT_EQ(s.AnalyticsLines().size(), 3u);
 }
 
 TEST(AdsEnabledObject, HidesItsObjectUnlessAdsAreOn) {
-    for (const auto& [tuning, shown] : {std::pair{nlohmann::json::object(), false},
-                                        std::pair{nlohmann::json{{"game_ads_activation", false}}, false},
-                                        std::pair{nlohmann::json{{"game_ads_activation", true}}, true}}) {
+    for (const auto& [tuning, shown] :
+         {std::pair{nlohmann::json::object(), false},
+          std::pair{nlohmann::json{{"game_ads_activation", false}}, false},
+          std::pair{nlohmann::json{{"game_ads_activation", true}}, true}}) {
         OfferScene s(tuning, false);
         auto& badge = s.scene.CreateObject("Badge");
         badge.AddComponent<AdsEnabledObject>();

@@ -66,7 +66,8 @@ TEST_F(AutoplayFixture, ASeedReplaysTheSameRun) {
         options.slots = 12;
         options.seed = seed;
         const app::AutoplayResult r = app::Autoplay(*assets, options);
-        return (r.after - r.before).ToString();  // each run starts from the balance the last one kept
+        return (r.after - r.before)
+            .ToString();  // each run starts from the balance the last one kept
     };
     const std::string first = run(11);
     EXPECT_EQ(run(11), first);
@@ -76,7 +77,8 @@ TEST_F(AutoplayFixture, ASeedReplaysTheSameRun) {
 // Taking the offers, a dry wallet is refilled by the coin offer's ad (the stand-in answers it)
 // and the play goes on to the last drop; the refill is booked apart from the board's payouts.
 TEST_F(AutoplayFixture, TakingTheOffersRefillsAnEmptyWalletAndPlaysOn) {
-    engine::RemoteTuning::SetValuesForTest({{"game_start_currency", 300}, {"house_ad_seconds", 1.0}});
+    engine::RemoteTuning::SetValuesForTest(
+        {{"game_start_currency", 300}, {"house_ad_seconds", 1.0}});
     app::AutoplayOptions options;
     options.drops = 60;
     options.risk = XType::high;

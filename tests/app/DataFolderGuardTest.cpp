@@ -20,7 +20,8 @@ using testing_support::FileBytes;
 using testing_support::RunGame;
 using testing_support::ScratchFolder;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(120)) {
+bool WaitFor(const std::function<bool()>& done,
+             std::chrono::seconds limit = std::chrono::seconds(120)) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -32,27 +33,32 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit = std
 TEST(DataFolderGuard, ASecondGameOnTheFolderSaysWhoHasItAndToolsThatOnlyReadStillRun) {
     ScratchFolder scratch;
     const auto data = scratch / "data";
-    testing_support::Process first({PINFALL_GAME_BINARY, "play", "--headless", "--drops", "100000000", "--data-dir", data.string()});
+    testing_support::Process first({PINFALL_GAME_BINARY, "play", "--headless", "--drops",
+                                    "100000000", "--data-dir", data.string()});
     ASSERT_TRUE(first.Started());
     const std::string pid = std::to_string(first.Pid());
     ASSERT_TRUE(WaitFor([&] { return FileBytes(data / "pinfall.lock") == pid + "\n"; }));
 
-    for (const std::vector<std::string>& second : {std::vector<std::string>{"play", "--headless", "--drops", "5"},
-                                                   std::vector<std::string>{"--screenshot", (scratch / "s.png").string()}}) {
+    for (const std::vector<std::string>& second :
+         {std::vector<std::string>{"play", "--headless", "--drops", "5"},
+          std::vector<std::string>{"--screenshot", (scratch / "s.png").string()}}) {
         auto args = second;
         args.insert(args.end(), {"--data-dir", data.string()});
         const auto run = RunGame(args, scratch / "second.txt");
         EXPECT_EQ(run.code, 3);
-        EXPECT_NE(run.output.find("another game (pid " + pid + ") is playing from the data folder"), std::string::npos)
+        EXPECT_NE(run.output.find("another game (pid " + pid + ") is playing from the data folder"),
+                  std::string::npos)
             << run.output;
     }
-    const auto tool = RunGame({"simulate", "--row", "8", "--start", "1000", "--bet", "10", "--count", "5", "--data-dir", data.string()},
+    const auto tool = RunGame({"simulate", "--row", "8", "--start", "1000", "--bet", "10",
+                               "--count", "5", "--data-dir", data.string()},
                               scratch / "tool.txt");
     EXPECT_EQ(tool.code, 0) << tool.output;
 
     kill(first.Pid(), SIGKILL);  // a crash: the next start plays all the same
     first.Wait(std::chrono::seconds(30));
-    const auto next = RunGame({"play", "--headless", "--drops", "3", "--data-dir", data.string()}, scratch / "next.txt");
+    const auto next = RunGame({"play", "--headless", "--drops", "3", "--data-dir", data.string()},
+                              scratch / "next.txt");
     EXPECT_EQ(next.code, 0) << next.output;
 }
 
@@ -66,16 +72,18 @@ TEST(DataFolderGuard, AReadOnlyFolderPlaysFromTheStoredBalanceAndSaysProgressIsN
     }
     namespace fs = std::filesystem;
     // Read and enter for everyone, write for no one but root, who is dropped to nobody below.
-    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                          fs::perms::others_read | fs::perms::others_exec;
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(scratch.Path(), readOnly | fs::perms::owner_write);
     fs::permissions(data, readOnly);
     std::vector<std::string> asNobody;
     if (geteuid() == 0) {
-        if (!testing_support::OnPath("setpriv")) GTEST_SKIP() << "setpriv is needed to play as an ordinary user";
+        if (!testing_support::OnPath("setpriv"))
+            GTEST_SKIP() << "setpriv is needed to play as an ordinary user";
         asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
-    const auto run = RunGame({"play", "--headless", "--drops", "3", "--data-dir", data.string()}, scratch / "out.txt", asNobody);
+    const auto run = RunGame({"play", "--headless", "--drops", "3", "--data-dir", data.string()},
+                             scratch / "out.txt", asNobody);
     fs::permissions(data, readOnly | fs::perms::owner_write);
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("balance before: 9805"), std::string::npos) << run.output;

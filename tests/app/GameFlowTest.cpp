@@ -32,7 +32,8 @@ struct GameFlow : ::testing::Test {
         scene.RunFrames(2);
     }
     void RunUntilNoBall(float limit = 20) {
-        for (float t = 0; t < limit && (t < 0.1f || game.balls->ChildCount() > 0); t += 1.0f / 60) scene.Frame(1.0f / 60);
+        for (float t = 0; t < limit && (t < 0.1f || game.balls->ChildCount() > 0); t += 1.0f / 60)
+            scene.Frame(1.0f / 60);
         scene.RunFrames(2);
     }
 };
@@ -59,11 +60,13 @@ TEST_F(GameFlow, SteeredDropsPayTheirRecordedMultiplierOnEveryBoard) {
             const auto& saves = game.spawner->saveBallSpawnAndBox.BallSaves;
             ASSERT_GE(saves.size(), 2u);
             ASSERT_EQ(game.balls->ChildCount(), 1) << "every kind has records";
-            const BallSave used = saves[saves.size() - 2];  // the used record sits just before the last
+            const BallSave used =
+                saves[saves.size() - 2];  // the used record sits just before the last
             EXPECT_EQ(game.balls->Child(0)->Position().x, used.spawnXPosition);
             RunUntilNoBall();
             ASSERT_EQ(game.balls->ChildCount(), 0) << "the ball landed";
-            EXPECT_EQ(game.wallet->GetMoney(), before - bet + MultiplyWithFixedPoint(bet, used.targetXBox))
+            EXPECT_EQ(game.wallet->GetMoney(),
+                      before - bet + MultiplyWithFixedPoint(bet, used.targetXBox))
                 << b.slots << " slots, start x " << used.spawnXPosition;
         }
     }
@@ -119,7 +122,8 @@ TEST_F(GameFlow, ADropInTheFrameOfASlotCountChangeLandsAsRecorded) {
         ASSERT_EQ(game.balls->ChildCount(), 1);
         const BallSave used = saves[saves.size() - 2];
         RunUntilNoBall();
-        EXPECT_EQ(game.wallet->GetMoney(), before - bet + MultiplyWithFixedPoint(bet, used.targetXBox))
+        EXPECT_EQ(game.wallet->GetMoney(),
+                  before - bet + MultiplyWithFixedPoint(bet, used.targetXBox))
             << count + 9 << " slots, start x " << used.spawnXPosition;
     }
 }

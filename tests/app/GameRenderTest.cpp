@@ -54,19 +54,27 @@ Rgb At(const RgbaImage& image, Vec2 canvas) {  // canvas y is up, image rows run
     return {p[0], p[1], p[2]};
 }
 Rgb ToRgb(const Color& c) {
-    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto channel = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
-int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+int Distance(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
 bool TextWhite(Rgb p) { return std::min({p.r, p.g, p.b}) > 200; }
-engine::Text& LabelOf(engine::Button& button) { return *button.gameObject().FindChild("Label")->GetComponent<engine::Text>(); }
+engine::Text& LabelOf(engine::Button& button) {
+    return *button.gameObject().FindChild("Label")->GetComponent<engine::Text>();
+}
 
 /// Pixels of a canvas rect (centre and size) for which `pick` holds.
 template <typename Pick>
 int Count(const RgbaImage& image, Vec2 centre, Vec2 size, Pick pick) {
     int n = 0;
-    for (int y = static_cast<int>(centre.y - size.y / 2); y < static_cast<int>(centre.y + size.y / 2); ++y)
-        for (int x = static_cast<int>(centre.x - size.x / 2); x < static_cast<int>(centre.x + size.x / 2); ++x)
+    for (int y = static_cast<int>(centre.y - size.y / 2);
+         y < static_cast<int>(centre.y + size.y / 2); ++y)
+        for (int x = static_cast<int>(centre.x - size.x / 2);
+             x < static_cast<int>(centre.x + size.x / 2); ++x)
             if (pick(At(image, {float(x), float(y)}), x, y)) ++n;
     return n;
 }
@@ -76,7 +84,7 @@ Vec2 SizeOf(const json& entry) { return {entry.value("w", 0.0f), entry.value("h"
 
 /// One offscreen window for the suite (the first frames compile shaders); a fresh game per test.
 class GameRender : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         auto opened = engine::GameWindow::Open({.hidden = true});
@@ -95,7 +103,9 @@ class GameRender : public ::testing::Test {
     void TearDown() override { engine::Camera::main = nullptr; }
 
     RgbaImage Render() { return window_->CaptureCanvas(scene); }
-    Rgb Background() const { return ToRgb(game::ColorFrom(layout.value("background", json()), {})); }
+    Rgb Background() const {
+        return ToRgb(game::ColorFrom(layout.value("background", json()), {}));
+    }
     /// What a button's face looks like now: its sprite's fill, dimmed while it cannot be pressed.
     static Rgb Face(const engine::Button& button) {
         Color fill = button.targetGraphic->sprite->fill;
@@ -114,10 +124,12 @@ class GameRender : public ::testing::Test {
         std::vector<Placed> out;
         const json counts = layout["counts"], risk = layout["risk"], bet = layout["bet"];
         for (int i = 0; i < 7; ++i)
-            out.push_back({game.countButtons[i], {540 + (i - 3) * counts.value("spacing", 0.0f), counts.value("y", 0.0f)},
+            out.push_back({game.countButtons[i],
+                           {540 + (i - 3) * counts.value("spacing", 0.0f), counts.value("y", 0.0f)},
                            SizeOf(counts)});
         for (int i = 0; i < 3; ++i)
-            out.push_back({game.riskButtons[i], {540 + (i - 1) * risk.value("spacing", 0.0f), risk.value("y", 0.0f)},
+            out.push_back({game.riskButtons[i],
+                           {540 + (i - 1) * risk.value("spacing", 0.0f), risk.value("y", 0.0f)},
                            SizeOf(risk)});
         out.push_back({game.halveButton, CentreOf(bet["halve"]), SizeOf(bet["halve"])});
         out.push_back({game.doubleButton, CentreOf(bet["double"]), SizeOf(bet["double"])});
@@ -141,22 +153,26 @@ TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) 
     ASSERT_EQ(image.width, 1080);
     ASSERT_EQ(image.height, 1920);
     const Rgb background = Background();
-    EXPECT_GT(Count(image, {540, 960}, {1080, 1920}, [&](Rgb p, int, int) { return Distance(p, background) > 24; }),
+    EXPECT_GT(Count(image, {540, 960}, {1080, 1920},
+                    [&](Rgb p, int, int) { return Distance(p, background) > 24; }),
               1080 * 1920 / 10)
         << "the canvas is mostly empty";
 
     // Every pin of the 9-slot board, in the pin colour at its place, between the controls and
     // the top bar.
     const Rgb pinColor = ToRgb(game::ColorFrom(layout["board"]["pinColor"], {}));
-    const float boardBottom = layout["counts"].value("y", 0.0f) + layout["counts"].value("h", 0.0f) / 2;
+    const float boardBottom =
+        layout["counts"].value("y", 0.0f) + layout["counts"].value("h", 0.0f) / 2;
     const json topPanel = layout["topBar"]["panel"];
     const float boardTop = topPanel.value("y", 0.0f) - topPanel.value("h", 0.0f) / 2;
     int pins = 0;
     for (const auto& object : scene.Objects()) {
-        if (object->name.rfind("Pin", 0) != 0 || !object->ActiveInHierarchy() || !object->GetComponent<engine::SpriteRenderer>())
+        if (object->name.rfind("Pin", 0) != 0 || !object->ActiveInHierarchy() ||
+            !object->GetComponent<engine::SpriteRenderer>())
             continue;
         const Vec2 at = game.camera->WorldToCanvas(object->Position());
-        EXPECT_LT(Distance(At(image, at), pinColor), 40) << object->name << " at " << at.x << ", " << at.y;
+        EXPECT_LT(Distance(At(image, at), pinColor), 40)
+            << object->name << " at " << at.x << ", " << at.y;
         EXPECT_GT(at.y, boardBottom);
         EXPECT_LT(at.y, boardTop);
         ++pins;
@@ -165,7 +181,8 @@ TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) 
 
     // The balance and the bet: white text in their places on their panels.
     for (const json& entry : {layout["topBar"]["balance"], layout["bet"]["amount"]}) {
-        const int white = Count(image, CentreOf(entry), {entry.value("maxWidth", 200.0f), entry.value("size", 40.0f)},
+        const int white = Count(image, CentreOf(entry),
+                                {entry.value("maxWidth", 200.0f), entry.value("size", 40.0f)},
                                 [](Rgb p, int, int) { return TextWhite(p); });
         EXPECT_GT(white, 400) << "no text at " << entry.dump();
     }
@@ -173,8 +190,10 @@ TEST_F(GameRender, TheBoardTheTextsAndTheButtonsAreDrawnWhereTheLayoutPutsThem) 
     // Every button shows its face at its place, and stands out from the background there
     // (a locked count that cannot be pressed is dimmed, but its rim and label still show).
     for (const Placed& p : Buttons()) {
-        EXPECT_LT(Distance(At(image, FacePoint(p)), Face(*p.button)), 10) << p.button->gameObject().name;
-        const int standsOut = Count(image, p.centre, p.size, [&](Rgb c, int, int) { return Distance(c, background) > 12; });
+        EXPECT_LT(Distance(At(image, FacePoint(p)), Face(*p.button)), 10)
+            << p.button->gameObject().name;
+        const int standsOut = Count(image, p.centre, p.size,
+                                    [&](Rgb c, int, int) { return Distance(c, background) > 12; });
         EXPECT_GT(standsOut, p.size.x * p.size.y / 8) << p.button->gameObject().name;
     }
 }
@@ -189,13 +208,15 @@ TEST_F(GameRender, TheSelectedRiskWearsItsColourAndTheOthersKeepAStripOfTheirs) 
         for (int i = 0; i < 3; ++i) {
             const Vec2 centre{540 + (i - 1) * risk.value("spacing", 0.0f), risk.value("y", 0.0f)};
             const Rgb face = At(image, {centre.x - 0.3f * risk.value("w", 0.0f), centre.y});
-            const std::string sprite =
-                i == chosen ? risk["sprites"].value(selected[i], "") : risk["sprites"].value("default", "");
-            EXPECT_LT(Distance(face, ToRgb(assets->Sprite(sprite)->fill)), 10) << "risk " << i << " with " << chosen;
+            const std::string sprite = i == chosen ? risk["sprites"].value(selected[i], "")
+                                                   : risk["sprites"].value("default", "");
+            EXPECT_LT(Distance(face, ToRgb(assets->Sprite(sprite)->fill)), 10)
+                << "risk " << i << " with " << chosen;
             if (i == chosen) continue;
             const json accent = risk["accent"];
             const Rgb strip = At(image, {centre.x, centre.y + accent.value("dy", 0.0f)});
-            EXPECT_LT(Distance(strip, ToRgb(assets->Sprite(accent["sprites"][i])->fill)), 10) << "risk " << i;
+            EXPECT_LT(Distance(strip, ToRgb(assets->Sprite(accent["sprites"][i])->fill)), 10)
+                << "risk " << i;
         }
     }
 }
@@ -207,34 +228,44 @@ TEST_F(GameRender, NineAndFifteenSlotsDrawDifferentBoardsWithEverySlotInItsColou
             // Along a line just under the top of the slot's bucket, above its multiplier, the
             // pixels are the slot's colour.
             engine::Vec3 mid = slot.gameObject().Position();
-            mid.y += layout["board"]["bucket"].value("top", 0.0f) - 0.015f;  // the bucket's rim, above its label
-            const Vec2 left = game.camera->WorldToCanvas({mid.x - 0.38f * game.row->xSpace, mid.y, 0});
-            const Vec2 right = game.camera->WorldToCanvas({mid.x + 0.38f * game.row->xSpace, mid.y, 0});
+            mid.y += layout["board"]["bucket"].value("top", 0.0f) -
+                     0.015f;  // the bucket's rim, above its label
+            const Vec2 left =
+                game.camera->WorldToCanvas({mid.x - 0.38f * game.row->xSpace, mid.y, 0});
+            const Vec2 right =
+                game.camera->WorldToCanvas({mid.x + 0.38f * game.row->xSpace, mid.y, 0});
             const Rgb colour = ToRgb(slot.renderer->color);
             int match = 0, all = 0;
             for (float x = left.x; x < right.x; x += 1, ++all)
                 if (Distance(At(image, {x, left.y}), colour) < 16) ++match;
-            EXPECT_GT(match * 10, all * 8) << count << " slots: slot " << i << " is not drawn in its colour";
+            EXPECT_GT(match * 10, all * 8)
+                << count << " slots: slot " << i << " is not drawn in its colour";
         }
     };
     const RgbaImage nine = Render();
     slotsDrawn(nine, 9);
 
-    while (Misc::Constants::GetUnlockRowId() < 7) game.counts->RowAdsFinish();  // as if unlocked by ads
+    while (Misc::Constants::GetUnlockRowId() < 7)
+        game.counts->RowAdsFinish();  // as if unlocked by ads
     game.countButtons[6]->Press();
     scene.RunFrames(40);  // the camera eases to the new framing
     ASSERT_EQ(game.counts->saveID, 6);
     const RgbaImage fifteen = Render();
     slotsDrawn(fifteen, 15);
 
-    const float top = layout["topBar"]["panel"].value("y", 0.0f) - layout["topBar"]["panel"].value("h", 0.0f) / 2;
+    const float top =
+        layout["topBar"]["panel"].value("y", 0.0f) - layout["topBar"]["panel"].value("h", 0.0f) / 2;
     const float bottom = layout["counts"].value("y", 0.0f) + layout["counts"].value("h", 0.0f) / 2;
-    const int changed = Count(nine, {540, (top + bottom) / 2}, {1080, top - bottom},
-                              [&](Rgb p, int x, int y) { return Distance(p, At(fifteen, {float(x), float(y)})) > 24; });
+    const int changed =
+        Count(nine, {540, (top + bottom) / 2}, {1080, top - bottom}, [&](Rgb p, int x, int y) {
+            return Distance(p, At(fifteen, {float(x), float(y)})) > 24;
+        });
     EXPECT_GT(changed, 20000) << "the board looks the same with 9 and 15 slots";
     const json panel = layout["topBar"]["panel"];
     EXPECT_EQ(Count(nine, CentreOf(panel), SizeOf(panel),
-                    [&](Rgb p, int x, int y) { return Distance(p, At(fifteen, {float(x), float(y)})) > 0; }),
+                    [&](Rgb p, int x, int y) {
+                        return Distance(p, At(fifteen, {float(x), float(y)})) > 0;
+                    }),
               0)
         << "the top bar moved with the board";
 }
@@ -253,7 +284,8 @@ TEST_F(GameRender, TheLockOfALockedSlotCountStaysClearOfItsLabel) {
     engine::Sprite unlocked = *game.counts->lockButton;
     unlocked.icon.clear();
     for (auto* button : game.countButtons)
-        if (button->targetGraphic->sprite == game.counts->lockButton) button->targetGraphic->sprite = &unlocked;
+        if (button->targetGraphic->sprite == game.counts->lockButton)
+            button->targetGraphic->sprite = &unlocked;
     const RgbaImage noLocks = Render();
 
     int locked = 0;
@@ -262,8 +294,10 @@ TEST_F(GameRender, TheLockOfALockedSlotCountStaysClearOfItsLabel) {
         auto differs = [](const RgbaImage& a, const RgbaImage& b, int x, int y) {
             return Distance(At(a, {float(x), float(y)}), At(b, {float(x), float(y)})) > 8;
         };
-        const int label = Count(shown, centre, size, [&](Rgb, int x, int y) { return differs(shown, noLabels, x, y); });
-        const int lock = Count(shown, centre, size, [&](Rgb, int x, int y) { return differs(shown, noLocks, x, y); });
+        const int label = Count(shown, centre, size,
+                                [&](Rgb, int x, int y) { return differs(shown, noLabels, x, y); });
+        const int lock = Count(shown, centre, size,
+                               [&](Rgb, int x, int y) { return differs(shown, noLocks, x, y); });
         EXPECT_GT(label, 50) << "count " << i + 9 << " has no label";
         if (lock == 0) continue;
         ++locked;
@@ -314,14 +348,16 @@ void ShowCount(game::GameScene& game, engine::Scene& scene, int count) {
 
 /// Rows of a rendered string that hold at least half-covered pixels: the glyphs' height as drawn.
 int InkRows(TTF_Font* font, const std::string& text) {
-    SDL_Surface* drawn = font ? TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}) : nullptr;
+    SDL_Surface* drawn =
+        font ? TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}) : nullptr;
     if (!drawn) return 0;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);
     int first = -1, last = -1;
     for (int y = 0; y < rgba->h; ++y)
         for (int x = 0; x < rgba->w; ++x)
-            if (static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] >= 128) {
+            if (static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] >=
+                128) {
                 if (first < 0) first = y;
                 last = y;
             }
@@ -342,32 +378,40 @@ TEST_F(GameRender, SlotLabelsAreExactFitTheirBucketsAndStayReadableInTheSmallWin
         for (int risk = 0; risk < 3; ++risk) {
             game.riskButtons[risk]->Press();
             scene.RunFrames(2);
-            const float perWorld = window.scale / game.camera->WorldPerCanvasUnit();  // window pixels per world unit
+            const float perWorld =
+                window.scale / game.camera->WorldPerCanvasUnit();  // window pixels per world unit
             for (int i = 0; i < count; ++i) {
                 XButton& slot = *game.row->xButtons[i];
                 const engine::Text& label = *slot.text;
-                SCOPED_TRACE(std::to_string(count) + " slots, risk " + std::to_string(risk) + ": " + label.text);
+                SCOPED_TRACE(std::to_string(count) + " slots, risk " + std::to_string(risk) + ": " +
+                             label.text);
                 ASSERT_EQ(label.text, MultiplierLabel(slot.xValue));
-                // The size the renderer picks: the label's size, shrunk until its ink fits its width.
+                // The size the renderer picks: the label's size, shrunk until its ink fits its
+                // width.
                 const float scale = std::fabs(label.gameObject().LossyScale().y);
                 const float pixelSize = label.fontSize / 100 * perWorld * scale;
                 int px = static_cast<int>(std::lround(pixelSize));
                 const float limit = label.maxWidth * pixelSize / label.fontSize;
-                auto width = [&](int size) { return texts.InkWidth(label.text, size, label.bold, label.condensed); };
+                auto width = [&](int size) {
+                    return texts.InkWidth(label.text, size, label.bold, label.condensed);
+                };
                 if (width(px) > limit) {
                     px = std::max(1, static_cast<int>(std::floor(px * limit / width(px))));
                     while (px > 1 && width(px) > limit) --px;
                 }
                 const auto* bucket = slot.renderer;
-                const float bucketWidth = bucket->size.x * std::fabs(bucket->gameObject().LossyScale().x) * perWorld;
+                const float bucketWidth =
+                    bucket->size.x * std::fabs(bucket->gameObject().LossyScale().x) * perWorld;
                 EXPECT_LE(width(px), bucketWidth) << "the label runs over its bucket";
 
                 // The number in the label's face, the x in a face that has a lowercase x.
                 const auto pieces = texts.Pieces(label.text, label.bold, label.condensed, false);
                 ASSERT_FALSE(pieces.empty());
                 const std::string number = label.text.substr(0, label.text.size() - 1);
-                TTF_Font* numberFont = fonts.Get(px, label.bold, label.condensed, false, pieces.front().lower);
-                TTF_Font* xFont = fonts.Get(px, label.bold, label.condensed, false, pieces.back().lower);
+                TTF_Font* numberFont =
+                    fonts.Get(px, label.bold, label.condensed, false, pieces.front().lower);
+                TTF_Font* xFont =
+                    fonts.Get(px, label.bold, label.condensed, false, pieces.back().lower);
                 EXPECT_EQ(pieces.back().text.back(), 'x');
                 const int digits = InkRows(numberFont, number);
                 EXPECT_GE(digits, 11) << "the digits are too small to read (" << px << " px face)";
@@ -394,7 +438,8 @@ TEST_F(GameRender, SlotColoursFollowTheMultiplierOnEveryBoard) {
                 const XButton& slot = *game.row->xButtons[i];
                 const Rgb colour = ToRgb(slot.renderer->color);
                 auto [it, fresh] = seen.emplace(slot.xValue, colour);
-                EXPECT_LE(Distance(it->second, colour), 1) << slot.xValue << "x has two colours (" << count << " slots)";
+                EXPECT_LE(Distance(it->second, colour), 1)
+                    << slot.xValue << "x has two colours (" << count << " slots)";
             }
         }
     }
@@ -402,7 +447,8 @@ TEST_F(GameRender, SlotColoursFollowTheMultiplierOnEveryBoard) {
     for (auto a = seen.begin(); a != seen.end(); ++a)
         for (auto b = std::next(a); b != seen.end(); ++b) {
             if (b->first >= 1 && b->first >= a->first * 1.9f) {
-                EXPECT_GT(Distance(a->second, b->second), 30) << a->first << "x and " << b->first << "x look alike";
+                EXPECT_GT(Distance(a->second, b->second), 30)
+                    << a->first << "x and " << b->first << "x look alike";
             }
         }
 }
@@ -425,7 +471,8 @@ TEST_F(GameRender, NoButtonPanelOrStripCoversTheBoardAtAnyCount) {
             } else if (shape->shape == engine::WorldShape::Polygon) {
                 for (const Vec2& v : shape->polygon) add({p.x + v.x, p.y + v.y, 0});
             } else {
-                const float hx = shape->size.x * object->LossyScale().x / 2, hy = shape->size.y * object->LossyScale().y / 2;
+                const float hx = shape->size.x * object->LossyScale().x / 2,
+                            hy = shape->size.y * object->LossyScale().y / 2;
                 for (float sx : {-1.0f, 1.0f})
                     for (float sy : {-1.0f, 1.0f}) add({p.x + sx * hx, p.y + sy * hy, 0});
             }
@@ -435,13 +482,16 @@ TEST_F(GameRender, NoButtonPanelOrStripCoversTheBoardAtAnyCount) {
             if (!object->ActiveInHierarchy()) continue;
             const auto* image = object->GetComponent<engine::Image>();
             const auto* rect = object->GetComponent<engine::RectTransform>();
-            if (!image || !rect || image->color.a <= 0 || (image->sprite && image->sprite->fill.a <= 0 && image->sprite->border.a <= 0))
+            if (!image || !rect || image->color.a <= 0 ||
+                (image->sprite && image->sprite->fill.a <= 0 && image->sprite->border.a <= 0))
                 continue;
             const auto r = rect->WorldRect();
-            if (r.width >= 1080 && r.height >= 1920) continue;  // full-canvas backdrops of hidden layers
+            if (r.width >= 1080 && r.height >= 1920)
+                continue;  // full-canvas backdrops of hidden layers
             for (const Vec2& p : board)
                 EXPECT_FALSE(p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height)
-                    << count << " slots: " << object->name << " covers the board at (" << p.x << ", " << p.y << ")";
+                    << count << " slots: " << object->name << " covers the board at (" << p.x
+                    << ", " << p.y << ")";
         }
     }
 }

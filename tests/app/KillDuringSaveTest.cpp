@@ -23,7 +23,9 @@
 namespace {
 
 // The wallet's operations in a fixed cycle: a landing pays 7, the next drop stakes 3.
-BigInt After(const BigInt& balance, long step) { return step % 2 == 0 ? balance + BigInt(7) : balance - BigInt(3); }
+BigInt After(const BigInt& balance, long step) {
+    return step % 2 == 0 ? balance + BigInt(7) : balance - BigInt(3);
+}
 
 // In a child process: the real wallet on the store at `db`, one operation after another; after
 // each has returned, its balance goes down the pipe ("shown"). Never returns.
@@ -64,7 +66,8 @@ TEST(KillDuringSave, AKilledGameKeepsEveryShownBalanceAndAStoreThatOpensCleanly)
             PlayAndReport(db, pipeEnds[1]);
         }
         close(pipeEnds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(wait(rng) + (round == 0 ? 20000 : 0)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(wait(rng) + (round == 0 ? 20000 : 0)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -72,10 +75,12 @@ TEST(KillDuringSave, AKilledGameKeepsEveryShownBalanceAndAStoreThatOpensCleanly)
         // Everything written before the kill is in the pipe: the last line was shown last.
         std::string shown, text;
         char buffer[4096];
-        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
         close(pipeEnds[0]);
         long reported = 0;
-        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
             shown = text.substr(start, end - start);
             ++reported;
         }

@@ -65,7 +65,8 @@ TEST_F(Offers, EachBoostButtonOpensItsOfferFromTheShippedEntriesAndEnterWatchesI
         EXPECT_EQ(game.boostPopup->title->text, titles[i]);
         EXPECT_NE(game.boostPopup->iconImage->sprite, nullptr) << i;
         EXPECT_EQ(HitAt(*game.dropButton), nullptr) << "DROP takes no click under the popup";
-        EXPECT_TRUE(engine::ModalLayer::HandleKey(SDLK_SPACE)) << "Space drops no ball under a popup";
+        EXPECT_TRUE(engine::ModalLayer::HandleKey(SDLK_SPACE))
+            << "Space drops no ball under a popup";
         EXPECT_TRUE(engine::ModalLayer::CloseTop());
         EXPECT_FALSE(Shown(game.boostPopup));
     }

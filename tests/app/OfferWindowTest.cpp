@@ -27,7 +27,9 @@ nlohmann::json UiFile(const char* name) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-std::pair<int, int> At(const nlohmann::json& spec) { return WindowPoint(spec.at("x"), spec.at("y")); }
+std::pair<int, int> At(const nlohmann::json& spec) {
+    return WindowPoint(spec.at("x"), spec.at("y"));
+}
 
 /// Where the player clicks, from the same files the game is built from.
 struct Places {
@@ -37,7 +39,8 @@ struct Places {
         jackpot = At(boosts.at("buttons").at(3));  // no-risk zone, golden ball, lines, jackpot
         const auto& counts = layout.at("counts");
         for (int i = 0; i < 7; ++i)
-            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f), counts.value("y", 392.0f));
+            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f),
+                                   counts.value("y", 392.0f));
         drop = At(layout.at("bet").at("drop"));
         watch = At(offers.at("frame").at("watch"));
         close = At(offers.at("frame").at("close"));
@@ -59,7 +62,8 @@ std::vector<std::string> AnalyticsLines(const std::filesystem::path& data) {
         if (event.is_discarded()) break;  // a line still being written
         std::string text = event.value("name", "");
         for (const auto& p : event.value("parameters", nlohmann::json::array()))
-            if (p.value("name", "") == "id" || p.value("name", "") == "ad_source") text += " " + p.value("value", "");
+            if (p.value("name", "") == "id" || p.value("name", "") == "ad_source")
+                text += " " + p.value("value", "");
         lines.push_back(text);
     }
     return lines;
@@ -102,7 +106,8 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     PrivateDisplay display;
     ASSERT_TRUE(display.Start());
-    const auto data = std::filesystem::temp_directory_path() / ("pinfall-offers-" + std::to_string(std::random_device{}()));
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("pinfall-offers-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(data);
     {
         std::ofstream tuning(data / "tuning.json");
@@ -123,7 +128,8 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
         EXPECT_EQ(Click(display.name, w, at.count[3]), 0);  // the locked 12 opens its offer
         Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.watch), 0);
-        ASSERT_TRUE(Eventually([&] { return Holds(AnalyticsLines(data), "rw_ad_tapped row_unlock"); }));
+        ASSERT_TRUE(
+            Eventually([&] { return Holds(AnalyticsLines(data), "rw_ad_tapped row_unlock"); }));
         // The house ad runs its second to the end; the unlock is saved at once.
         ASSERT_TRUE(Eventually([&] { return Stored(data, "RowUnlockID", 3) == 4; }));
         Sleep(300);
@@ -134,7 +140,8 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
         EXPECT_EQ(Click(display.name, w, at.jackpot), 0);
         Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.watch), 0);
-        ASSERT_TRUE(Eventually([&] { return Holds(AnalyticsLines(data), "rw_ad_completed jack_pot"); }));
+        ASSERT_TRUE(
+            Eventually([&] { return Holds(AnalyticsLines(data), "rw_ad_completed jack_pot"); }));
 
         Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.drop), 0);  // an empty wallet: the coin offer opens
@@ -148,18 +155,20 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
         Sleep(300);
         EXPECT_EQ(PressKey(display.name, w, "Escape"), 0);
         Sleep(500);
-        EXPECT_FALSE(game.process->Wait(std::chrono::milliseconds(10)).has_value()) << "Escape closed the game under a popup";
+        EXPECT_FALSE(game.process->Wait(std::chrono::milliseconds(10)).has_value())
+            << "Escape closed the game under a popup";
         EXPECT_EQ(PressKey(display.name, w, "Escape"), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value());
         EXPECT_EQ(*code, 0);
     }
     std::string log = Log(data);
-    for (const char* line : {"Row unlock offer: 12 slots", "Rewarded ad row_unlock: finished", "Board of 12 slots",
-                             "Boost offer: jack_pot", "Rewarded ad jack_pot: finished", "Boost granted: jack_pot",
-                             " of 12 pays 10x",  // the jackpot on the board: the top of low risk's 12-slot row
-                             "Gem offer: 10000", "Rewarded ad gems_offered: finished", "Gems offered: paid 10000",
-                             "Gem offer: 12000"})
+    for (const char* line :
+         {"Row unlock offer: 12 slots", "Rewarded ad row_unlock: finished", "Board of 12 slots",
+          "Boost offer: jack_pot", "Rewarded ad jack_pot: finished", "Boost granted: jack_pot",
+          " of 12 pays 10x",  // the jackpot on the board: the top of low risk's 12-slot row
+          "Gem offer: 10000", "Rewarded ad gems_offered: finished", "Gems offered: paid 10000",
+          "Gem offer: 12000"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     {
         WindowGame game(display, data, args);  // after a restart 12 is still open
@@ -172,13 +181,14 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
     log = Log(data);
     const std::string second = log.substr(log.rfind("Window open"));
     EXPECT_NE(second.find("Board of 12 slots"), std::string::npos);
-    EXPECT_EQ(second.find("Row unlock offer"), std::string::npos) << "the restarted game offered 12 again";
+    EXPECT_EQ(second.find("Row unlock offer"), std::string::npos)
+        << "the restarted game offered 12 again";
 
     const std::vector<std::string> expected{
-        "rw_ad_tapped row_unlock",    "ad_impression house",       "custom_ad_impression house",
-        "rw_ad_completed row_unlock", "rw_ad_tapped jack_pot",     "ad_impression house",
-        "custom_ad_impression house", "rw_ad_completed jack_pot",  "rw_ad_tapped gems_offered", "ad_impression house",
-        "custom_ad_impression house", "rw_ad_completed gems_offered"};
+        "rw_ad_tapped row_unlock",    "ad_impression house",        "custom_ad_impression house",
+        "rw_ad_completed row_unlock", "rw_ad_tapped jack_pot",      "ad_impression house",
+        "custom_ad_impression house", "rw_ad_completed jack_pot",   "rw_ad_tapped gems_offered",
+        "ad_impression house",        "custom_ad_impression house", "rw_ad_completed gems_offered"};
     EXPECT_EQ(AnalyticsLines(data), expected);
     std::filesystem::remove_all(data);
 }

@@ -21,7 +21,8 @@ TEST(OptionChecks, EachBadValueIsNamedAndRefusedBeforeAnyWork) {
         {{"simulate", "--row", "8", "--start", "-5", "--bet", "100", "--count", "10"}, "--start"},
         {{"simulate", "--row", "8", "--start", "0", "--bet", "100", "--count", "10"}, "--start"},
         {{"simulate", "--row", "8", "--start", "100", "--bet", "-3", "--count", "10"}, "--bet"},
-        {{"simulate", "--row", "8", "--start", "100", "--bet", "0", "--count", "2147483647"}, "--bet"},
+        {{"simulate", "--row", "8", "--start", "100", "--bet", "0", "--count", "2147483647"},
+         "--bet"},
         {{"simulate", "--row", "8", "--start", "100", "--bet", "10", "--count", "0"}, "--count"},
         {{"simulate", "--row", "8", "--start", "100", "--bet", "10"}, "--count"},
         {{"simulate", "--row", "20", "--start", "100", "--bet", "10", "--count", "1"}, "--row"},
@@ -69,8 +70,8 @@ TEST(OptionChecks, TuningMistakesReachTheLogFileAndPlayGoesOnWithTheDefaults) {
     for (const auto& [file, reason] : files) {
         SCOPED_TRACE(file);
         const auto data = scratch / ("data-" + std::to_string(std::hash<std::string>{}(file)));
-        const auto run = RunGame({"simulate", "--row", "8", "--start", "1000", "--bet", "10", "--count", "5", "--tuning", file,
-                                  "--data-dir", data.string()},
+        const auto run = RunGame({"simulate", "--row", "8", "--start", "1000", "--bet", "10",
+                                  "--count", "5", "--tuning", file, "--data-dir", data.string()},
                                  scratch / "out.txt");
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_NE(run.output.find("Low Kazanc"), std::string::npos) << run.output;

@@ -28,22 +28,26 @@ TEST(Progress, LongRunsWriteProgressLinesAndAClosingLineWhenNotOnATerminal) {
     for (const Case& c : cases) {
         auto args = c.args;
         args.insert(args.end(), {"--data-dir", (scratch / "data").string()});
-        const auto run = RunGame(args, scratch / "out.txt", {"env", "PINFALL_PROGRESS_SECONDS=0.02"});
+        const auto run =
+            RunGame(args, scratch / "out.txt", {"env", "PINFALL_PROGRESS_SECONDS=0.02"});
         ASSERT_EQ(run.code, 0) << run.output;
         const size_t progress = run.output.find(c.line);
         ASSERT_NE(progress, std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("%), ", progress), std::string::npos) << "a share and a rate: " << run.output;
+        EXPECT_NE(run.output.find("%), ", progress), std::string::npos)
+            << "a share and a rate: " << run.output;
         EXPECT_NE(run.output.find(c.closing), std::string::npos) << run.output;
     }
-    const auto quiet = RunGame({"replay-check", "--data-dir", (scratch / "data").string()}, scratch / "quiet.txt",
-                               {"env", "PINFALL_PROGRESS=off"});
+    const auto quiet = RunGame({"replay-check", "--data-dir", (scratch / "data").string()},
+                               scratch / "quiet.txt", {"env", "PINFALL_PROGRESS=off"});
     EXPECT_EQ(quiet.output.find("replay-check: "), std::string::npos) << quiet.output;
 }
 
 TEST(Progress, RecordReportsEachBoardAsItIsDone) {
     ScratchFolder scratch;
-    const auto run = RunGame({"record", "--jobs", "4", "--out", (scratch / "tables").string(), "--data-dir", (scratch / "data").string()},
-                             scratch / "out.txt", {"env", "PINFALL_PROGRESS_SECONDS=0.05"}, std::chrono::seconds(300));
+    const auto run = RunGame({"record", "--jobs", "4", "--out", (scratch / "tables").string(),
+                              "--data-dir", (scratch / "data").string()},
+                             scratch / "out.txt", {"env", "PINFALL_PROGRESS_SECONDS=0.05"},
+                             std::chrono::seconds(300));
     ASSERT_EQ(run.code, 0) << run.output;
     const size_t nine = run.output.find("9 slots: 30000 starts");
     const size_t ten = run.output.find("record 10 slots: ");

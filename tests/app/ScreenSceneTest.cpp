@@ -59,15 +59,18 @@ struct Screens : ::testing::Test {
 // them on the way up; and the shipped data passes the load check whole.
 TEST_F(Screens, TheShippedRanksAscendAndTheirPlayersSitBelowTheirThresholds) {
     testing_support::LogCapture log;
-    const LeaderBoardData shipped = LeaderBoardData::Load(engine::Paths::AssetsDir() / "leaderboard.json");
+    const LeaderBoardData shipped =
+        LeaderBoardData::Load(engine::Paths::AssetsDir() / "leaderboard.json");
     EXPECT_TRUE(log.entries.empty());
     ASSERT_EQ(shipped.ranks.size(), 5u);
     EXPECT_EQ(shipped.ranks[0].addValue, "1000000");
-    const LeaderBoardView::Names* lists[] = {&LeaderBoardView::Array1, &LeaderBoardView::Array2, &LeaderBoardView::Array3,
-                                             &LeaderBoardView::Array4, &LeaderBoardView::Array5};
+    const LeaderBoardView::Names* lists[] = {&LeaderBoardView::Array1, &LeaderBoardView::Array2,
+                                             &LeaderBoardView::Array3, &LeaderBoardView::Array4,
+                                             &LeaderBoardView::Array5};
     for (int k = 0; k < 5; ++k)
         for (const std::string& amount : *lists[k])
-            EXPECT_LT(BigInt::Parse(amount), BigInt::Parse(shipped.ranks[k].addValue)) << "rank " << k << ": " << amount;
+            EXPECT_LT(BigInt::Parse(amount), BigInt::Parse(shipped.ranks[k].addValue))
+                << "rank " << k << ": " << amount;
     EXPECT_EQ(game.leaderBoard->data.ranks.size(), 5u);
 }
 
@@ -75,7 +78,8 @@ TEST_F(Screens, ButtonsAndKeysOpenTheScreensAndEscapeClosesTheTopOneFirst) {
     EXPECT_EQ(HitAt(*game.leaderBoardButton), game.leaderBoardButton);
     ASSERT_TRUE(game.leaderBoardButton->Press());
     EXPECT_TRUE(Shown(game.leaderBoard));
-    EXPECT_EQ(HitAt(*game.dropButton), nullptr) << "a click through the leaderboard reached the game";
+    EXPECT_EQ(HitAt(*game.dropButton), nullptr)
+        << "a click through the leaderboard reached the game";
     EXPECT_EQ(HitAt(Named("leaderboard.close")), &Named("leaderboard.close"));
     Key(SDLK_SPACE);  // swallowed: no ball drops under a screen
     scene.RunFrames(1);

@@ -13,10 +13,10 @@
 #include "support/WindowDriver.hpp"
 
 using testing_support::Click;
+using testing_support::LastWindowLog;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
-using testing_support::LastWindowLog;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
@@ -29,7 +29,9 @@ struct ScreenButtons {
     ScreenButtons() {
         std::ifstream in(engine::Paths::AssetsDir() / "ui" / "screens.json");
         const auto ui = nlohmann::json::parse(in, nullptr, false);
-        auto at = [](const nlohmann::json& entry) { return WindowPoint(entry.at("x"), entry.at("y")); };
+        auto at = [](const nlohmann::json& entry) {
+            return WindowPoint(entry.at("x"), entry.at("y"));
+        };
         leaderBoard = at(ui.at("buttons").at("leaderboard"));
         settings = at(ui.at("buttons").at("settings"));
         leaderBoardClose = at(ui.at("leaderboard").at("close"));
@@ -38,14 +40,16 @@ struct ScreenButtons {
 };
 
 /// A stored setting, read from the game's database while it runs or after.
-std::optional<std::string> Stored(const std::filesystem::path& data, const std::string& key, bool text) {
+std::optional<std::string> Stored(const std::filesystem::path& data, const std::string& key,
+                                  bool text) {
     engine::SettingsStore store(data / "settings.db");
     if (!store.HasKey(key)) return std::nullopt;
     return text ? store.GetString(key, "") : std::to_string(store.GetInt(key, -1));
 }
 
 /// Waits until `key` holds a value (and `value`, when given); a slow machine only waits longer.
-bool StoredOnce(const std::filesystem::path& data, const std::string& key, bool text, std::optional<std::string> value = {}) {
+bool StoredOnce(const std::filesystem::path& data, const std::string& key, bool text,
+                std::optional<std::string> value = {}) {
     for (int i = 0; i < 600; ++i) {
         const auto stored = Stored(data, key, text);
         if (stored && (!value || *stored == *value)) return true;
@@ -69,7 +73,8 @@ TEST(ScreenWindow, TheSoundSwitchedOffByClicksStaysOffAfterARestart) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     PrivateDisplay display;
     ASSERT_TRUE(display.Start());
-    const auto data = std::filesystem::temp_directory_path() / ("pinfall-screens-" + std::to_string(std::random_device{}()));
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("pinfall-screens-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(data);
     const ScreenButtons at;
     {
@@ -100,7 +105,8 @@ TEST(ScreenWindow, TheSoundSwitchedOffByClicksStaysOffAfterARestart) {
         EXPECT_EQ(Click(display.name, game.window, at.settings), 0);
         EXPECT_TRUE(QuitsOnEscape(display, game));
     }
-    EXPECT_NE(LastWindowLog(data).find("Settings opened: the sound switch shows off"), std::string::npos);
+    EXPECT_NE(LastWindowLog(data).find("Settings opened: the sound switch shows off"),
+              std::string::npos);
     EXPECT_EQ(Stored(data, "sound", false), "1");
     std::filesystem::remove_all(data);
 }

@@ -26,17 +26,20 @@ void FakePackageTools(const ScratchFolder& scratch, int busyRuns) {
     tool("dpkg-query", "exit 1\n");
     tool("sudo", "exec \"$@\"\n");
     const std::string count = (scratch / "apt-runs").string();
-    tool("apt-get", "n=$(cat " + count + " 2>/dev/null || echo 0); n=$((n + 1)); echo $n > " + count +
-                        "\nif [ $n -le " + std::to_string(busyRuns) +
-                        " ]; then echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2; exit 100; fi\n"
-                        "echo \"apt-get $*\" >> " + (scratch / "apt-log").string() + "\nexit 0\n");
+    tool("apt-get", "n=$(cat " + count + " 2>/dev/null || echo 0); n=$((n + 1)); echo $n > " +
+                        count + "\nif [ $n -le " + std::to_string(busyRuns) +
+                        " ]; then echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is "
+                        "held by process 4242 (apt-get)' >&2; exit 100; fi\n"
+                        "echo \"apt-get $*\" >> " +
+                        (scratch / "apt-log").string() + "\nexit 0\n");
 }
 
 int RunSetup(const ScratchFolder& scratch, int waitSeconds) {
     const fs::path script = fs::path(PINFALL_SOURCE_ASSETS).parent_path() / "scripts" / "setup";
-    const std::string command = "PATH='" + (scratch / "bin").string() + "':\"$PATH\" PINFALL_SETUP_LOCK_WAIT=" +
-                                std::to_string(waitSeconds) + " bash '" + script.string() + "' >'" +
-                                (scratch / "out").string() + "' 2>&1";
+    const std::string command =
+        "PATH='" + (scratch / "bin").string() +
+        "':\"$PATH\" PINFALL_SETUP_LOCK_WAIT=" + std::to_string(waitSeconds) + " bash '" +
+        script.string() + "' >'" + (scratch / "out").string() + "' 2>&1";
     return testing_support::RunCommand({"sh", "-c", command}, {}, std::chrono::seconds(120));
 }
 
@@ -45,8 +48,11 @@ TEST(SetupLock, ABusyPackageManagerIsWaitedForAndSaidSo) {
     FakePackageTools(scratch, 2);
     EXPECT_EQ(RunSetup(scratch, 60), 0) << FileBytes(scratch / "out");
     const std::string out = FileBytes(scratch / "out");
-    EXPECT_NE(out.find("another package manager run holds its lock; waiting for it (up to 60 s)"), std::string::npos) << out;
-    EXPECT_EQ(out.find("waiting for it", out.find("waiting for it") + 1), std::string::npos);  // said once
+    EXPECT_NE(out.find("another package manager run holds its lock; waiting for it (up to 60 s)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("waiting for it", out.find("waiting for it") + 1),
+              std::string::npos);  // said once
     const std::string ran = FileBytes(scratch / "apt-log");
     EXPECT_NE(ran.find("apt-get update"), std::string::npos);
     EXPECT_NE(ran.find("apt-get install"), std::string::npos);

@@ -34,8 +34,19 @@ std::string Report(std::string output) {
 TEST(SimulateCommand, TheSameSeedGivesTheSameReportInBothModesWithTheLandingsPerSlot) {
     ScratchFolder scratch;
     for (const char* mode : {"--seed", "--fast"}) {
-        std::vector<std::string> args{"simulate", "--row", "10", "--start", "100000", "--bet", "100", "--count", "20000",
-                                      "--seed", "42", "--data-dir", (scratch / "data").string()};
+        std::vector<std::string> args{"simulate",
+                                      "--row",
+                                      "10",
+                                      "--start",
+                                      "100000",
+                                      "--bet",
+                                      "100",
+                                      "--count",
+                                      "20000",
+                                      "--seed",
+                                      "42",
+                                      "--data-dir",
+                                      (scratch / "data").string()};
         if (std::string(mode) == "--fast") args.push_back("--fast");
         const auto a = RunGame(args, scratch / "a.txt");
         const auto b = RunGame(args, scratch / "b.txt");
@@ -51,9 +62,10 @@ TEST(SimulateCommand, TheSameSeedGivesTheSameReportInBothModesWithTheLandingsPer
 TEST(SimulateCommand, WritesTheLandingsAsCsvAndAChartAndSaysWhenItCannot) {
     ScratchFolder scratch;
     const auto csv = scratch / "landings.csv", png = scratch / "chart.png";
-    const auto run = RunGame({"simulate", "--row", "8", "--start", "100000", "--bet", "100", "--count", "5000", "--fast",
-                              "--csv", csv.string(), "--plot", png.string(), "--data-dir", (scratch / "data").string()},
-                             scratch / "out.txt");
+    const auto run = RunGame(
+        {"simulate", "--row", "8", "--start", "100000", "--bet", "100", "--count", "5000", "--fast",
+         "--csv", csv.string(), "--plot", png.string(), "--data-dir", (scratch / "data").string()},
+        scratch / "out.txt");
     ASSERT_EQ(run.code, 0) << run.output;
     std::istringstream lines(Contents(csv));
     std::string line;
@@ -75,9 +87,10 @@ TEST(SimulateCommand, WritesTheLandingsAsCsvAndAChartAndSaysWhenItCannot) {
     EXPECT_EQ(landed, 3 * 5000) << "every simulated drop lands in a slot";
     EXPECT_EQ(Contents(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
-    const auto unwritable = RunGame({"simulate", "--row", "8", "--start", "1000", "--bet", "100", "--count", "10", "--csv",
-                                     (scratch / "missing" / "x.csv").string(), "--data-dir", (scratch / "data").string()},
-                                    scratch / "bad.txt");
+    const auto unwritable = RunGame(
+        {"simulate", "--row", "8", "--start", "1000", "--bet", "100", "--count", "10", "--csv",
+         (scratch / "missing" / "x.csv").string(), "--data-dir", (scratch / "data").string()},
+        scratch / "bad.txt");
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_NE(unwritable.output.find("cannot write"), std::string::npos) << unwritable.output;
 }

@@ -29,7 +29,8 @@ tools::RecordOptions SmallRecording() {
 
 /// Records from the fourth on changed by `spoil`: the first three, which the start-up replay
 /// samples, stay sound.
-std::string DamagedFromTheFourth(const std::string& text, const std::function<void(BallSave&)>& spoil) {
+std::string DamagedFromTheFourth(const std::string& text,
+                                 const std::function<void(BallSave&)>& spoil) {
     auto table = SaveBallSpawnAndBox::FromJson(text);
     for (size_t i = 3; i < table->BallSaves.size(); ++i) spoil(table->BallSaves[i]);
     return table->ToJson();
@@ -56,9 +57,11 @@ TEST(TableGuardRecords, ARegeneratedTableWithABadRecordAnywhereIsNotPlayedFrom) 
         std::string damaged;
         const char* named;
     } cases[] = {
-        {"starts off the board", DamagedFromTheFourth(regenerated, [&](BallSave& r) { r.spawnXPosition = beyond; }),
+        {"starts off the board",
+         DamagedFromTheFourth(regenerated, [&](BallSave& r) { r.spawnXPosition = beyond; }),
          "low_9.json: record 4 starts at x = "},
-        {"claims a slot the row lacks", DamagedFromTheFourth(regenerated, [](BallSave& r) { r.targetXBox = 1000.0f; }),
+        {"claims a slot the row lacks",
+         DamagedFromTheFourth(regenerated, [](BallSave& r) { r.targetXBox = 1000.0f; }),
          "low_9.json: record 4 claims a 1000"},
         {"a start no float holds",
          [&] {

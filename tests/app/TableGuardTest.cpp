@@ -103,7 +103,8 @@ TEST(TableGuard, ABrokenOrIncompleteShippedTableIsRegenerated) {
         {"no high win",
          [](game::TableTexts& t) {
              auto table = SaveBallSpawnAndBox::FromJson(t[0][0]);
-             std::erase_if(table->BallSaves, [](const BallSave& r) { return r.targetXBox >= 2.0f; });
+             std::erase_if(table->BallSaves,
+                           [](const BallSave& r) { return r.targetXBox >= 2.0f; });
              t[0][0] = table->ToJson();
          },
          "low_9.json"},
@@ -115,7 +116,8 @@ TEST(TableGuard, ABrokenOrIncompleteShippedTableIsRegenerated) {
         game::GameAssets assets = *shipped;
         c.spoil(assets.tables);
         EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
-        EXPECT_TRUE(log.Contains(std::string("The shipped drop table ") + c.named + " is broken or lacks a kind of drop"));
+        EXPECT_TRUE(log.Contains(std::string("The shipped drop table ") + c.named +
+                                 " is broken or lacks a kind of drop"));
         EXPECT_TRUE(SaveBallSpawnAndBox::FromJson(assets.tables[2][6]).has_value());
         EXPECT_TRUE(std::filesystem::exists(data.path / "tables" / c.named));
     }
@@ -134,6 +136,7 @@ TEST(TableGuard, ATunedDifficultyThatEmptiesAKindIsNamedOnce) {
     engine::RemoteTuning::Clear();
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].level, engine::LogLevel::Warning);
-    EXPECT_NE(log.entries[0].text.find("high 9 (high-win)"), std::string::npos);  // its best slot is 29x
-    EXPECT_EQ(log.entries[0].text.find("high 15"), std::string::npos);            // 1000x is still there
+    EXPECT_NE(log.entries[0].text.find("high 9 (high-win)"),
+              std::string::npos);                                       // its best slot is 29x
+    EXPECT_EQ(log.entries[0].text.find("high 15"), std::string::npos);  // 1000x is still there
 }

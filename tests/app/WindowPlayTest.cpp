@@ -14,12 +14,12 @@
 #include "support/WindowDriver.hpp"
 
 using testing_support::Click;
+using testing_support::LastWindowLog;
 using testing_support::OnPath;
-using testing_support::Process;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
+using testing_support::Process;
 using testing_support::RunCommand;
-using testing_support::LastWindowLog;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
@@ -38,10 +38,12 @@ struct Buttons {
         drop = WindowPoint(bet.at("drop").at("x"), bet.at("drop").at("y"));
         const auto& counts = layout.at("counts");
         for (int i = 0; i < 7; ++i)
-            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f), counts.value("y", 392.0f));
+            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f),
+                                   counts.value("y", 392.0f));
         const auto& risks = layout.at("risk");
         for (int i = 0; i < 3; ++i)
-            risk[i] = WindowPoint(540.0f + (i - 1) * risks.value("spacing", 330.0f), risks.value("y", 270.0f));
+            risk[i] = WindowPoint(540.0f + (i - 1) * risks.value("spacing", 330.0f),
+                                  risks.value("y", 270.0f));
     }
 };
 
@@ -74,7 +76,8 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     PrivateDisplay display;
     ASSERT_TRUE(display.Start());
-    const auto data = std::filesystem::temp_directory_path() / ("pinfall-window-" + std::to_string(std::random_device{}()));
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("pinfall-window-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(data);
     const std::string env = "DISPLAY=" + display.name;
     const Buttons at;
@@ -84,15 +87,16 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         WindowGame game(display, data);
         ASSERT_TRUE(game.process->Started());
         ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
-        EXPECT_EQ(Click(display.name, game.window, at.risk[2]), 0);   // high risk
-        EXPECT_EQ(Click(display.name, game.window, at.count[1]), 0);  // 10 slots
-        Sleep(400);                                                   // the camera reframes
+        EXPECT_EQ(Click(display.name, game.window, at.risk[2]), 0);    // high risk
+        EXPECT_EQ(Click(display.name, game.window, at.count[1]), 0);   // 10 slots
+        Sleep(400);                                                    // the camera reframes
         EXPECT_EQ(Click(display.name, game.window, at.doubleBet), 0);  // bet 100
         EXPECT_EQ(Click(display.name, game.window, at.drop), 0);
         Sleep(300);
-        EXPECT_EQ(Click(display.name, game.window, at.count[2]), 0);  // 11 slots: locked while the ball falls
-        EXPECT_EQ(MoneyOnceNotIn(data, {-1, 10000}), 9900);           // the bet is taken at once
-        first = MoneyOnceNotIn(data, {9900});                         // fall, land, pay
+        EXPECT_EQ(Click(display.name, game.window, at.count[2]),
+                  0);  // 11 slots: locked while the ball falls
+        EXPECT_EQ(MoneyOnceNotIn(data, {-1, 10000}), 9900);  // the bet is taken at once
+        first = MoneyOnceNotIn(data, {9900});                // fall, land, pay
         Sleep(300);
         EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
@@ -102,7 +106,8 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
     const std::string log = LastWindowLog(data);
     EXPECT_NE(log.find("Risk level high"), std::string::npos);
     EXPECT_NE(log.find("Board of 10 slots"), std::string::npos);
-    EXPECT_EQ(log.find("Board of 11 slots"), std::string::npos) << "a slot-count press got through while a ball fell";
+    EXPECT_EQ(log.find("Board of 11 slots"), std::string::npos)
+        << "a slot-count press got through while a ball fell";
     // Bet 100 on high risk, 10 slots: the payout is 100 x one of that board's multipliers.
     const std::set<long long> high10 = {20, 30, 140, 900, 7600};
     EXPECT_TRUE(high10.count(first - 9900)) << "balance after the drop: " << first;
@@ -114,7 +119,8 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         EXPECT_EQ(MoneyOnceNotIn(data, {first}), first - 50);
         MoneyOnceNotIn(data, {first - 50});
         Sleep(300);
-        EXPECT_EQ(Click(display.name, game.window, at.count[2]), 0);  // after the landing the buttons are back
+        EXPECT_EQ(Click(display.name, game.window, at.count[2]),
+                  0);  // after the landing the buttons are back
         Sleep(300);
         EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
         ASSERT_TRUE(game.process->Wait(std::chrono::seconds(10)).has_value());

@@ -38,7 +38,8 @@ public:
         if (!slot || !g_log || landed_) return;
         landed_ = true;
         const Ball* ball = gameObject().GetComponent<Ball>();
-        g_log->first.push_back({ball->GetBallValue(), ball->IsGolden(), MultiplyWithFixedPoint(ball->GetBallValue(), slot->xValue)});
+        g_log->first.push_back({ball->GetBallValue(), ball->IsGolden(),
+                                MultiplyWithFixedPoint(ball->GetBallValue(), slot->xValue)});
     }
 
 private:
@@ -65,7 +66,8 @@ TEST(BoostPayout, EveryBallPaysItsValueTimesItsSlotOnceWithTrapsAndLines) {
     LandingLog log;
     g_log = &log;
 
-    while (game.traps->GoldenActive()) {}
+    while (game.traps->GoldenActive()) {
+    }
     game.lines->XLineCollect();
     for (XLine* line : game.lines->selected) line->selectedX = 8;
     const BigInt bet(40);
@@ -85,7 +87,8 @@ TEST(BoostPayout, EveryBallPaysItsValueTimesItsSlotOnceWithTrapsAndLines) {
         BigInt factor = landing.value / bet;
         EXPECT_EQ(factor * bet, landing.value);
         int fives = 0;
-        while (factor > BigInt(1) && factor % BigInt(5) == BigInt(0)) factor = factor / BigInt(5), ++fives;
+        while (factor > BigInt(1) && factor % BigInt(5) == BigInt(0))
+            factor = factor / BigInt(5), ++fives;
         EXPECT_EQ(factor, BigInt(1)) << landing.value.ToString();
         if (landing.golden) {
             ++golden;

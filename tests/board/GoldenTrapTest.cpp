@@ -24,7 +24,8 @@ struct GoldenBoard : MiniBoard {
         extra.AddComponent<engine::SpriteRenderer>();
         second = &extra.AddComponent<TrapObject>();
         traps->traps.push_back(second);
-        for (TrapObject* trap : traps->traps) trap->gameObject().GetComponent<engine::SpriteRenderer>()->color = kViolet;
+        for (TrapObject* trap : traps->traps)
+            trap->gameObject().GetComponent<engine::SpriteRenderer>()->color = kViolet;
         scene.RunFrames(1);
     }
 
@@ -61,7 +62,8 @@ TEST(GoldenTrap, EachGrantGildsAnotherShownTrapUntilNoneIsLeft) {
         EXPECT_EQ(trap->spriteRenderer->color, board.spawner->GoldColor());
     }
     EXPECT_NE(first->goldenobj, board.second->goldenobj);
-    for (size_t k = 1; k < board.layoutTraps.size(); ++k) EXPECT_FALSE(board.layoutTraps[k]->isGolden);  // hidden layouts
+    for (size_t k = 1; k < board.layoutTraps.size(); ++k)
+        EXPECT_FALSE(board.layoutTraps[k]->isGolden);  // hidden layouts
 
     EXPECT_FALSE(BoostGrants::CanGrantGoldenBall());
     EXPECT_FALSE(BoostGrants::GoldenBall());

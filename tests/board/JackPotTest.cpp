@@ -11,9 +11,12 @@ using testing_support::MiniBoard;
 namespace {
 
 int IndexOf(const XButtonController& row, const XButton* slot) {
-    return static_cast<int>(std::find(row.xButtons.begin(), row.xButtons.end(), slot) - row.xButtons.begin());
+    return static_cast<int>(std::find(row.xButtons.begin(), row.xButtons.end(), slot) -
+                            row.xButtons.begin());
 }
-float Top(const std::vector<float>& values) { return *std::max_element(values.begin(), values.end()); }
+float Top(const std::vector<float>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
 
 }  // namespace
 
@@ -40,7 +43,8 @@ TEST(JackPot, PaysTheTopMultiplierUntilItEndsNeverOnTheLeftmostSlot) {
     EXPECT_EQ(slot->renderer->color.r, board.jackpot->jpColor.r);
     const BigInt before = board.wallet->money;
     slot->Animation(BigInt(100), false);
-    EXPECT_EQ(board.wallet->money - before, MultiplyWithFixedPoint(BigInt(100), Top(row.lowValues9)));
+    EXPECT_EQ(board.wallet->money - before,
+              MultiplyWithFixedPoint(BigInt(100), Top(row.lowValues9)));
 
     board.jackpot->JackPotFinish();
     EXPECT_FALSE(slot->IsJackPot());
@@ -74,7 +78,8 @@ TEST(JackPot, ASecondJackpotEndsTheRunningOneFirst) {
     XButtonController& row = *board.row;
     engine::Random::Seed(11);
     for (int round = 0; round < 30; ++round) board.jackpot->JackPodEnable();
-    const auto jackpots = std::count_if(row.xButtons.begin(), row.xButtons.end(), [](XButton* s) { return s->IsJackPot(); });
+    const auto jackpots = std::count_if(row.xButtons.begin(), row.xButtons.end(),
+                                        [](XButton* s) { return s->IsJackPot(); });
     EXPECT_EQ(jackpots, 1);
     board.jackpot->JackPotFinish();
     for (int i = 0; i <= row.boxCount; ++i) {
@@ -96,8 +101,9 @@ TEST(NoRiskZone, LiftedSlotsShowTheZoneAndPayOneUntilItEnds) {
         EXPECT_EQ(slot.xValue, std::max(own, 1.0f));
         EXPECT_EQ(slot.renderer->color.g == 0.9f, own < 1) << "slot " << i;
     }
-    const int lifted = static_cast<int>(std::find_if(row.lowValues9.begin(), row.lowValues9.end(), [](float v) { return v < 1; }) -
-                                        row.lowValues9.begin());
+    const int lifted = static_cast<int>(
+        std::find_if(row.lowValues9.begin(), row.lowValues9.end(), [](float v) { return v < 1; }) -
+        row.lowValues9.begin());
     const BigInt before = board.wallet->money;
     row.xButtons[lifted]->Animation(BigInt(100), false);
     EXPECT_EQ(board.wallet->money - before, BigInt(100));

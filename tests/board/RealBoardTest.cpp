@@ -34,9 +34,7 @@ const std::optional<game::GameAssets>& LoadedAssets() {
         game::GameAssets::Load(engine::Paths::AssetsDir());
     return assets;
 }
-const game::GameAssets& Assets() {
-    return *LoadedAssets();
-}
+const game::GameAssets& Assets() { return *LoadedAssets(); }
 
 struct RealBoard : ::testing::Test {
     testing_support::TempDataDir data;

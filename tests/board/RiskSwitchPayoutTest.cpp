@@ -74,10 +74,12 @@ TEST(RiskSwitchPayout, ABallPaysTheRiskItWasDroppedWith) {
     const std::vector<float>& high = assets->slots[0].high;  // 9 slots
     BigInt expected(0);
     for (const XButton* slot : slots) {
-        const auto index = std::find(game.row->xButtons.begin(), game.row->xButtons.end(), slot) - game.row->xButtons.begin();
+        const auto index = std::find(game.row->xButtons.begin(), game.row->xButtons.end(), slot) -
+                           game.row->xButtons.begin();
         ASSERT_LT(index, 9);
         expected = expected + MultiplyWithFixedPoint(bet, high[index]);
     }
     EXPECT_EQ(game.wallet->money - before + BigInt(30) * bet, expected);
-    EXPECT_EQ(game.row->xButtons[0]->text->text, MultiplierLabel(assets->slots[0].low[0])) << "the row shows LOW";
+    EXPECT_EQ(game.row->xButtons[0]->text->text, MultiplierLabel(assets->slots[0].low[0]))
+        << "the row shows LOW";
 }

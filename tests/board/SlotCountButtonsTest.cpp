@@ -25,9 +25,7 @@ void ExpectButtons(const MiniBoard& b, int level, int selected, const std::strin
     }
 }
 
-int Slots(const MiniBoard& b) {
-    return b.row->boxCount + 1;
-}
+int Slots(const MiniBoard& b) { return b.row->boxCount + 1; }
 
 }  // namespace
 
@@ -52,12 +50,9 @@ TEST(SlotCountButtons, StoredUnlockLevelDecidesTheButtonsAtStart) {
         const char* what;
         int stored;  // -1000: nothing stored
         int level;   // the level the buttons follow
-    } cases[] = {{"nothing stored", -1000, 3},
-                 {"one unlock", 4, 4},
-                 {"one short of all", 6, 6},
-                 {"everything open", 7, 7},
-                 {"beyond the last", 12, 7},
-                 {"nothing open", 0, 1},
+    } cases[] = {{"nothing stored", -1000, 3}, {"one unlock", 4, 4},
+                 {"one short of all", 6, 6},   {"everything open", 7, 7},
+                 {"beyond the last", 12, 7},   {"nothing open", 0, 1},
                  {"below nothing", -5, 1}};
     for (const Case& c : cases) {
         MiniBoard b(false);

@@ -46,7 +46,9 @@ struct LineGame : MiniGame {
         return ball;
     }
     /// `ball` enters `line`, as the physics delivers a trigger entry.
-    void Enter(XLine& line, Ball& ball) { line.OnTriggerEnter2D(*ball.gameObject().GetComponent<engine::Collider2D>()); }
+    void Enter(XLine& line, Ball& ball) {
+        line.OnTriggerEnter2D(*ball.gameObject().GetComponent<engine::Collider2D>());
+    }
     std::vector<Ball*> InPlay() const {
         std::vector<Ball*> out;
         for (engine::GameObject* o : balls->Children())
@@ -118,7 +120,8 @@ TEST(XLine, ALineAtTheCapAddsNoBallsAndSaysSo) {
     EXPECT_EQ(game.InPlay().size(), 5u);
     EXPECT_EQ(line.lineText->text, "MAX");
     game.scene.RunFor(0.15f, 0.01f);
-    EXPECT_GT(line.spriteRenderer->color.r, line.spriteRenderer->color.b) << "flashing in the full colour";
+    EXPECT_GT(line.spriteRenderer->color.r, line.spriteRenderer->color.b)
+        << "flashing in the full colour";
     game.scene.RunFor(0.4f, 0.01f);
     EXPECT_EQ(line.lineText->text, "x3");
     EXPECT_EQ(line.spriteRenderer->color, line.saveColor);

@@ -83,7 +83,8 @@ TEST_F(BallFixture, LandingPaysValueTimesMultiplierOnceWithColourByKind) {
         slot.SetXValue(c.multiplier, 1.0f);
         const BigInt before = game.wallet->GetMoney();
         ball.OnCollisionEnter2D({&slot.gameObject(), nullptr});
-        ball.OnCollisionEnter2D({&game.row->xButtons[5]->gameObject(), nullptr});  // same step: ignored
+        ball.OnCollisionEnter2D(
+            {&game.row->xButtons[5]->gameObject(), nullptr});  // same step: ignored
         EXPECT_EQ(game.wallet->GetMoney() - before, BigInt(c.paid));
         EXPECT_TRUE(ball.gameObject().IsDestroyed());
         EXPECT_FALSE(ball.goldenObject->ActiveSelf());

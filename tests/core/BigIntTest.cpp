@@ -14,24 +14,20 @@
 #include <vector>
 
 // Failures show amounts as numbers (same definition in every test file of this folder).
-inline void PrintTo(const BigInt& value, std::ostream* os) {
-    *os << value.ToString();
-}
+inline void PrintTo(const BigInt& value, std::ostream* os) { *os << value.ToString(); }
 
 namespace {
 
-BigInt Big(const char* text) {
-    return BigInt::Parse(text);
-}
+BigInt Big(const char* text) { return BigInt::Parse(text); }
 
 /// Runs a test under a chosen LC_NUMERIC locale and puts the old one back afterwards.
 class NumericLocale : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { saved_ = std::setlocale(LC_NUMERIC, nullptr); }
     void TearDown() override { std::setlocale(LC_NUMERIC, saved_.c_str()); }
     bool Use(const char* name) { return std::setlocale(LC_NUMERIC, name) != nullptr; }
 
-  private:
+private:
     std::string saved_;
 };
 

@@ -52,7 +52,8 @@ TEST(DifficultyTuning, ARecordTheRuleCannotUseFallsBackToTheSceneInOneWarning) {
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(log.entries[0].level, engine::LogLevel::Warning);
         EXPECT_TRUE(log.Contains(std::string("\"") + kDifficulty + "\""));
-        EXPECT_TRUE(log.Contains("default") || log.Contains("using XValue 2 and DropPercentage 30")) << log.entries[0].text;
+        EXPECT_TRUE(log.Contains("default") || log.Contains("using XValue 2 and DropPercentage 30"))
+            << log.entries[0].text;
     }
 }
 
@@ -78,20 +79,24 @@ TEST(DifficultyTuning, UsableRecordsAreTakenAsWritten) {
 
 TEST(DifficultyTuning, AWinChanceOutsideZeroToAHundredKeepsTheScenesAndIsNamed) {
     testing_support::LogCapture log;
-    const Read r = ReadWith({{"low_percantage", 150}, {"mid_percentage", -10}, {"high_percentage", 100}});
+    const Read r =
+        ReadWith({{"low_percantage", 150}, {"mid_percentage", -10}, {"high_percentage", 100}});
     EXPECT_EQ(r.low, 5);
     EXPECT_EQ(r.mid, 10);
     EXPECT_EQ(r.high, 100);
     ASSERT_EQ(log.entries.size(), 2u);
-    EXPECT_EQ(log.entries[0].text, "Tuning value \"low_percantage\" = 150 is outside 0..100; using 5");
-    EXPECT_EQ(log.entries[1].text, "Tuning value \"mid_percentage\" = -10 is outside 0..100; using 10");
+    EXPECT_EQ(log.entries[0].text,
+              "Tuning value \"low_percantage\" = 150 is outside 0..100; using 5");
+    EXPECT_EQ(log.entries[1].text,
+              "Tuning value \"mid_percentage\" = -10 is outside 0..100; using 10");
 }
 
 // The scene's own difficulty (assets/game.json) is read by the same reader: numbers no field
 // can hold make it no record rather than an undefined conversion.
 TEST(DifficultyTuning, TheRecordReaderRefusesNumbersItsFieldsCannotHold) {
-    for (const char* text : {R"({"XValue":2,"DropPercentage":1e20})", R"({"XValue":2,"DropPercentage":-3e9})",
-                             R"({"XValue":1e300,"DropPercentage":30})"}) {
+    for (const char* text :
+         {R"({"XValue":2,"DropPercentage":1e20})", R"({"XValue":2,"DropPercentage":-3e9})",
+          R"({"XValue":1e300,"DropPercentage":30})"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(GameDifficulty::FromJson(text), std::nullopt);
     }

@@ -13,19 +13,13 @@
 #include <vector>
 
 // Failures show amounts as numbers (same definition in every test file of this folder).
-inline void PrintTo(const BigInt& value, std::ostream* os) {
-    *os << value.ToString();
-}
+inline void PrintTo(const BigInt& value, std::ostream* os) { *os << value.ToString(); }
 
 namespace {
 
-BigInt Big(const std::string& text) {
-    return BigInt::Parse(text);
-}
+BigInt Big(const std::string& text) { return BigInt::Parse(text); }
 
-BigInt PowerOfTen(int exponent) {
-    return Big("1" + std::string(exponent, '0'));
-}
+BigInt PowerOfTen(int exponent) { return Big("1" + std::string(exponent, '0')); }
 
 TEST(MultiplyWithFixedPoint, KnownProducts) {
     struct Case {
@@ -87,14 +81,14 @@ TEST(MultiplyWithFixedPoint, NonFiniteScaledMultiplierIsAnOverflow) {
 }
 
 class FormatMoneyTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved_ = std::setlocale(LC_NUMERIC, nullptr);
         std::setlocale(LC_NUMERIC, "C");
     }
     void TearDown() override { std::setlocale(LC_NUMERIC, saved_.c_str()); }
 
-  private:
+private:
     std::string saved_;
 };
 

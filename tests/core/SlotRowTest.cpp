@@ -83,7 +83,8 @@ TEST(SlotRow, JackpotSlotKeepsItsValueAndColourUntilTheCountChanges) {
     XButton* slot = jackpot.GetJackPod();
     ASSERT_NE(slot, nullptr);
     const float top = *std::max_element(row.lowValues9.begin(), row.lowValues9.end());
-    const int index = static_cast<int>(std::find(row.xButtons.begin(), row.xButtons.end(), slot) - row.xButtons.begin());
+    const int index = static_cast<int>(std::find(row.xButtons.begin(), row.xButtons.end(), slot) -
+                                       row.xButtons.begin());
     const float own = row.lowValues9[index];
     EXPECT_EQ(slot->xValue, top);
 
@@ -91,7 +92,8 @@ TEST(SlotRow, JackpotSlotKeepsItsValueAndColourUntilTheCountChanges) {
     row.NoRiskZone();
     EXPECT_EQ(slot->xValue, top);
     EXPECT_EQ(slot->renderer->color.g, 0.9f);
-    EXPECT_EQ(row.xButtons[index == 0 ? 1 : 0]->xValue, std::max(1.0f, row.highValues9[index == 0 ? 1 : 0]));
+    EXPECT_EQ(row.xButtons[index == 0 ? 1 : 0]->xValue,
+              std::max(1.0f, row.highValues9[index == 0 ? 1 : 0]));
 
     row.SetPositionAndColor(11);  // a new count restores the slot and ends the jackpot
     EXPECT_EQ(jackpot.GetJackPod(), nullptr);

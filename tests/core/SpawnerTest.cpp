@@ -23,7 +23,8 @@ std::vector<Ball*> BallsIn(engine::GameObject& container) {
 }  // namespace
 
 TEST(OutcomeSelection, DrawsPickTheFirstRecordOfTheirKind) {
-    const auto table = TableOf({{0.1f, 0.5f}, {0.2f, 1.5f}, {0.3f, 5.0f}, {0.4f, 0.2f}, {0.5f, 1.0f}, {0.6f, 2.0f}});
+    const auto table = TableOf(
+        {{0.1f, 0.5f}, {0.2f, 1.5f}, {0.3f, 5.0f}, {0.4f, 0.2f}, {0.5f, 1.0f}, {0.6f, 2.0f}});
     struct Case {
         float r1, r2;
         int percentage;
@@ -46,8 +47,9 @@ TEST(OutcomeSelection, DrawsPickTheFirstRecordOfTheirKind) {
 TEST(TablePreparation, AmbiguousPositionsLoseEveryCopyAndTheRestIsShuffled) {
     SaveBallSpawnAndBox table;
     for (int i = 0; i < 200; ++i) table.BallSaves.push_back({i * 0.01f, 0.5f});
-    table.BallSaves.push_back({table.BallSaves[5].spawnXPosition, 9.0f});  // pair with an existing x
-    table.BallSaves.push_back({7.0f, 1.0f});                  // triple
+    table.BallSaves.push_back(
+        {table.BallSaves[5].spawnXPosition, 9.0f});  // pair with an existing x
+    table.BallSaves.push_back({7.0f, 1.0f});         // triple
     table.BallSaves.push_back({7.0f, 2.0f});
     table.BallSaves.push_back({7.0f, 3.0f});
     table.BallSaves.push_back({-0.0f, 9.0f});  // the same start as the record at x = 0
@@ -70,7 +72,8 @@ TEST(TableText, RoundTripsRecordsInOrderAndToleratesMissingMembers) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->BallSaves, table.BallSaves);
     EXPECT_EQ(TableOf({}).ToJson(), R"({"BallSaves":[]})");
-    auto partial = SaveBallSpawnAndBox::FromJson(R"({"BallSaves":[{"spawnXPosition":1.5,"extra":3},{}]})");
+    auto partial =
+        SaveBallSpawnAndBox::FromJson(R"({"BallSaves":[{"spawnXPosition":1.5,"extra":3},{}]})");
     ASSERT_TRUE(partial.has_value());
     EXPECT_EQ(partial->BallSaves, (std::vector<BallSave>{{1.5f, 0}, {0, 0}}));
     EXPECT_FALSE(SaveBallSpawnAndBox::FromJson("not json").has_value());
@@ -100,7 +103,8 @@ TEST(Spawner, DropStartsABallAtTheRecordAndCyclesRecordsBeforeTheLast) {
     for (size_t i = 4; i < starts.size(); ++i) EXPECT_NE(starts[i], neverTaken);
     std::set<float> firstFour(starts.begin(), starts.begin() + 4);
     EXPECT_EQ(firstFour.size(), 4u);
-    EXPECT_EQ(std::vector<float>(starts.begin() + 4, starts.begin() + 8), std::vector<float>(starts.begin(), starts.begin() + 4));
+    EXPECT_EQ(std::vector<float>(starts.begin() + 4, starts.begin() + 8),
+              std::vector<float>(starts.begin(), starts.begin() + 4));
 }
 
 TEST(Spawner, EmptyKindMakesNoBallAndLeavesTheTable) {
@@ -120,7 +124,8 @@ TEST(Spawner, RiskOrCountChangeReloadsTheTable) {
     MiniGame game;
     Spawner& spawner = *game.spawner;
     spawner.low = std::vector<std::string>(7, MiniGame::Table({{0.1f, 0.5f}, {0.2f, 0.5f}}));
-    spawner.mid = std::vector<std::string>(7, MiniGame::Table({{0.3f, 0.3f}, {0.4f, 0.3f}, {0.5f, 0.3f}}));
+    spawner.mid =
+        std::vector<std::string>(7, MiniGame::Table({{0.3f, 0.3f}, {0.4f, 0.3f}, {0.5f, 0.3f}}));
     spawner.lowPercentage = spawner.midPercentage = 0;
     spawner.Spawn(BigInt(50));
     EXPECT_EQ(spawner.saveType, 0);
@@ -163,16 +168,18 @@ TEST(Spawner, ExtraBallsCopyValueAndGoldColourButAreNotGolden) {
 
 TEST(Spawner, TuningReplacesDifficultyAndPercentages) {
     MiniGame game(false);
-    engine::RemoteTuning::SetValuesForTest({{"game_difficulty_in_coming_up_with_high_value", R"({"XValue":3.5,"DropPercentage":12})"},
-                                             {"low_percantage", 7},
-                                             {"high_percentage", 40}});
+    engine::RemoteTuning::SetValuesForTest(
+        {{"game_difficulty_in_coming_up_with_high_value", R"({"XValue":3.5,"DropPercentage":12})"},
+         {"low_percantage", 7},
+         {"high_percentage", 40}});
     game.scene.RunFrames(1);
     EXPECT_EQ(game.spawner->gameDifficulty.XValue, 3.5f);
     EXPECT_EQ(game.spawner->gameDifficulty.DropPercentage, 12);
     EXPECT_EQ(game.spawner->lowPercentage, 7);
     EXPECT_EQ(game.spawner->midPercentage, 10);
     EXPECT_EQ(game.spawner->highPercentage, 40);
-    engine::RemoteTuning::SetValuesForTest({{"game_difficulty_in_coming_up_with_high_value", "{broken"}});
+    engine::RemoteTuning::SetValuesForTest(
+        {{"game_difficulty_in_coming_up_with_high_value", "{broken"}});
     game.spawner->Start();
     EXPECT_EQ(game.spawner->gameDifficulty.XValue, game.spawner->defaultGameDifficulty.XValue);
     engine::RemoteTuning::Clear();

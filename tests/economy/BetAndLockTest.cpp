@@ -30,7 +30,8 @@ struct BetFixture : ::testing::Test {
         shop->doubleButton = dbl;
         shop->buyButton = drop;
         shop->moneyText = &game.scene.CreateObject("MoneyText", &ui).AddComponent<engine::Text>();
-        shop->selectedAmountText = &game.scene.CreateObject("BetText", &ui).AddComponent<engine::Text>();
+        shop->selectedAmountText =
+            &game.scene.CreateObject("BetText", &ui).AddComponent<engine::Text>();
         game.wallet->shopManager = shop;
         lock = &game.balls->AddComponent<ButtonDisableController>();
         lock->buttonList = {halve, dbl, drop};
@@ -39,7 +40,8 @@ struct BetFixture : ::testing::Test {
         gemsObject.SetActive(false);
         gems = &gemsObject.AddComponent<GemsOfferedPopUp>();
         manager.gemsOffered = gems;
-        game.spawner->low = std::vector<std::string>(7, MiniGame::Table({{0.1f, 0.5f}, {0.2f, 0.5f}, {0.3f, 0.5f}}));
+        game.spawner->low = std::vector<std::string>(
+            7, MiniGame::Table({{0.1f, 0.5f}, {0.2f, 0.5f}, {0.3f, 0.5f}}));
         game.spawner->lowPercentage = 0;
         game.scene.RunFrames(1);
     }

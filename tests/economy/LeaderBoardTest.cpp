@@ -44,7 +44,9 @@ struct Board : ::testing::Test {
         view->playerCurrencyText = &NewText("PlayerAmount", &screen);
         view->title = &NewText("Title", &screen);
         view->desc = &NewText("Desc", &screen);
-        view->data.ranks = {{"Bronze", "first", "1000000"}, {"Silver", "second", "10000000"}, {"Gold", "third", "1000000000000"}};
+        view->data.ranks = {{"Bronze", "first", "1000000"},
+                            {"Silver", "second", "10000000"},
+                            {"Gold", "third", "1000000000000"}};
 
         popUp.SetActive(false);
         rankUp = &game.scene.CreateObject("RankControl").AddComponent<RankPopUpController>();
@@ -87,11 +89,31 @@ TEST_F(Board, ThePlayerIsPlacedAboveTheFirstListedAmountBelowTheBalance) {
         const char* place;
         std::vector<std::string> names;
     } cases[] = {
-        {"999000", 0, "1.", {"me", "Oliver", "Charlotte", "Liam", "Amelia", "Benjamin", "Sophia", "Noah", "Emma", "Lucas"}},
-        {"998700", 1, "2.", {"Oliver", "me", "Charlotte", "Liam", "Amelia", "Benjamin", "Sophia", "Noah", "Emma", "Lucas"}},
-        {"981400", 3, "4.", {"Oliver", "Charlotte", "Liam", "me", "Amelia", "Benjamin", "Sophia", "Noah", "Emma", "Lucas"}},
-        {"500000", 5, "6.", {"Oliver", "Charlotte", "Liam", "Amelia", "Benjamin", "me", "Sophia", "Noah", "Emma", "Lucas"}},
-        {"50000", -1, "99999.", {"Oliver", "Charlotte", "Liam", "Amelia", "Benjamin", "Sophia", "Noah", "Emma", "Lucas", "Ava"}},
+        {"999000",
+         0,
+         "1.",
+         {"me", "Oliver", "Charlotte", "Liam", "Amelia", "Benjamin", "Sophia", "Noah", "Emma",
+          "Lucas"}},
+        {"998700",
+         1,
+         "2.",
+         {"Oliver", "me", "Charlotte", "Liam", "Amelia", "Benjamin", "Sophia", "Noah", "Emma",
+          "Lucas"}},
+        {"981400",
+         3,
+         "4.",
+         {"Oliver", "Charlotte", "Liam", "me", "Amelia", "Benjamin", "Sophia", "Noah", "Emma",
+          "Lucas"}},
+        {"500000",
+         5,
+         "6.",
+         {"Oliver", "Charlotte", "Liam", "Amelia", "Benjamin", "me", "Sophia", "Noah", "Emma",
+          "Lucas"}},
+        {"50000",
+         -1,
+         "99999.",
+         {"Oliver", "Charlotte", "Liam", "Amelia", "Benjamin", "Sophia", "Noah", "Emma", "Lucas",
+          "Ava"}},
     };
     engine::SettingsStore::Shared().SetString("Player", "me");
     for (const Case& c : cases) {
@@ -108,9 +130,11 @@ TEST_F(Board, ThePlayerIsPlacedAboveTheFirstListedAmountBelowTheBalance) {
         }
         // The row under the player shows the player who moved down, with that player's amount.
         const int below = c.row + 1;
-        const std::size_t listed = std::find(LeaderBoardView::NameList1.begin(), LeaderBoardView::NameList1.end(),
-                                             c.names[below]) - LeaderBoardView::NameList1.begin();
-        EXPECT_EQ(view->boards[below]->currency->text, MoneyManager::FormatMoney(BigInt::Parse(LeaderBoardView::Array1[listed])));
+        const std::size_t listed = std::find(LeaderBoardView::NameList1.begin(),
+                                             LeaderBoardView::NameList1.end(), c.names[below]) -
+                                   LeaderBoardView::NameList1.begin();
+        EXPECT_EQ(view->boards[below]->currency->text,
+                  MoneyManager::FormatMoney(BigInt::Parse(LeaderBoardView::Array1[listed])));
     }
 }
 
@@ -122,7 +146,8 @@ TEST_F(Board, APlaceBelowEveryListedPlayerIsTheDistanceToTheTopWithinItsBounds) 
     const struct {
         const char* balance;
         const char* place;
-    } cases[] = {{"100", "12."}, {"86", "12."}, {"85", "15."}, {"50", "50."}, {"-99899", "99999."}, {"-500000", "99999."}};
+    } cases[] = {{"100", "12."}, {"86", "12."},        {"85", "15."},
+                 {"50", "50."},  {"-99899", "99999."}, {"-500000", "99999."}};
     for (const auto& c : cases) {
         SetBalance(c.balance);
         view->PlayerRankValueCalculate(names, amounts);
@@ -199,19 +224,30 @@ TEST_F(Board, AJumpOverARankAnnouncesTheRankReached) {
 // breaks either is left out with one line, and the good ranks keep their order.
 TEST(LeaderBoardData, BadRanksAreLeftOutWithOneLineEach) {
     using nlohmann::json;
-    auto rank = [](const json& name, const json& value) { return json{{"rankName", name}, {"rankDesc", "d"}, {"addValue", value}}; };
+    auto rank = [](const json& name, const json& value) {
+        return json{{"rankName", name}, {"rankDesc", "d"}, {"addValue", value}};
+    };
     const struct {
         const char* what;
         json ranks;
         std::vector<std::string> kept;
     } cases[] = {
         {"good", json::array({rank("A", "10"), rank("B", "20")}), {"A", "B"}},
-        {"not ascending", json::array({rank("A", "10"), rank("B", "10"), rank("C", "5"), rank("D", "11")}), {"A", "D"}},
-        {"not decimal", json::array({rank("A", "1e6"), rank("B", " 10"), rank("C", "010"), rank("D", 100), rank("E", "-5"), rank("F", "7")}), {"F"}},
-        {"names", json::array({rank("A", "1"), rank("A", "2"), rank("", "3"), rank(7, "4"), rank("Money", "5"), rank("sound", "6"),
-                               rank("analytics", "7"), rank("Player", "8"), rank("money", "9")}),
+        {"not ascending",
+         json::array({rank("A", "10"), rank("B", "10"), rank("C", "5"), rank("D", "11")}),
+         {"A", "D"}},
+        {"not decimal",
+         json::array({rank("A", "1e6"), rank("B", " 10"), rank("C", "010"), rank("D", 100),
+                      rank("E", "-5"), rank("F", "7")}),
+         {"F"}},
+        {"names",
+         json::array({rank("A", "1"), rank("A", "2"), rank("", "3"), rank(7, "4"),
+                      rank("Money", "5"), rank("sound", "6"), rank("analytics", "7"),
+                      rank("Player", "8"), rank("money", "9")}),
          {"A", "money"}},
-        {"six ranks", json::array({rank("A", "1"), rank("B", "2"), rank("C", "3"), rank("D", "4"), rank("E", "5"), rank("F", "6")}),
+        {"six ranks",
+         json::array({rank("A", "1"), rank("B", "2"), rank("C", "3"), rank("D", "4"),
+                      rank("E", "5"), rank("F", "6")}),
          {"A", "B", "C", "D", "E"}},
         {"not records", json::array({"A", 3, rank("B", "2")}), {"B"}},
     };

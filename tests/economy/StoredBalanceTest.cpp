@@ -20,11 +20,14 @@ std::string Sql(const std::filesystem::path& db, const std::string& sql) {
     sqlite3_open(db.c_str(), &connection);
     std::string result;
     auto collect = [](void* out, int columns, char** values, char**) {
-        for (int c = 0; c < columns; ++c) *static_cast<std::string*>(out) += (c ? "|" : "") + std::string(values[c] ? values[c] : "NULL");
+        for (int c = 0; c < columns; ++c)
+            *static_cast<std::string*>(out) +=
+                (c ? "|" : "") + std::string(values[c] ? values[c] : "NULL");
         return 0;
     };
     char* error = nullptr;
-    if (sqlite3_exec(connection, sql.c_str(), collect, &result, &error) != SQLITE_OK) result = std::string("error: ") + error;
+    if (sqlite3_exec(connection, sql.c_str(), collect, &result, &error) != SQLITE_OK)
+        result = std::string("error: ") + error;
     sqlite3_free(error);
     sqlite3_close(connection);
     return result;
@@ -48,11 +51,9 @@ struct StoredGame {
 
 TEST(StoredBalance, ANumberStoredWhereTheGameWritesTextIsReadExactly) {
     const std::pair<const char*, BigInt> readable[] = {
-        {"9805", BigInt(9805)},
-        {"12345678901", Amount("12345678901")},  // beyond 32 bits
-        {"9805.0", BigInt(9805)},
-        {"X'39383035'", BigInt(9805)},  // the digits as a blob
-        {"'9805'", BigInt(9805)},        // as the game writes it
+        {"9805", BigInt(9805)},   {"12345678901", Amount("12345678901")},  // beyond 32 bits
+        {"9805.0", BigInt(9805)}, {"X'39383035'", BigInt(9805)},           // the digits as a blob
+        {"'9805'", BigInt(9805)},                                          // as the game writes it
     };
     for (const auto& [value, balance] : readable) {
         SCOPED_TRACE(value);
@@ -88,15 +89,18 @@ TEST(StoredBalance, AValueThatIsNoBalanceIsKeptAsideThenReplacedAndReportedOnce)
         testing_support::LogCapture log;
         stored.game.scene.RunFrames(1);
         MoneyManager& wallet = *stored.game.wallet;
-        for (int redraw = 0; redraw < 16; ++redraw) wallet.LoadMoney();  // the bet selector reloads often
-        EXPECT_EQ(std::string(c.key) == "Money" ? wallet.GetMoney() : wallet.GetLastNonZeroAmount(), c.loaded);
+        for (int redraw = 0; redraw < 16; ++redraw)
+            wallet.LoadMoney();  // the bet selector reloads often
+        EXPECT_EQ(std::string(c.key) == "Money" ? wallet.GetMoney() : wallet.GetLastNonZeroAmount(),
+                  c.loaded);
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(log.entries[0].level, engine::LogLevel::Error);
         EXPECT_TRUE(log.Contains(std::string("kept it under \"") + c.key + ".unreadable\""));
 
         // Until the wallet saves, the file still holds the original alone.
-        const std::string copy = "SELECT typeof(value) || '|' || quote(value) FROM settings WHERE key = '" +
-                                 std::string(c.key) + ".unreadable'";
+        const std::string copy =
+            "SELECT typeof(value) || '|' || quote(value) FROM settings WHERE key = '" +
+            std::string(c.key) + ".unreadable'";
         EXPECT_EQ(Sql(stored.db, copy), "");
         wallet.SubtractMoney(BigInt(1));
         EXPECT_EQ(Sql(stored.db, copy), c.keptAs);
@@ -109,8 +113,10 @@ TEST(StoredBalance, ASecondUnreadableValueDoesNotOverwriteTheFirstCopy) {
     stored.game.data.ReopenStore();
     stored.game.scene.RunFrames(1);
     stored.game.wallet->SubtractMoney(BigInt(1));
-    EXPECT_EQ(Sql(stored.db, "SELECT value FROM settings WHERE key = 'Money.unreadable'"), "from before");
-    EXPECT_EQ(Sql(stored.db, "SELECT value FROM settings WHERE key = 'Money.unreadable-2'"), "junk");
+    EXPECT_EQ(Sql(stored.db, "SELECT value FROM settings WHERE key = 'Money.unreadable'"),
+              "from before");
+    EXPECT_EQ(Sql(stored.db, "SELECT value FROM settings WHERE key = 'Money.unreadable-2'"),
+              "junk");
 }
 
 TEST(StoredBalance, ANegativeStartingBalanceFromTuningIsRefused) {
@@ -122,7 +128,9 @@ TEST(StoredBalance, ANegativeStartingBalanceFromTuningIsRefused) {
         game.scene.RunFrames(1);
         engine::RemoteTuning::Clear();
         EXPECT_EQ(game.wallet->GetMoney(), BigInt(balance));
-        EXPECT_EQ(log.Contains("\"game_start_currency\" = -5 is outside 0..2147483647; using 10000"), tuned < 0);
+        EXPECT_EQ(
+            log.Contains("\"game_start_currency\" = -5 is outside 0..2147483647; using 10000"),
+            tuned < 0);
     }
 }
 

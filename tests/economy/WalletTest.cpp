@@ -70,7 +70,8 @@ TEST(Wallet, NegativeAmountShowsWithoutItsSignAndPayoutTextsFlyTogether) {
     EXPECT_EQ(PayoutTextsInFlight(game), 2);  // two pool objects in flight at once
     std::set<std::string> texts;
     for (auto* child : game.wallet->start->Parent()->Children())
-        if (child->name == "PayoutText" && child->ActiveSelf()) texts.insert(child->GetComponent<engine::Text>()->text);
+        if (child->name == "PayoutText" && child->ActiveSelf())
+            texts.insert(child->GetComponent<engine::Text>()->text);
     EXPECT_EQ(texts, (std::set<std::string>{"1,500", "2M"}));
     game.scene.RunFor(0.8f);
     EXPECT_EQ(PayoutTextsInFlight(game), 0);

@@ -13,7 +13,7 @@ using testing_support::ScratchFolder;
 using Bytes = std::vector<uint8_t>;
 
 class AppDataTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::Paths::SetAssetsDir(assets.Path()); }
     void TearDown() override { engine::Paths::Reset(); }
 

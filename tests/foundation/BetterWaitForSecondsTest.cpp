@@ -20,7 +20,8 @@ TEST(BetterWaitForSeconds, StackGrowsWhenEmptyAndHandsOutTheLastReleased) {
     engine::Scene scene;
     const int idle = BetterWaitForSeconds::PooledCount();
     std::vector<engine::YieldInstruction*> waits;
-    for (int i = 0; i < idle + 1; ++i) waits.push_back(BetterWaitForSeconds::Wait(1.0f).instruction);
+    for (int i = 0; i < idle + 1; ++i)
+        waits.push_back(BetterWaitForSeconds::Wait(1.0f).instruction);
     EXPECT_EQ(BetterWaitForSeconds::PooledCount(), 0);
     scene.RunFor(1.1f);
     for (auto* w : waits) EXPECT_FALSE(w->KeepWaiting());

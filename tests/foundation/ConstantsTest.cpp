@@ -17,7 +17,7 @@ using Misc::Constants;
 using testing_support::ScratchFolder;
 
 class ConstantsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { SettingsStore::OpenAt(scratch / "settings.db"); }
     void TearDown() override { SettingsStore::CloseShared(); }
 
@@ -89,9 +89,9 @@ TEST_F(ConstantsTest, PlayerNameIsDrawnOnceKeptAndAlwaysDrawsFirst) {
     engine::Random::Seed(42);
     const std::string made = "Player #" + std::to_string(draws[0]);
     EXPECT_EQ(Constants::GetPlayerID(), made);
-    EXPECT_EQ(Constants::GetPlayerID(), made);                 // kept, not drawn anew
-    EXPECT_EQ(engine::Random::Range(1125, 9999), draws[2]);     // the second call still drew
-    SettingsStore::OpenAt(scratch / "settings.db");            // a restart: it was saved at once
+    EXPECT_EQ(Constants::GetPlayerID(), made);               // kept, not drawn anew
+    EXPECT_EQ(engine::Random::Range(1125, 9999), draws[2]);  // the second call still drew
+    SettingsStore::OpenAt(scratch / "settings.db");          // a restart: it was saved at once
     EXPECT_EQ(Constants::GetPlayerID(), made);
 
     Store().SetString("Player", "Ana");

@@ -13,7 +13,7 @@ using testing_support::ScratchFolder;
 using Bytes = std::vector<uint8_t>;
 
 class FileIOTest : public ::testing::Test {
-  protected:
+protected:
     ScratchFolder scratch;
     LogCapture log;
 };

@@ -16,7 +16,7 @@ using testing_support::ScratchFolder;
 using Bytes = std::vector<uint8_t>;
 
 class PersistentDataTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Paths::SetDataDir(data.Path());
         RemoteTuning::Clear();

@@ -28,7 +28,9 @@ TEST(Singleton, MissingServiceGetsOneTemporaryInstanceWithOneWarning) {
     LogCapture log;
     auto* first = Services::Lonely::Instance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "No instance of Services::Lonely, a temporary one is created."), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "No instance of Services::Lonely, a temporary one is created."),
+              1);
     EXPECT_EQ(first->gameObject().name, "Temp Instance of Services::Lonely");
     EXPECT_TRUE(Services::Lonely::IsTemporaryInstance);
     EXPECT_FALSE(Services::Other::IsTemporaryInstance);  // state is per service type
@@ -44,7 +46,9 @@ TEST(Singleton, SecondInstanceRemovesItsComponentAndKeepsItsObject) {
     a.id = 1;
     engine::GameObject& bObject = scene.CreateObject("B");
     bObject.AddComponent<Services::Twin>();
-    EXPECT_EQ(log.Count(LogLevel::Error, "Another instance of Services::Twin is already exist! Destroying self..."), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "Another instance of Services::Twin is already exist! Destroying self..."),
+              1);
     EXPECT_EQ(bObject.GetComponent<Services::Twin>(), nullptr);
     EXPECT_EQ(Services::Twin::Instance(), &a);
     scene.RunFrames(1);

@@ -33,18 +33,23 @@ struct AdRig {
         auto& cardObject = scene.CreateObject("Card");
         cardObject.AddComponent<engine::ModalLayer>().onClose = [this] { card->Close(); };
         card = &cardObject.AddComponent<engine::HouseAdCard>();
-        card->countdown = &scene.CreateObject("Countdown", &cardObject).AddComponent<engine::Text>();
+        card->countdown =
+            &scene.CreateObject("Countdown", &cardObject).AddComponent<engine::Text>();
         card->reward = &scene.CreateObject("Reward", &cardObject).AddComponent<engine::Text>();
         card->rewardNames["golden_ball"] = "Golden Ball";
         cardObject.SetActive(false);
         scene.CreateObject("Host").AddComponent<engine::AdServiceHost>().card = card;
         service->Initialize(false);
-        service->AddRewardedListener([this](RewardedResult r, const engine::AdRequest& q) { results.push_back({r, q.itemId}); });
+        service->AddRewardedListener([this](RewardedResult r, const engine::AdRequest& q) {
+            results.push_back({r, q.itemId});
+        });
         service->AddImpressionListener([this](const engine::ImpressionData&) { ++impressions; });
         scene.RunFrames(1);
     }
     ~AdRig() { engine::RemoteTuning::Clear(); }
-    void Show(const std::string& id = "golden_ball") { service->ShowRewarded(AdCategory::Booster, AdPlacement::NormalLevel, id); }
+    void Show(const std::string& id = "golden_ball") {
+        service->ShowRewarded(AdCategory::Booster, AdPlacement::NormalLevel, id);
+    }
 };
 
 }  // namespace
@@ -69,7 +74,8 @@ TEST(HeadlessAdService, AnswersOnceAfterItsGameTimeAndShowsOneAdAtATime) {
 
 TEST(HeadlessAdService, TuningMakesAdsFailOrUnavailable) {
     {
-        AdRig<engine::HeadlessAdService> rig(nlohmann::json{{"house_ad_fails", true}, {"house_ad_seconds", 0}});
+        AdRig<engine::HeadlessAdService> rig(
+            nlohmann::json{{"house_ad_fails", true}, {"house_ad_seconds", 0}});
         rig.Show();
         rig.scene.RunFrames(2);
         ASSERT_EQ(rig.results.size(), 1u);
@@ -102,7 +108,7 @@ TEST(HouseAdCard, WatchedToTheEndInRealTimeItFinishesAndClosedEarlyItSkips) {
     rig.Show();
     rig.scene.RunFrames(30);
     EXPECT_TRUE(engine::ModalLayer::CloseTop());  // Escape
-    rig.card->Close();                            // and the close control after it: still one result
+    rig.card->Close();  // and the close control after it: still one result
     rig.scene.RunFrames(400);
     ASSERT_EQ(rig.results.size(), 2u);
     EXPECT_EQ(rig.results[1].first, RewardedResult::Skipped);
@@ -122,7 +128,8 @@ TEST(AdService, AnAdStillOnScreenWhenTheSceneEndsIsDroppedUnanswered) {
     std::vector<RewardedResult> results;
     {
         AdRig<engine::HeadlessAdService> rig;
-        rig.service->AddRewardedListener([&](RewardedResult r, const engine::AdRequest&) { results.push_back(r); });
+        rig.service->AddRewardedListener(
+            [&](RewardedResult r, const engine::AdRequest&) { results.push_back(r); });
         rig.Show();
     }
     EXPECT_TRUE(results.empty());

@@ -49,7 +49,8 @@ TEST(AudioChatter, TheSilencerGivesStderrBackAfterwards) {
         {
             engine::StderrSilencer quiet;
             std::fputs("library chatter\n", stderr);
-            if (write(STDERR_FILENO, "raw chatter\n", 12) != 12) std::fputs("write failed\n", stderr);
+            if (write(STDERR_FILENO, "raw chatter\n", 12) != 12)
+                std::fputs("write failed\n", stderr);
         }
         std::fputs("the game's line\n", stderr);
     });

@@ -15,7 +15,7 @@ using engine::AudioSource;
 
 // Sources on a mixer with no device: tests pull the mix themselves.
 class AudioSourceTest : public testing::Test {
-  protected:
+protected:
     std::vector<float> Mix(int frames) {
         std::vector<float> stereo(static_cast<std::size_t>(frames) * AudioMixer::kChannels);
         mixer.Mix(stereo.data(), frames);

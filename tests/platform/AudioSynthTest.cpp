@@ -36,9 +36,7 @@ float LargestStep(const std::vector<float>& samples) {
     return largest;
 }
 
-bool AllSilent(const AudioClip& clip) {
-    return clip.FrameCount() > 0 && clip.Peak() == 0.0f;
-}
+bool AllSilent(const AudioClip& clip) { return clip.FrameCount() > 0 && clip.Peak() == 0.0f; }
 
 // The period, in samples, at which the signal best matches itself.
 int StrongestPeriod(const std::vector<float>& samples, int shortest, int longest) {
@@ -180,7 +178,7 @@ TEST(AudioSynthTest, ABadRecipeCostsOneLineAndThatSoundOnly) {
 }
 
 class AudioSynthFileTest : public testing::Test {
-  protected:
+protected:
     // Each test in its own folder: ctest runs the tests of this fixture in parallel processes.
     void SetUp() override { folder_ = scratch_.Path(); }
     std::string Write(const std::string& text) {

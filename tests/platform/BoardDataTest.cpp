@@ -34,9 +34,7 @@ std::string ReadText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-BoardPart Part(const StaticShape& s) {
-    return BoardData::PartOf(s.userId);
-}
+BoardPart Part(const StaticShape& s) { return BoardData::PartOf(s.userId); }
 
 std::vector<StaticShape> OfPart(const std::vector<StaticShape>& shapes, BoardPart part) {
     std::vector<StaticShape> out;
@@ -53,7 +51,7 @@ float TopY(const StaticShape& s) {
 }
 
 class BoardCountTest : public ::testing::TestWithParam<int> {
-  protected:
+protected:
     int n = GetParam();
     std::vector<StaticShape> shapes = Board().StaticShapesFor(GetParam());
     float diameter = 2.0f * Board().ball.radius;
@@ -320,9 +318,7 @@ struct BadBoard {
     const char* message;
 };
 
-void PrintTo(const BadBoard& bad, std::ostream* out) {
-    *out << bad.name;
-}
+void PrintTo(const BadBoard& bad, std::ostream* out) { *out << bad.name; }
 
 class BadBoardTest : public ::testing::TestWithParam<BadBoard> {};
 

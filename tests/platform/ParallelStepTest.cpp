@@ -86,7 +86,8 @@ TEST(WorkerPool, RunsEveryItemOnceWhateverTheThreadCountAndAfterManyJobs) {
             for (int job = 0; job < 50; ++job) {
                 std::vector<std::atomic<int>> hits(count);
                 pool.Run(count, [&](size_t i) { hits[i].fetch_add(1); });
-                for (size_t i = 0; i < count; ++i) ASSERT_EQ(hits[i].load(), 1) << threads << " threads, item " << i;
+                for (size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(hits[i].load(), 1) << threads << " threads, item " << i;
             }
         }
     }

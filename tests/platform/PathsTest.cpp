@@ -13,7 +13,7 @@ using testing_support::ScopedEnv;
 using testing_support::ScratchFolder;
 
 class PathsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::Paths::Reset(); }
     void TearDown() override { engine::Paths::Reset(); }
     ScratchFolder scratch;
@@ -67,7 +67,8 @@ TEST_F(PathsTest, LocateAssetsTakesTheAskedThenTheBuildTreeThenTheInstalledFolde
     // src/ (installed into the source tree) hold installed copies; portable/ is a binary
     // copied beside an assets folder; bare/ holds nothing.
     ScratchFolder tree;
-    for (const char* dir : {"src/assets", "prefix/share/pinfall", "src/share/pinfall", "portable/assets", "asked"})
+    for (const char* dir :
+         {"src/assets", "prefix/share/pinfall", "src/share/pinfall", "portable/assets", "asked"})
         MakeAssets(tree, dir);
     tree.Write("out/tests/assets/game.json", "{}");  // not the game's assets: no board
     for (const char* dir : {"src/build", "src/bin", "prefix/bin", "bare/bin", "empty"})
@@ -84,18 +85,22 @@ TEST_F(PathsTest, LocateAssetsTakesTheAskedThenTheBuildTreeThenTheInstalledFolde
         bool found;
     };
     const Case cases[] = {
-        {"--assets wins", "asked", "prefix/share/pinfall", "src/build", "src/build", "asked", "--assets", true},
-        {"--assets is kept when empty", "empty", "asked", "src/build", "src/build", "empty", "--assets", false},
-        {"environment", nullptr, "asked", "prefix/bin", "src/build", "asked", "PINFALL_ASSETS_DIR", true},
+        {"--assets wins", "asked", "prefix/share/pinfall", "src/build", "src/build", "asked",
+         "--assets", true},
+        {"--assets is kept when empty", "empty", "asked", "src/build", "src/build", "empty",
+         "--assets", false},
+        {"environment", nullptr, "asked", "prefix/bin", "src/build", "asked", "PINFALL_ASSETS_DIR",
+         true},
         {"build inside the source tree", nullptr, nullptr, "src/build", "src/build", "src/assets",
          "beside the program in its build tree", true},
         {"test program of a build elsewhere", nullptr, nullptr, "out/tests", "out", "src/assets",
          "the source tree of this build", true},
-        {"installed", nullptr, nullptr, "prefix/bin", "out", "prefix/share/pinfall", "installed with the game", true},
-        {"installed into the source tree", nullptr, nullptr, "src/bin", "src/build", "src/share/pinfall",
+        {"installed", nullptr, nullptr, "prefix/bin", "out", "prefix/share/pinfall",
          "installed with the game", true},
-        {"copied beside its assets", nullptr, nullptr, "portable", "out", "portable/assets", "beside the program",
-         true},
+        {"installed into the source tree", nullptr, nullptr, "src/bin", "src/build",
+         "src/share/pinfall", "installed with the game", true},
+        {"copied beside its assets", nullptr, nullptr, "portable", "out", "portable/assets",
+         "beside the program", true},
         {"nowhere", nullptr, nullptr, "bare/bin", "out", "bare/share/pinfall", "not found", false},
     };
     for (const Case& c : cases) {
@@ -121,9 +126,11 @@ TEST_F(PathsTest, ReportAssetsDirNamesTheFolderOrSaysItDoesNotHoldTheAssets) {
         LogCapture log;
         const fs::path dir = engine::Paths::AssetsDir();
         EXPECT_EQ(fs::weakly_canonical(dir), fs::weakly_canonical(PINFALL_SOURCE_ASSETS));
-        EXPECT_TRUE(log.entries.empty()) << "finding the folder is silent; the game reports it once at start";
+        EXPECT_TRUE(log.entries.empty())
+            << "finding the folder is silent; the game reports it once at start";
         engine::Paths::ReportAssetsDir();
-        EXPECT_EQ(log.Count(engine::LogLevel::Info, "Game assets: " + dir.string() + " (the source tree of this build)"),
+        EXPECT_EQ(log.Count(engine::LogLevel::Info,
+                            "Game assets: " + dir.string() + " (the source tree of this build)"),
                   1);
     }
     {
@@ -131,8 +138,9 @@ TEST_F(PathsTest, ReportAssetsDirNamesTheFolderOrSaysItDoesNotHoldTheAssets) {
         engine::Paths::SetAssetsDir(scratch.Path());
         EXPECT_EQ(engine::Paths::AssetsDir(), scratch.Path());
         engine::Paths::ReportAssetsDir();
-        EXPECT_EQ(log.Count(engine::LogLevel::Error,
-                            "The game's assets are not in " + scratch.Path().string() + " (given by --assets)"),
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "The game's assets are not in " +
+                                                         scratch.Path().string() +
+                                                         " (given by --assets)"),
                   1);
     }
     {
@@ -155,7 +163,8 @@ TEST_F(PathsTest, LocateAssetsListsEveryFolderItTriedWhenNoneHoldsTheAssets) {
     const auto where = engine::Paths::LocateAssets(search);
     EXPECT_FALSE(where.found);
     // Each folder once, in the order tried: this is the list the error line names.
-    const std::vector<fs::path> looked{tree / "assets", tree / "src/assets", tree / "share/pinfall"};
+    const std::vector<fs::path> looked{tree / "assets", tree / "src/assets",
+                                       tree / "share/pinfall"};
     EXPECT_EQ(where.looked, looked);
     EXPECT_EQ(where.dir, tree / "share/pinfall");
 }

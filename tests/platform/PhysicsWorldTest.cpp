@@ -48,7 +48,7 @@ constexpr uint32_t kFloor = 10, kPin = 20, kLine = 30;
 
 // A floor, a pin off to the side and a sensor strip across the fall line.
 class SmallWorldTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<StaticShape> Board(bool withLine) const {
         std::vector<StaticShape> board = {Box(-2.0f, -1.0f, 2.0f, 0.0f, kFloor),
                                           Circle(1.5f, 1.0f, 0.1f, kPin)};
@@ -263,7 +263,7 @@ std::vector<float> TestStarts(int count) {
 // Runs one world: `noise` balls spawned at random steps and removed on landing, and the test
 // balls, each added at its own step. Returns the test balls' landings.
 class Flights {
-  public:
+public:
     Flights(int slots) : world_(Board().physics, Board().StaticShapesFor(slots)) {}
 
     void AddTest(float x, int atStep) { plans_.push_back({x, atStep, true}); }
@@ -324,7 +324,7 @@ class Flights {
     }
     int FewestOthersAtTestStart() const { return fewestOthers_; }
 
-  private:
+private:
     struct Plan {
         float x;
         int step;

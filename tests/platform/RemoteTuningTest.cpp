@@ -15,7 +15,7 @@ using testing_support::ScopedEnv;
 using testing_support::ScratchFolder;
 
 class RemoteTuningTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { RemoteTuning::Clear(); }
     void TearDown() override { RemoteTuning::Clear(); }
 

@@ -49,7 +49,7 @@ std::vector<Chunk> ParseChunks(const std::vector<std::uint8_t>& png) {
 /// A small inflater for what the writer emits (stored and fixed-Huffman blocks), so the round
 /// trip checks the compressed bytes themselves and not only the framing.
 class Inflater {
-  public:
+public:
     explicit Inflater(const std::vector<std::uint8_t>& zlib) : in_(zlib) {}
 
     bool Run(std::vector<std::uint8_t>& out) {
@@ -77,7 +77,7 @@ class Inflater {
         return byte + 4 == in_.size() && Read32(in_, byte) == PngWriter::Adler32(out);
     }
 
-  private:
+private:
     int Bits(int count) {
         int value = 0;
         for (int i = 0; i < count; ++i, ++pos_) {

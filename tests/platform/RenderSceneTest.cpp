@@ -24,15 +24,13 @@ using namespace engine;
 
 // Fontconfig leaks a little while it parses its configuration files, once per process; that is
 // not ours to free, so the leak checker of the sanitizer build is told to skip it.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
 /// Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -47,7 +45,7 @@ class ScopedEnv {
             unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -66,7 +64,7 @@ constexpr Color kBackground{0.1f, 0.1f, 0.1f, 1};
 
 /// One offscreen window for the whole suite: the first frames compile shaders.
 class OffscreenRender : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
         auto opened = GameWindow::Open({.hidden = true});
@@ -173,7 +171,8 @@ TEST_F(OffscreenRender, ShadedDiscsAreLitSpheresInTheirColourAndACrowdIsOneCall)
     glow.look = engine::DiscLook::Glow;
     scene.RunFrames(1);
     RgbaImage image = Render();
-    const Rgba lit = PixelAt(image, 348 - 20, 1344 + 20), shade = PixelAt(image, 348 + 30, 1344 - 30);
+    const Rgba lit = PixelAt(image, 348 - 20, 1344 + 20),
+               shade = PixelAt(image, 348 + 30, 1344 - 30);
     EXPECT_GT(lit.r, shade.r + 40) << "the upper left is lit";
     EXPECT_GT(shade.r, 2 * shade.g) << "the dark side keeps the ball's colour";
     const Rgba spot = PixelAt(image, 348 - 21, 1344 + 24);
@@ -185,7 +184,9 @@ TEST_F(OffscreenRender, ShadedDiscsAreLitSpheresInTheirColourAndACrowdIsOneCall)
     EXPECT_GT(mid, rim);
     EXPECT_LT(rim, 45);
 
-    for (int i = 0; i < 500; ++i) Ball({-2 + 0.008f * i, -1, 0}, 0.05f, {0.3f, 0.9f, 0.4f, 1}).look = engine::DiscLook::Shaded;
+    for (int i = 0; i < 500; ++i)
+        Ball({-2 + 0.008f * i, -1, 0}, 0.05f, {0.3f, 0.9f, 0.4f, 1}).look =
+            engine::DiscLook::Shaded;
     scene.RunFrames(1);
     window_->DrawFrame(scene);
     const engine::RenderStats& stats = window_->Renderer().LastFrame();
@@ -195,14 +196,16 @@ TEST_F(OffscreenRender, ShadedDiscsAreLitSpheresInTheirColourAndACrowdIsOneCall)
 
 // Each face is the wanted family when it is installed; a missing one falls back to DejaVu.
 TEST(FontLibrary, PrefersTheGamesFacesAndFallsBackToDejaVu) {
-    const std::string fallback = engine::FontLibrary::FirstInstalled({"No Such Face Pinfall:style=Bold", "DejaVu Sans:style=Bold"});
+    const std::string fallback = engine::FontLibrary::FirstInstalled(
+        {"No Such Face Pinfall:style=Bold", "DejaVu Sans:style=Bold"});
     EXPECT_NE(fallback.find("DejaVuSans-Bold"), std::string::npos) << fallback;
     EXPECT_TRUE(engine::FontLibrary::FirstInstalled({}).empty());
     engine::FontLibrary fonts;
     for (bool display : {false, true})
         for (bool condensed : {false, true})
             for (bool bold : {false, true}) EXPECT_TRUE(fonts.Available(bold, condensed, display));
-    const std::string inter = engine::FontLibrary::FirstInstalled({"Inter:style=Bold", "DejaVu Sans:style=Bold"});
+    const std::string inter =
+        engine::FontLibrary::FirstInstalled({"Inter:style=Bold", "DejaVu Sans:style=Bold"});
     if (inter.find("Inter") == std::string::npos) GTEST_SKIP() << "fonts-inter is not installed";
     EXPECT_EQ(fonts.File(true), inter);
     EXPECT_NE(fonts.File(true, true).find("Bebas"), std::string::npos);
@@ -218,7 +221,7 @@ TEST_F(OffscreenRender, UiImagesFollowSortingOrderThenSceneOrderAndDimDisabledBu
     live.gameObject().AddComponent<Button>().targetGraphic = &live;
     Image& off = Panel({700, 800}, {200, 100}, {1, 1, 1, 1});
     off.gameObject().AddComponent<Button>().interactable = false;  // dims its own image
-    Text& offLabel = Label({700, 800}, {200, 100}, "OK", 60);  // and the label on it
+    Text& offLabel = Label({700, 800}, {200, 100}, "OK", 60);      // and the label on it
     offLabel.gameObject().SetParent(&off.gameObject());
     offLabel.gameObject().localPosition = {0, 0, 0};
     offLabel.color = {1, 0, 0, 1};
@@ -301,7 +304,8 @@ TEST_F(OffscreenRender, TextsLongerThanTheirLimitShrinkToFitAndShortOnesKeepThei
     auto extent = [](const RgbaImage& image, float y) {  // bright columns on a row band
         int lo = 1080, hi = -1;
         for (int x = 0; x < 1080; ++x)
-            if (BrightPixels(image, float(x), y - 50, float(x + 1), y + 50) > 0) lo = std::min(lo, x), hi = std::max(hi, x);
+            if (BrightPixels(image, float(x), y - 50, float(x + 1), y + 50) > 0)
+                lo = std::min(lo, x), hi = std::max(hi, x);
         return std::pair{lo, hi};
     };
     Label({540, 1500}, {1000, 120}, "1,234,567,890", 80);
@@ -312,8 +316,8 @@ TEST_F(OffscreenRender, TextsLongerThanTheirLimitShrinkToFitAndShortOnesKeepThei
     Label({540, 600}, {1000, 120}, "12", 80);
     auto& world = scene.CreateObject("SlotLabel").AddComponent<Text>();
     world.text = "1000x";
-    world.fontSize = 50;  // 96 canvas units at this camera
-    world.maxWidth = 60;  // 115 canvas units
+    world.fontSize = 50;                            // 96 canvas units at this camera
+    world.maxWidth = 60;                            // 115 canvas units
     world.gameObject().localPosition = {0, -3, 0};  // canvas y 384
     scene.RunFrames(1);
 
@@ -348,15 +352,16 @@ TEST_F(OffscreenRender, WorldTextsScaleWithTheCamera) {
 TEST_F(OffscreenRender, ACrowdOfTextsOnOnePageIsOneCallAndLooksAsEachAlone) {
     std::vector<Text*> crowd;
     for (int i = 0; i < 40; ++i) {
-        Text& t = Label({140.0f + (i % 4) * 270, 200.0f + (i / 4) * 160}, {260, 100}, "+$" + std::to_string(i * 37 + 5), 56);
-        t.color = std::array<Color, 4>{Color{1, 1, 1, 1}, Color{1, 0.3f, 0.2f, 1}, Color{1, 0.9f, 0.2f, 1},
-                                       Color{0.3f, 1, 0.4f, 0.5f}}[i % 4];
+        Text& t = Label({140.0f + (i % 4) * 270, 200.0f + (i / 4) * 160}, {260, 100},
+                        "+$" + std::to_string(i * 37 + 5), 56);
+        t.color = std::array<Color, 4>{Color{1, 1, 1, 1}, Color{1, 0.3f, 0.2f, 1},
+                                       Color{1, 0.9f, 0.2f, 1}, Color{0.3f, 1, 0.4f, 0.5f}}[i % 4];
         if (i % 2) t.shadow = {0, 0, 0, 0.6f};
         if (i % 4 >= 2) t.outline = {0.1f, 0.1f, 0.4f, 1};
         crowd.push_back(&t);
     }
     scene.RunFrames(1);
-    window_->Renderer().Texts().Clear();  // pages left by earlier tests have room here and there
+    window_->Renderer().Texts().Clear();    // pages left by earlier tests have room here and there
     const RgbaImage firstFrame = Render();  // new strings: each from its own texture
     const int firstCalls = window_->Renderer().LastFrame().drawCalls;
     EXPECT_EQ(window_->Renderer().Texts().Pages(), 0) << "no page is written while the frame draws";
@@ -364,7 +369,8 @@ TEST_F(OffscreenRender, ACrowdOfTextsOnOnePageIsOneCallAndLooksAsEachAlone) {
     ASSERT_EQ(window_->Renderer().Texts().Pages(), 1);
     const int crowdCalls = window_->Renderer().LastFrame().drawCalls;
     EXPECT_GT(firstCalls, crowdCalls);
-    EXPECT_TRUE(std::equal(all.pixels.begin(), all.pixels.end(), firstFrame.pixels.begin(), firstFrame.pixels.end()))
+    EXPECT_TRUE(std::equal(all.pixels.begin(), all.pixels.end(), firstFrame.pixels.begin(),
+                           firstFrame.pixels.end()))
         << "a text looks the same from its own texture and from the page";
 
     for (std::size_t i = 0; i < crowd.size(); ++i) {
@@ -373,13 +379,15 @@ TEST_F(OffscreenRender, ACrowdOfTextsOnOnePageIsOneCallAndLooksAsEachAlone) {
         window_->Renderer().Texts().Clear();
         const RgbaImage alone = Render();
         if (i == 0) {
-            EXPECT_EQ(crowdCalls, window_->Renderer().LastFrame().drawCalls) << "forty texts, one call like one text";
+            EXPECT_EQ(crowdCalls, window_->Renderer().LastFrame().drawCalls)
+                << "forty texts, one call like one text";
         }
         const Vec3 c = crowd[i]->gameObject().Position();
         int inked = 0, differ = 0;
         for (float y = c.y - 75; y < c.y + 75; ++y)
             for (float x = c.x - 130; x < c.x + 130; ++x) {
-                const Rgba p = PixelAt(all, x, y), q = PixelAt(alone, x, y), bg = PixelAt(alone, 0, 0);
+                const Rgba p = PixelAt(all, x, y), q = PixelAt(alone, x, y),
+                           bg = PixelAt(alone, 0, 0);
                 if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
                 if (q.r != bg.r || q.g != bg.g || q.b != bg.b) ++inked;
             }
@@ -396,7 +404,8 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cache.Get(key("k0")), first) << "a second lookup is a hit";
     EXPECT_NE(cache.Get(TextKey{"k0", 20, true}), first) << "bold is an image of its own";
-    EXPECT_EQ(cache.Get(TextKey{"k0", 20, false, {255, 0, 0, 255}}), first) << "a plain text's colour is tinted, not stored";
+    EXPECT_EQ(cache.Get(TextKey{"k0", 20, false, {255, 0, 0, 255}}), first)
+        << "a plain text's colour is tinted, not stored";
 
     // A new string is drawn from a texture of its own in its first frame, then moves onto a page
     // when the next frame starts; the image handed out stays the same entry.
@@ -422,7 +431,8 @@ TEST_F(OffscreenRender, FullTextPagesStartAnotherAndTheLeastRecentlyUsedPageIsRe
         EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 128 && r.y + r.h <= 128) << old[i].first;
         for (std::size_t j = 0; j < i; ++j)
             if (old[j].second->page == old[i].second->page) {
-                EXPECT_FALSE(SDL_HasIntersection(&r, &old[j].second->source)) << old[i].first << " over " << old[j].first;
+                EXPECT_FALSE(SDL_HasIntersection(&r, &old[j].second->source))
+                    << old[i].first << " over " << old[j].first;
             }
     }
 
@@ -461,7 +471,8 @@ TEST_F(OffscreenRender, TextsThatChangeEveryFrameStayWithinThePageLimit) {
     for (int frame = 0; frame < 2000; ++frame) {
         cache.NextFrame();
         label = cache.Get(TextKey{"SCORE", 20});  // on screen all along
-        ASSERT_NE(cache.Get(TextKey{std::to_string(frame * 7919), 20, true}), nullptr);  // a count-up
+        ASSERT_NE(cache.Get(TextKey{std::to_string(frame * 7919), 20, true}),
+                  nullptr);  // a count-up
         ASSERT_NE(label, nullptr);
         ASSERT_LE(cache.Pages(), 3) << "at most one extra page, for one frame";
     }

@@ -10,7 +10,8 @@ using engine::Scene;
 namespace {
 
 struct Counter : engine::ComponentBase<Counter> {
-    int awakes = 0, enables = 0, starts = 0, updates = 0, fixedSteps = 0, disables = 0, destroys = 0;
+    int awakes = 0, enables = 0, starts = 0, updates = 0, fixedSteps = 0, disables = 0,
+        destroys = 0;
     int* destroyedFlag = nullptr;
     void Awake() override { ++awakes; }
     void OnEnable() override { ++enables; }
@@ -149,7 +150,10 @@ TEST(SceneObjects, CloneCopiesSubtreeAndRemapsInnerReferences) {
         GameObject* glow = nullptr;
         GameObject* outside = nullptr;
         int value = 0;
-        void RemapReferences(const engine::CloneMap& map) override { engine::RemapRef(glow, map); engine::RemapRef(outside, map); }
+        void RemapReferences(const engine::CloneMap& map) override {
+            engine::RemapRef(glow, map);
+            engine::RemapRef(outside, map);
+        }
     };
     Scene scene;
     GameObject& other = scene.CreateObject("Other");
@@ -174,7 +178,7 @@ TEST(SceneObjects, CloneCopiesSubtreeAndRemapsInnerReferences) {
     ASSERT_EQ(copy.ChildCount(), 1);
     EXPECT_EQ(copied->glow, copy.Child(0));  // points into the copy
     EXPECT_FALSE(copied->glow->ActiveSelf());
-    EXPECT_EQ(copied->outside, &other);      // outside references stay
+    EXPECT_EQ(copied->outside, &other);  // outside references stay
 }
 
 TEST(SceneObjects, WorldPositionFollowsParentScaleAndPosition) {
@@ -199,14 +203,17 @@ TEST(Tweens, ChainedTweenStartsFromWhereThingsAreAndKillStops) {
     std::vector<float> seen;
     scene.Tweens().Scale(object, {0.5f, 0.5f, 0.5f}, 0.15f)->OnComplete([&] {
         seen.push_back(object.localScale.x);
-        scene.Tweens().Scale(object, {1, 1, 1}, 0.05f)->OnComplete([&] { seen.push_back(object.localScale.x); });
+        scene.Tweens().Scale(object, {1, 1, 1}, 0.05f)->OnComplete([&] {
+            seen.push_back(object.localScale.x);
+        });
     });
     scene.RunFor(0.5f);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_FLOAT_EQ(seen[0], 0.5f);
     EXPECT_FLOAT_EQ(seen[1], 1.0f);
 
-    auto tween = scene.Tweens().Float([] { return 0.0f; }, [&](float v) { seen.push_back(v); }, 1.0f, 1.0f);
+    auto tween =
+        scene.Tweens().Float([] { return 0.0f; }, [&](float v) { seen.push_back(v); }, 1.0f, 1.0f);
     scene.RunFrames(2);
     tween->Kill();
     const size_t n = seen.size();

@@ -46,7 +46,8 @@ TEST(SceneWalk, ActiveInHierarchyFollowsEveryActivationReparentingAndClone) {
     GameObject& other = scene.CreateObject("other");
     std::vector<GameObject*> all{&root, &a, &b, &c, &other};
     auto check = [&](const char* step) {
-        for (GameObject* o : all) EXPECT_EQ(o->ActiveInHierarchy(), WalkedActive(*o)) << step << ": " << o->name;
+        for (GameObject* o : all)
+            EXPECT_EQ(o->ActiveInHierarchy(), WalkedActive(*o)) << step << ": " << o->name;
     };
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"root off", [&] { root.SetActive(false); }},

@@ -16,7 +16,7 @@ namespace testing_support {
 /// A fresh folder under the system temp folder, removed with its contents. Tests run in
 /// parallel processes, so each one works in its own folder.
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "pinfall-test-XXXXXX").string();
@@ -41,7 +41,7 @@ class ScratchFolder {
         return file;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -53,7 +53,7 @@ inline std::string FileBytes(const std::filesystem::path& path) {
 
 /// Sets or unsets an environment variable for the life of the object.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         Apply(value);
@@ -62,7 +62,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     void Apply(const std::optional<std::string>& value) {
         if (value) {
             setenv(name_.c_str(), value->c_str(), 1);

@@ -57,7 +57,7 @@ void WriteRealDatabase(const fs::path& path) {
 }
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         SettingsStore::CloseShared();
         engine::Paths::Reset();

@@ -64,12 +64,13 @@ TEST(StoreMisuse, AReadOnlyFolderIsPlayedFromItsStoredValuesAndSaysOnceThatNothi
             store.SetString("Money", std::to_string(9805 - drop));
             if (store.Save()) return 5;
         }
-        if (log.entries.size() != 1) return 6;  // not a line per drop
+        if (log.entries.size() != 1) return 6;                 // not a line per drop
         if (store.GetString("Money", "") != "9706") return 7;  // play goes on in memory
         return 0;
     });
     EXPECT_EQ(failedStep, 0);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);  // nothing moved aside
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}),
+              1);  // nothing moved aside
     SettingsStore after(db);
     EXPECT_EQ(after.GetString("Money", ""), "9805");
 }

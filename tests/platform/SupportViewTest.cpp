@@ -26,8 +26,10 @@ struct Support : ::testing::Test {
 
     std::filesystem::path Handler(int exitCode) {
         const auto path = scratch / ("opener" + std::to_string(exitCode));
-        std::ofstream(path) << "#!/bin/sh\necho \"$#\" > " << (scratch / "args.tmp").string() << "\nfor a in \"$@\"; do echo \"$a\" >> "
-                            << (scratch / "args.tmp").string() << "; done\nmv " << (scratch / "args.tmp").string() << " "
+        std::ofstream(path) << "#!/bin/sh\necho \"$#\" > " << (scratch / "args.tmp").string()
+                            << "\nfor a in \"$@\"; do echo \"$a\" >> "
+                            << (scratch / "args.tmp").string() << "; done\nmv "
+                            << (scratch / "args.tmp").string() << " "
                             << (scratch / "args.txt").string() << "\nexit " << exitCode << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
@@ -43,7 +45,8 @@ struct Support : ::testing::Test {
     /// Frames until the handler has ended (as the game polls it), or 20 s.
     void RunUntilHandled() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (view->opener.Poll() == engine::UrlOpener::State::Running && std::chrono::steady_clock::now() < until)
+        while (view->opener.Poll() == engine::UrlOpener::State::Running &&
+               std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         scene.RunFrames(1);
     }
@@ -59,14 +62,16 @@ struct Support : ::testing::Test {
 }  // namespace
 
 TEST(SupportAddress, OnlyAPlainAddressIsHandedOn) {
-    for (const char* good : {"help@pinfall.example", "first.last+tag@mail.example.org", "a_b-c@x-y.io"})
+    for (const char* good :
+         {"help@pinfall.example", "first.last+tag@mail.example.org", "a_b-c@x-y.io"})
         EXPECT_TRUE(SupportView::IsPlainAddress(good)) << good;
-    for (const char* bad : {"", "help", "help@", "@pinfall.example", "help@localhost", "a@b@c.d", "a b@c.d",
-                            "a@b.c?cc=other@x.y", "a@b.c&body=hi", "a@b..c", "a@-b.c", "a@b-.c", "a@b.c.", "\"a\"@b.c",
-                            "-a@b.c\n", "a%40@b.c", "a@b.c/x"})
+    for (const char* bad : {"", "help", "help@", "@pinfall.example", "help@localhost", "a@b@c.d",
+                            "a b@c.d", "a@b.c?cc=other@x.y", "a@b.c&body=hi", "a@b..c", "a@-b.c",
+                            "a@b-.c", "a@b.c.", "\"a\"@b.c", "-a@b.c\n", "a%40@b.c", "a@b.c/x"})
         EXPECT_FALSE(SupportView::IsPlainAddress(bad)) << bad;
     EXPECT_EQ(SupportView::MailtoUrl("a@b.c", "", ""), "mailto:a@b.c?subject=&body=");
-    EXPECT_EQ(SupportView::MailtoUrl("a@b.c", "Hi & bye", "x=1?"), "mailto:a@b.c?subject=Hi%20%26%20bye&body=x%3D1%3F");
+    EXPECT_EQ(SupportView::MailtoUrl("a@b.c", "Hi & bye", "x=1?"),
+              "mailto:a@b.c?subject=Hi%20%26%20bye&body=x%3D1%3F");
 }
 
 // The handler is started directly with the link as its one argument: no shell ever reads it.
@@ -93,7 +98,8 @@ TEST_F(Support, WithoutAMailClientTheGameSaysWhereToWriteInOneLine) {
          "No mail app opened. Write to help@pinfall.example", false},
         {"the handler finds no mail client", Handler(3).string(), "help@pinfall.example",
          "No mail app opened. Write to help@pinfall.example", true},
-        {"a bad address", Handler(0).string(), "help@pinfall.example?bcc=x@y.z", "Contact is not available right now", false},
+        {"a bad address", Handler(0).string(), "help@pinfall.example?bcc=x@y.z",
+         "Contact is not available right now", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,7 +112,8 @@ TEST_F(Support, WithoutAMailClientTheGameSaysWhereToWriteInOneLine) {
         EXPECT_EQ(std::filesystem::exists(scratch / "args.txt"), c.handlerRuns);
         EXPECT_TRUE(NoteShown());
         EXPECT_EQ(note->text, c.noteText);
-        ASSERT_EQ(log.entries.size(), c.handlerRuns ? 2u : 1u);  // the hand-over, then why it failed
+        ASSERT_EQ(log.entries.size(),
+                  c.handlerRuns ? 2u : 1u);  // the hand-over, then why it failed
         EXPECT_EQ(log.entries.back().level, engine::LogLevel::Warning);
         view->HideNote();
     }

@@ -32,16 +32,23 @@ std::string Bytes(std::initializer_list<int> values) {
 
 std::vector<Sample> ConformanceSet() {
     std::vector<Sample> set;
-    auto y = [&](std::string name, std::string bytes) { set.push_back({"y_" + name, std::move(bytes), Verdict::Accept}); };
-    auto n = [&](std::string name, std::string bytes) { set.push_back({"n_" + name, std::move(bytes), Verdict::Reject}); };
-    auto i = [&](std::string name, std::string bytes) { set.push_back({"i_" + name, std::move(bytes), Verdict::Either}); };
+    auto y = [&](std::string name, std::string bytes) {
+        set.push_back({"y_" + name, std::move(bytes), Verdict::Accept});
+    };
+    auto n = [&](std::string name, std::string bytes) {
+        set.push_back({"n_" + name, std::move(bytes), Verdict::Reject});
+    };
+    auto i = [&](std::string name, std::string bytes) {
+        set.push_back({"i_" + name, std::move(bytes), Verdict::Either});
+    };
 
     // Must parse.
     y("object_empty", "{}");
     y("object_simple", R"({"a":[]})");
     y("object_duplicated_key", R"({"a":"b","a":"c"})");
     y("object_empty_key", R"({"":0})");
-    y("object_long_strings", "{\"" + std::string(5000, 'x') + "\":\"" + std::string(5000, 'y') + "\"}");
+    y("object_long_strings",
+      "{\"" + std::string(5000, 'x') + "\":\"" + std::string(5000, 'y') + "\"}");
     y("object_with_newlines", "{\n\"a\": \"b\"\n}");
     y("structure_whitespace", " \t\r\n{ \"a\" : 1 } \t\r\n");
     y("structure_nested", R"({"a":{"b":{"c":[1,[2,[3]]]}}})");
@@ -119,23 +126,28 @@ std::vector<Sample> ConformanceSet() {
         for (int k = 0; k < 100000; ++k) s += "{\"a\":";
         return s;
     }());
-    n("structure_deep_but_closed", "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}");
+    n("structure_deep_but_closed",
+      "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}");
     n("binary_png_header", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
     // Every cut of a valid file is truncated input.
-    const std::string whole = R"({"low_percantage":5,"title":"Pin\u00e9","list":[1.5e3,true,null],"r":{"XValue":2}})";
-    for (size_t cut = 1; cut < whole.size(); ++cut) n("truncated_at_" + std::to_string(cut), whole.substr(0, cut));
+    const std::string whole =
+        R"({"low_percantage":5,"title":"Pin\u00e9","list":[1.5e3,true,null],"r":{"XValue":2}})";
+    for (size_t cut = 1; cut < whole.size(); ++cut)
+        n("truncated_at_" + std::to_string(cut), whole.substr(0, cut));
 
     // Either way.
     i("utf8_bom", "\xef\xbb\xbf{}");
     i("number_400_digits", "{\"n\":" + std::string(400, '9') + "}");
     i("number_huge_exponent", R"({"n":1e99999})");
     i("number_very_precise", "{\"n\":0." + std::string(500, '1') + "}");
-    i("structure_500_nested_arrays", "{\"a\":" + std::string(500, '[') + std::string(500, ']') + "}");
+    i("structure_500_nested_arrays",
+      "{\"a\":" + std::string(500, '[') + std::string(500, ']') + "}");
     i("structure_60_nested_arrays", "{\"a\":" + std::string(60, '[') + std::string(60, ']') + "}");
     i("string_escaped_noncharacter", R"({"s":"\uffff"})");
     i("object_many_keys", [] {
         std::string s = "{";
-        for (int k = 0; k < 20000; ++k) s += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(k);
+        for (int k = 0; k < 20000; ++k)
+            s += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(k);
         return s + "}";
     }());
     return set;
@@ -178,8 +190,10 @@ TEST(TuningConformance, EveryTextIsReadWithoutACrashAndEveryRefusalIsOneLine) {
         }
         EXPECT_EQ(RemoteTuning::GetInt("absent", 7), 7);
     }
-    std::printf("tuning conformance: %d must-accept objects loaded, %d must-reject refused, %d either way read\n", accepted,
-                refused, either);
+    std::printf(
+        "tuning conformance: %d must-accept objects loaded, %d must-reject refused, %d either way "
+        "read\n",
+        accepted, refused, either);
     RemoteTuning::Clear();
 }
 

@@ -16,7 +16,7 @@ using testing_support::LogCapture;
 using testing_support::ScratchFolder;
 
 class TuningInputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { RemoteTuning::Clear(); }
     void TearDown() override { RemoteTuning::Clear(); }
 
@@ -42,7 +42,8 @@ TEST_F(TuningInputTest, NumbersThatOverflowAndRunawayNestingAreRefusedNotThrown)
         {R"({"unused": 1e400})", "number overflow"},
         {R"({"low_percantage": 5, "unused": -1e400})", "number overflow"},
         {"{\"unused\": " + std::string(400, '9') + "}", ""},  // a 400-digit whole number
-        {"{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper"},
+        {"{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper"},
         {std::string(100000, '['), ""},
     };
     for (const auto& [bytes, reason] : files) {

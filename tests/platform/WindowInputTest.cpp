@@ -60,7 +60,7 @@ TEST(WindowLetterbox, CanvasPointsRoundTripThroughTheOutput) {
 
 /// Two overlapping buttons on a canvas, the second drawn above the first.
 class WindowButtons : public testing::Test {
-  protected:
+protected:
     WindowButtons() {
         canvas.AddComponent<Canvas>();
         lower = &MakeButton("Lower", {500, 500}, {400, 400}, 0, lowerPresses);

@@ -33,22 +33,26 @@ float Gap(const Color& a, const Color& b) {
 }  // namespace
 
 TEST(SlotHeat, ColoursFollowTheMultiplierOnALogScaleAndStayWithinTheRamp) {
-    const SlotHeat::Ramp ramp = {{0.5f, {0, 0, 1, 1}}, {1, {0, 1, 0, 1}}, {10, {1, 0, 0, 1}}, {100, {1, 0, 1, 1}}};
+    const SlotHeat::Ramp ramp = {
+        {0.5f, {0, 0, 1, 1}}, {1, {0, 1, 0, 1}}, {10, {1, 0, 0, 1}}, {100, {1, 0, 1, 1}}};
     struct Case {
         float multiplier;
         Color expected;
     } cases[] = {
-        {0.1f, {0, 0, 1, 1}},       // below the first stop: its colour
-        {0.5f, {0, 0, 1, 1}},       {1, {0, 1, 0, 1}},
+        {0.1f, {0, 0, 1, 1}},  // below the first stop: its colour
+        {0.5f, {0, 0, 1, 1}},
+        {1, {0, 1, 0, 1}},
         {std::sqrt(10.0f), {0.5f, 0.5f, 0, 1}},  // half way on the log scale
-        {10, {1, 0, 0, 1}},         {5000, {1, 0, 1, 1}},  // above the last stop
+        {10, {1, 0, 0, 1}},
+        {5000, {1, 0, 1, 1}},  // above the last stop
     };
-    for (const Case& c : cases) EXPECT_LT(Gap(SlotHeat::HeatColor(c.multiplier, ramp), c.expected), 0.01f) << c.multiplier;
+    for (const Case& c : cases)
+        EXPECT_LT(Gap(SlotHeat::HeatColor(c.multiplier, ramp), c.expected), 0.01f) << c.multiplier;
     // 1.5x, 3x and 10x read apart: each is clearly another colour.
     EXPECT_GT(Gap(SlotHeat::HeatColor(1.5f, ramp), SlotHeat::HeatColor(3, ramp)), 0.2f);
     EXPECT_GT(Gap(SlotHeat::HeatColor(3, ramp), SlotHeat::HeatColor(10, ramp)), 0.2f);
     EXPECT_EQ(SlotHeat::HeatColor(std::nanf(""), ramp).b, 1.0f);  // a broken value: the first stop
-    EXPECT_EQ(SlotHeat::HeatColor(3, {}).r, 1.0f);                  // no ramp: white
+    EXPECT_EQ(SlotHeat::HeatColor(3, {}).r, 1.0f);                // no ramp: white
 }
 
 TEST(BetButtonLooks, HalvingAndDoublingAreShownUsableOnlyWhereTheyChangeTheBet) {
@@ -56,16 +60,18 @@ TEST(BetButtonLooks, HalvingAndDoublingAreShownUsableOnlyWhereTheyChangeTheBet) 
         int bet, balance;
         bool halves, doubles;
     } cases[] = {
-        {50, 10000, false, true},    // the smallest bet
-        {75, 10000, true, true},     // 37 is raised to 50: still a change
-        {400, 400, true, false},     // the whole balance
-        {400, 500, true, true},      // doubling stops at the balance, still a change
-        {30, 30, false, false},      // a wallet under the smallest bet
-        {0, 0, false, false},        // an empty wallet
+        {50, 10000, false, true},  // the smallest bet
+        {75, 10000, true, true},   // 37 is raised to 50: still a change
+        {400, 400, true, false},   // the whole balance
+        {400, 500, true, true},    // doubling stops at the balance, still a change
+        {30, 30, false, false},    // a wallet under the smallest bet
+        {0, 0, false, false},      // an empty wallet
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BetButtonLooks::HalvingChanges(c.bet, c.balance), c.halves) << c.bet << "/" << c.balance;
-        EXPECT_EQ(BetButtonLooks::DoublingChanges(c.bet, c.balance), c.doubles) << c.bet << "/" << c.balance;
+        EXPECT_EQ(BetButtonLooks::HalvingChanges(c.bet, c.balance), c.halves)
+            << c.bet << "/" << c.balance;
+        EXPECT_EQ(BetButtonLooks::DoublingChanges(c.bet, c.balance), c.doubles)
+            << c.bet << "/" << c.balance;
     }
 }
 
@@ -89,7 +95,8 @@ TEST(PlayStats, CountsDropsStakesPaymentsTheBiggestWinAndTheLastMultipliers) {
     EXPECT_EQ(behind.Profit(), BigInt(-80));
 }
 
-TEST(AutoDropToggle, DropsAtItsRateThroughTheDropButtonWaitsUnderPopupsAndStopsWhenTheWalletIsEmpty) {
+TEST(AutoDropToggle,
+     DropsAtItsRateThroughTheDropButtonWaitsUnderPopupsAndStopsWhenTheWalletIsEmpty) {
     testing_support::TempDataDir data;
     engine::Scene scene;
     auto& dropObject = scene.CreateObject("Drop");
@@ -122,7 +129,8 @@ TEST(AutoDropToggle, DropsAtItsRateThroughTheDropButtonWaitsUnderPopupsAndStopsW
     scene.RunFor(2.0f);
     EXPECT_EQ(drops, 3);
     EXPECT_EQ(money, 0);
-    EXPECT_FALSE(toggle.IsOn()) << "an empty wallet ends AUTO instead of pressing into the coin offer";
+    EXPECT_FALSE(toggle.IsOn())
+        << "an empty wallet ends AUTO instead of pressing into the coin offer";
     toggle.SetOn(true);
     EXPECT_FALSE(toggle.IsOn()) << "AUTO does not start with nothing to bet";
 }

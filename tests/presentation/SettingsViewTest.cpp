@@ -42,7 +42,9 @@ struct Settings : ::testing::Test {
         screen = &scene.CreateObject("Settings");
         screen->SetActive(false);
         view = &screen->AddComponent<SettingsView>();
-        auto icon = [&](const char* name) { return &scene.CreateObject(name, screen).AddComponent<engine::Image>(); };
+        auto icon = [&](const char* name) {
+            return &scene.CreateObject(name, screen).AddComponent<engine::Image>();
+        };
         view->openSoundImage = icon("SoundOn");
         view->closeSoundImage = icon("SoundOff");
         view->openMusicImage = icon("MusicOn");

@@ -24,7 +24,8 @@ inline std::string Quoted(const std::string& arg) {
 }
 
 /// Runs `prefix` (e.g. a command that drops privileges) + the game + `args` to completion.
-inline GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& outputFile,
+inline GameRun RunGame(const std::vector<std::string>& args,
+                       const std::filesystem::path& outputFile,
                        const std::vector<std::string>& prefix = {},
                        std::chrono::milliseconds limit = std::chrono::seconds(120)) {
     // exec: the game takes the shell's place, so a run past its limit is ended by its own pid.
@@ -34,7 +35,8 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::filesyst
     for (const auto& a : args) command += " " + Quoted(a);
     command += " >" + Quoted(outputFile.string()) + " 2>&1";
     GameRun run;
-    run.code = RunCommand({"sh", "-c", command}, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, limit);
+    run.code = RunCommand({"sh", "-c", command},
+                          {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, limit);
     std::ifstream in(outputFile);
     run.output.assign(std::istreambuf_iterator<char>(in), {});
     return run;

@@ -17,8 +17,9 @@ public:
     };
 
     LogCapture() {
-        id_ = engine::Log::AddListener(
-            [this](engine::LogLevel level, std::string_view text) { entries.push_back({level, std::string(text)}); });
+        id_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
+            entries.push_back({level, std::string(text)});
+        });
     }
     ~LogCapture() { engine::Log::RemoveListener(id_); }
     LogCapture(const LogCapture&) = delete;
@@ -30,12 +31,13 @@ public:
         }));
     }
     int Count(const std::string& text) const {
-        return static_cast<int>(
-            std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.text == text; }));
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                              [&](const Entry& e) { return e.text == text; }));
     }
     bool Contains(const std::string& fragment) const {
-        return std::any_of(entries.begin(), entries.end(),
-                           [&](const Entry& e) { return e.text.find(fragment) != std::string::npos; });
+        return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+            return e.text.find(fragment) != std::string::npos;
+        });
     }
     void Clear() { entries.clear(); }
 

@@ -62,18 +62,21 @@ struct MiniGame {
             collider.vertices = {{-0.2f, -0.1f}, {0.2f, -0.1f}, {0.2f, 0.1f}, {-0.2f, 0.1f}};
             row->xButtons.push_back(&slot);
         }
-        XButtonController::Colors* colors[] = {&row->colors9, &row->colors10, &row->colors11, &row->colors12,
-                                               &row->colors13, &row->colors14, &row->colors15};
-        XButtonController::Values* lows[] = {&row->lowValues9, &row->lowValues10, &row->lowValues11, &row->lowValues12,
-                                             &row->lowValues13, &row->lowValues14, &row->lowValues15};
-        XButtonController::Values* mids[] = {&row->midValues9, &row->midValues10, &row->midValues11, &row->midValues12,
-                                             &row->midValues13, &row->midValues14, &row->midValues15};
-        XButtonController::Values* highs[] = {&row->highValues9,  &row->highValues10, &row->highValues11,
-                                              &row->highValues12, &row->highValues13, &row->highValues14,
-                                              &row->highValues15};
-        XButtonController::Values* pitches[] = {&row->pitchValues9,  &row->pitchValues10, &row->pitchValues11,
-                                                &row->pitchValues12, &row->pitchValues13, &row->pitchValues14,
-                                                &row->pitchValues15};
+        XButtonController::Colors* colors[] = {&row->colors9,  &row->colors10, &row->colors11,
+                                               &row->colors12, &row->colors13, &row->colors14,
+                                               &row->colors15};
+        XButtonController::Values* lows[] = {
+            &row->lowValues9,  &row->lowValues10, &row->lowValues11, &row->lowValues12,
+            &row->lowValues13, &row->lowValues14, &row->lowValues15};
+        XButtonController::Values* mids[] = {
+            &row->midValues9,  &row->midValues10, &row->midValues11, &row->midValues12,
+            &row->midValues13, &row->midValues14, &row->midValues15};
+        XButtonController::Values* highs[] = {
+            &row->highValues9,  &row->highValues10, &row->highValues11, &row->highValues12,
+            &row->highValues13, &row->highValues14, &row->highValues15};
+        XButtonController::Values* pitches[] = {
+            &row->pitchValues9,  &row->pitchValues10, &row->pitchValues11, &row->pitchValues12,
+            &row->pitchValues13, &row->pitchValues14, &row->pitchValues15};
         for (int k = 0; k < 7; ++k) {
             const int n = 9 + k;
             for (int i = 0; i < n; ++i) {

@@ -65,7 +65,8 @@ private:
 };
 
 /// Runs a command to completion; returns its exit code (-1 when it could not start).
-inline int RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+inline int RunCommand(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& env = {},
                       std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     Process p(argv, env);
     if (!p.Started()) return -1;

@@ -15,7 +15,8 @@ class TempDataDir {
 public:
     TempDataDir() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("pinfall-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("pinfall-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
         engine::Paths::SetDataDir(path);
         engine::SettingsStore::OpenAt(path / "settings.db");

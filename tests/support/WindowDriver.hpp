@@ -28,10 +28,12 @@ struct PrivateDisplay {
         for (int attempt = 0; attempt < 10; ++attempt) {
             const int n = 200 + static_cast<int>(rd() % 700);
             const std::string number = std::to_string(n);
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + number) || std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + number) ||
+                std::filesystem::exists("/tmp/.X" + number + "-lock"))
                 continue;
             name = ":" + number;
-            server = std::make_unique<Process>(std::vector<std::string>{"Xvfb", name, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"});
+            server = std::make_unique<Process>(std::vector<std::string>{
+                "Xvfb", name, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"});
             // Ready when a client gets an answer, not merely when the socket appears, and the
             // answer came from our own server: two tests that picked the same number at once
             // both see the socket, and the one whose server lost the race must pick again.
@@ -58,8 +60,8 @@ inline std::pair<int, int> WindowPoint(float x, float y) {
 
 /// A click at window point `at` of `window`.
 inline int Click(const std::string& display, const std::string& window, std::pair<int, int> at) {
-    return RunCommand({"xdotool", "mousemove", "--window", window, std::to_string(at.first), std::to_string(at.second),
-                       "click", "1"},
+    return RunCommand({"xdotool", "mousemove", "--window", window, std::to_string(at.first),
+                       std::to_string(at.second), "click", "1"},
                       {"DISPLAY=" + display});
 }
 
@@ -88,8 +90,8 @@ struct WindowGame {
     std::unique_ptr<Process> process;
     std::string window;
 
-    WindowGame(const PrivateDisplay& display, const std::filesystem::path& data, std::vector<std::string> extraArgs = {},
-               std::vector<std::string> extraEnv = {}) {
+    WindowGame(const PrivateDisplay& display, const std::filesystem::path& data,
+               std::vector<std::string> extraArgs = {}, std::vector<std::string> extraEnv = {}) {
         const std::string env = "DISPLAY=" + display.name;
         std::vector<std::string> argv{PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()};
         argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
@@ -101,12 +103,16 @@ struct WindowGame {
         if (!process->Started()) return;
         for (int i = 0; i < 300 && window.empty(); ++i) {  // up to 30 s on a slow machine
             const auto out = data / "wid.txt";
-            RunCommand({"sh", "-c", "xdotool search --onlyvisible --name '^Pinfall$' | tail -n1 > " + out.string()}, {env});
+            RunCommand(
+                {"sh", "-c",
+                 "xdotool search --onlyvisible --name '^Pinfall$' | tail -n1 > " + out.string()},
+                {env});
             std::ifstream in(out);
             std::getline(in, window);
             if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // first frames compile shaders
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(800));  // first frames compile shaders
     }
 };
 

@@ -47,7 +47,8 @@ TEST(Determinism, FixedDropsLandBitIdenticallyAloneAndInACrowdAndMatchTheGoldenH
     for (const Golden& g : golden) {
         const tools::BoardSnapshot board = tools::SnapshotBoard(*assets, g.slots);
         std::vector<float> xs;
-        for (int i = 0; i < 48; ++i) xs.push_back(board.xMin + (board.xMax - board.xMin) * (i + 0.37f) / 48.0f);
+        for (int i = 0; i < 48; ++i)
+            xs.push_back(board.xMin + (board.xMax - board.xMin) * (i + 0.37f) / 48.0f);
         tools::DropOptions alone;
         alone.ballsPerWorld = 1;
         tools::DropOptions crowd;
@@ -61,7 +62,8 @@ TEST(Determinism, FixedDropsLandBitIdenticallyAloneAndInACrowdAndMatchTheGoldenH
             EXPECT_GE(a[i].slot, 0) << "every fixed drop lands";
             EXPECT_EQ(a[i].slot, b[i].slot) << g.slots << " slots, x " << xs[i];
             EXPECT_EQ(a[i].steps, b[i].steps);
-            EXPECT_EQ(std::bit_cast<uint32_t>(a[i].finalPosition.x), std::bit_cast<uint32_t>(b[i].finalPosition.x));
+            EXPECT_EQ(std::bit_cast<uint32_t>(a[i].finalPosition.x),
+                      std::bit_cast<uint32_t>(b[i].finalPosition.x));
         }
         EXPECT_EQ(Hash(a), g.hash) << g.slots << " slots: the board or the physics changed";
     }

@@ -20,7 +20,9 @@ TEST(GameSpawnData, WritesTheTableCompactAndReplacesAnEarlierFile) {
     table.SaveBallSpawnAndBox.BallSaves = {{0.25f, 0.5f}, {-0.125f, 10.0f}};
     ASSERT_TRUE(table.SaveData());
     const std::string text = FileIO::ReadText(path);
-    EXPECT_EQ(text, R"({"BallSaves":[{"spawnXPosition":0.25,"targetXBox":0.5},{"spawnXPosition":-0.125,"targetXBox":10.0}]})");
+    EXPECT_EQ(
+        text,
+        R"({"BallSaves":[{"spawnXPosition":0.25,"targetXBox":0.5},{"spawnXPosition":-0.125,"targetXBox":10.0}]})");
     auto back = SaveBallSpawnAndBox::FromJson(text);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->BallSaves, table.SaveBallSpawnAndBox.BallSaves);  // same records, same order

@@ -26,7 +26,8 @@ std::string Table(std::vector<BallSave> saves) {
 std::string MixedTable() {
     std::vector<BallSave> saves;
     const float multipliers[] = {0.5f, 0.3f, 0.7f, 1.5f, 1.2f, 3.0f, 10.0f, 0.2f};
-    for (int i = 0; i < 160; ++i) saves.push_back({0.01f * static_cast<float>(i), multipliers[i % 8]});
+    for (int i = 0; i < 160; ++i)
+        saves.push_back({0.01f * static_cast<float>(i), multipliers[i % 8]});
     saves.push_back({saves[5].spawnXPosition, 100.0f});
     return Table(saves);
 }
@@ -37,17 +38,20 @@ struct Outcome {
 };
 
 // The simulator as it was first built: every drop reads, prepares and searches the table text.
-Outcome PerDropReference(const std::string& text, int start, int bet, int count, int percentage, GameDifficulty d) {
+Outcome PerDropReference(const std::string& text, int start, int bet, int count, int percentage,
+                         GameDifficulty d) {
     Outcome out;
     BigInt balance(start);
     for (int n = 1;; ++n) {
         const float r1 = engine::Random::Range(0.0f, 100.0f);
         const float r2 = engine::Random::Range(0.0f, 100.0f);
-        SaveBallSpawnAndBox table = SaveBallSpawnAndBox::FromJson(text).value_or(SaveBallSpawnAndBox{});
+        SaveBallSpawnAndBox table =
+            SaveBallSpawnAndBox::FromJson(text).value_or(SaveBallSpawnAndBox{});
         table.ListClear();
         int chosen = Spawner::SelectRecord(table, r1, r2, percentage, d);
         for (int i = 0; chosen < 0 && i < static_cast<int>(table.BallSaves.size()); ++i)
-            if (table.BallSaves[i].targetXBox >= 1 && table.BallSaves[i].targetXBox < d.XValue) chosen = i;
+            if (table.BallSaves[i].targetXBox >= 1 && table.BallSaves[i].targetXBox < d.XValue)
+                chosen = i;
         BigInt stake;
         if (balance >= BigInt(bet)) {
             balance -= BigInt(bet);
@@ -70,7 +74,8 @@ Outcome PerDropReference(const std::string& text, int start, int bet, int count,
     }
 }
 
-Outcome Simulated(const std::string& text, int start, int bet, int count, int percentage, GameDifficulty d) {
+Outcome Simulated(const std::string& text, int start, int bet, int count, int percentage,
+                  GameDifficulty d) {
     testing_support::LogCapture log;
     engine::Scene scene;
     auto& object = scene.CreateObject("Simulator");
@@ -107,17 +112,20 @@ TEST(SimulatorModes, TheFaithfulModeDealsExactlyWhatTheGamesPerDropPreparationDe
     };
     const Case cases[] = {
         {"every kind, a repeated start", MixedTable(), 100000, 100, 3000, 40},
-        {"no high wins: modest wins instead", Table({{0.1f, 0.5f}, {0.2f, 1.5f}, {0.3f, 0.4f}, {0.4f, 1.1f}}), 5000, 100, 500, 60},
+        {"no high wins: modest wins instead",
+         Table({{0.1f, 0.5f}, {0.2f, 1.5f}, {0.3f, 0.4f}, {0.4f, 1.1f}}), 5000, 100, 500, 60},
         {"a short wallet runs out", MixedTable(), 300, 100, 100000, 5},
         {"a text that does not parse", "not a table", 1000, 100, 50, 10},
     };
     for (const Case& c : cases) {
         engine::Random::Seed(21);
         engine::Random31::SeedFresh(21);
-        const Outcome reference = PerDropReference(c.text, c.start, c.bet, c.count, c.percentage, {2.0f, 30});
+        const Outcome reference =
+            PerDropReference(c.text, c.start, c.bet, c.count, c.percentage, {2.0f, 30});
         engine::Random::Seed(21);
         engine::Random31::SeedFresh(21);
-        const Outcome simulated = Simulated(c.text, c.start, c.bet, c.count, c.percentage, {2.0f, 30});
+        const Outcome simulated =
+            Simulated(c.text, c.start, c.bet, c.count, c.percentage, {2.0f, 30});
         EXPECT_EQ(simulated.lines, reference.lines) << c.what;
         EXPECT_EQ(simulated.dealt, reference.dealt) << c.what;
     }
@@ -133,7 +141,8 @@ TEST(SimulatorModes, TheFastModeDealsWithTheSameDistributionAsTheFaithfulMode) {
     engine::Random31::SeedFresh(3);
     const Outcome faithful = Simulated(MixedTable(), 1000000000, 1, drops, percentage, d);
     const auto table = *tools::SimulatedTable::FromText(MixedTable(), d);
-    const tools::FastLevel fast = tools::FastSimulation::Run(table, percentage, d, 1000000000, 1, drops * 25, 9);
+    const tools::FastLevel fast =
+        tools::FastSimulation::Run(table, percentage, d, 1000000000, 1, drops * 25, 9);
     std::map<float, long> fastDealt;
     long fastTotal = 0;
     for (size_t i = 0; i < fast.dealt.size(); ++i) {
@@ -143,7 +152,8 @@ TEST(SimulatorModes, TheFastModeDealsWithTheSameDistributionAsTheFaithfulMode) {
     ASSERT_EQ(fastTotal, drops * 25);
     EXPECT_EQ(fastDealt.count(100.0f), 0u) << "the repeated start is never dealt";
     for (const auto& [m, n] : faithful.dealt) {
-        const double a = static_cast<double>(n) / drops, b = static_cast<double>(fastDealt[m]) / fastTotal;
+        const double a = static_cast<double>(n) / drops,
+                     b = static_cast<double>(fastDealt[m]) / fastTotal;
         EXPECT_NEAR(a, b, 0.01) << "multiplier " << m;
     }
     double fastReturn = 0, faithfulReturn = 0;
@@ -161,14 +171,18 @@ TEST(SimulatorModes, BothModesAgreeToTheUnitWhenTheDrawsCannotMatter) {
         float multiplier;
         int start, bet, count;
     };
-    for (const Case c : {Case{0.7f, 150, 100, 400}, Case{0.5f, 1000, 333, 100000}, Case{1.5f, 777, 100, 2000}}) {
-        const std::string text = Table({{0.1f, c.multiplier}, {0.2f, c.multiplier}, {0.3f, c.multiplier}});
+    for (const Case c :
+         {Case{0.7f, 150, 100, 400}, Case{0.5f, 1000, 333, 100000}, Case{1.5f, 777, 100, 2000}}) {
+        const std::string text =
+            Table({{0.1f, c.multiplier}, {0.2f, c.multiplier}, {0.3f, c.multiplier}});
         engine::Random::Seed(1);
         const Outcome faithful = Simulated(text, c.start, c.bet, c.count, 0, d);
         const auto table = *tools::SimulatedTable::FromText(text, d);
-        const tools::FastLevel fast = tools::FastSimulation::Run(table, 0, d, c.start, c.bet, c.count, 1);
-        const std::string fastLine = fast.ranOutAt > 0 ? Simulator::RunOutLine(0, fast.ranOutAt)
-                                                       : Simulator::ResultLine(0, fast.balance, c.count);
+        const tools::FastLevel fast =
+            tools::FastSimulation::Run(table, 0, d, c.start, c.bet, c.count, 1);
+        const std::string fastLine = fast.ranOutAt > 0
+                                         ? Simulator::RunOutLine(0, fast.ranOutAt)
+                                         : Simulator::ResultLine(0, fast.balance, c.count);
         ASSERT_EQ(faithful.lines.size(), 1u);
         EXPECT_EQ(fastLine, faithful.lines[0]) << "multiplier " << c.multiplier;
     }
@@ -177,6 +191,8 @@ TEST(SimulatorModes, BothModesAgreeToTheUnitWhenTheDrawsCannotMatter) {
 TEST(SimulatorModes, TheFastModeRefusesMultipliersItsIntegersCannotHold) {
     const GameDifficulty d{2.0f, 30};
     EXPECT_FALSE(tools::FastSimulation::Problem(*tools::SimulatedTable::FromText(MixedTable(), d)));
-    EXPECT_TRUE(tools::FastSimulation::Problem(*tools::SimulatedTable::FromText(Table({{0.1f, 300000.0f}}), d)));
-    EXPECT_TRUE(tools::FastSimulation::Problem(*tools::SimulatedTable::FromText(Table({{0.1f, -2.0f}}), d)));
+    EXPECT_TRUE(tools::FastSimulation::Problem(
+        *tools::SimulatedTable::FromText(Table({{0.1f, 300000.0f}}), d)));
+    EXPECT_TRUE(tools::FastSimulation::Problem(
+        *tools::SimulatedTable::FromText(Table({{0.1f, -2.0f}}), d)));
 }

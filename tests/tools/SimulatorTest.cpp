@@ -28,7 +28,8 @@ struct SimFixture : ::testing::Test {
         o.SetActive(false);
         sim = &o.AddComponent<Simulator>();
         // 9 slots: losses at 0.5, modest wins at 1.5, high wins at 10.
-        const std::string table = Table({{0.1f, 0.5f}, {0.2f, 0.5f}, {0.3f, 1.5f}, {0.4f, 10.0f}, {0.5f, 0.5f}});
+        const std::string table =
+            Table({{0.1f, 0.5f}, {0.2f, 0.5f}, {0.3f, 1.5f}, {0.4f, 10.0f}, {0.5f, 0.5f}});
         sim->low = sim->mid = sim->high = std::vector<std::string>(7, table);
         sim->defaultGameDifficulty = {2.0f, 30};
     }
@@ -52,14 +53,17 @@ TEST_F(SimFixture, EmptyWalletsRunOutAtTheFirstDropWithTheirExactTexts) {
     sim->startCurrency = 0;
     sim->buyCoin = 100;
     sim->calculateCount = 10;
-    EXPECT_EQ(Run(), (std::vector<std::string>{"1. Spawndan sonra paramız bitti  --LOW  /saniye = 0.5",
-                                               "1. Spawndan sonra paramız bitti---MİD /saniye = 0.5",
-                                               "1. Spawndan sonra paramız bitti---HİGH  /saniye = 0.5"}));
+    EXPECT_EQ(Run(),
+              (std::vector<std::string>{"1. Spawndan sonra paramız bitti  --LOW  /saniye = 0.5",
+                                        "1. Spawndan sonra paramız bitti---MİD /saniye = 0.5",
+                                        "1. Spawndan sonra paramız bitti---HİGH  /saniye = 0.5"}));
 }
 
 TEST_F(SimFixture, ResultLinesShowLowAndMidShortAndHighInFullDigits) {
-    sim->low = sim->mid = sim->high = std::vector<std::string>(7, Table({{0.1f, 1.5f}, {0.2f, 1.5f}, {0.3f, 1.5f}}));
-    engine::RemoteTuning::SetValuesForTest({{"low_percantage", 100}, {"mid_percentage", 100}, {"high_percentage", 100}});
+    sim->low = sim->mid = sim->high =
+        std::vector<std::string>(7, Table({{0.1f, 1.5f}, {0.2f, 1.5f}, {0.3f, 1.5f}}));
+    engine::RemoteTuning::SetValuesForTest(
+        {{"low_percantage", 100}, {"mid_percentage", 100}, {"high_percentage", 100}});
     sim->startCurrency = 1000000;
     sim->buyCoin = 100000;
     sim->calculateCount = 20;  // every drop a modest win at 1.5: +50000 each
@@ -72,7 +76,8 @@ TEST_F(SimFixture, ResultLinesShowLowAndMidShortAndHighInFullDigits) {
 }
 
 TEST_F(SimFixture, AShortBalanceGoesAllInOnce) {
-    sim->low = sim->mid = sim->high = std::vector<std::string>(7, Table({{0.1f, 0.5f}, {0.2f, 0.5f}}));
+    sim->low = sim->mid = sim->high =
+        std::vector<std::string>(7, Table({{0.1f, 0.5f}, {0.2f, 0.5f}}));
     sim->lowPercentage = sim->midPercentage = sim->highPercentage = 0;
     sim->startCurrency = 130;
     sim->buyCoin = 100;

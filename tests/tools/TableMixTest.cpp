@@ -12,7 +12,8 @@ const GameDifficulty kDifficulty{2.0f, 30};
 tools::MixRequest HighRiskBoard(double target) {
     tools::MixRequest r;
     r.multipliers = {1000, 130, 10, 3, 1.5, 0.3, 0.2, 0.2, 0.2, 0.3, 1.5, 3, 10, 130, 1000};
-    for (int k = 0; k < 15; ++k) r.natural.push_back(std::tgamma(15.0) / (std::tgamma(k + 1.0) * std::tgamma(15.0 - k)));
+    for (int k = 0; k < 15; ++k)
+        r.natural.push_back(std::tgamma(15.0) / (std::tgamma(k + 1.0) * std::tgamma(15.0 - k)));
     r.percentage = 15;
     r.difficulty = kDifficulty;
     r.targetReturn = target;
@@ -30,7 +31,8 @@ TEST(TableMix, HighWinsAreWeightedToTheTargetAndEverySlotKeepsARecord) {
         EXPECT_NEAR(mix.expectedReturn, target, 0.01 * target);
         // The counts are what the return was computed from.
         EXPECT_DOUBLE_EQ(mix.expectedReturn,
-                         tools::ExpectedReturn(mix.counts, request.multipliers, request.percentage, request.difficulty));
+                         tools::ExpectedReturn(mix.counts, request.multipliers, request.percentage,
+                                               request.difficulty));
         for (int count : mix.counts) EXPECT_GE(count, 1);
         // Loss and modest slots keep the natural spread: the centre outnumbers its neighbours.
         EXPECT_GT(mix.counts[7], mix.counts[5]);

@@ -8,7 +8,7 @@ namespace engine {
 /// A sound held in memory: mono float32 samples at the mixer's rate. Clips are made once
 /// (synthesized at start) and must outlive every voice that plays them.
 class AudioClip {
-  public:
+public:
     /// Every clip in the game is stored at this rate, so a pitch of 1 is one sample per frame.
     static constexpr int kSampleRate = 48000;
 
@@ -26,7 +26,7 @@ class AudioClip {
     /// Largest absolute sample value.
     float Peak() const;
 
-  private:
+private:
     std::string name_;
     std::vector<float> samples_;
 };

@@ -40,9 +40,7 @@ float SafeVolume(float volume) {
 
 AudioMixer::AudioMixer() = default;
 
-AudioMixer::~AudioMixer() {
-    Close();
-}
+AudioMixer::~AudioMixer() { Close(); }
 
 bool AudioMixer::Open() {
     if (device_ != 0) return true;
@@ -289,9 +287,7 @@ void AudioMixer::ReleaseAll() {
     Unlock();
 }
 
-std::uint32_t AudioMixer::NewOwner() {
-    return nextOwner_.fetch_add(1);
-}
+std::uint32_t AudioMixer::NewOwner() { return nextOwner_.fetch_add(1); }
 
 void AudioMixer::SetMasterVolume(float volume) {
     Lock();

@@ -35,7 +35,7 @@ struct VoiceSettings {
 /// always be called directly, which is how tests and tools render audio offline.
 /// All calls except `Mix` come from the game thread; the callback thread never allocates.
 class AudioMixer {
-  public:
+public:
     static constexpr int kSampleRate = AudioClip::kSampleRate;
     static constexpr int kChannels = 2;
     static constexpr int kVoiceCount = 64;
@@ -92,7 +92,7 @@ class AudioMixer {
     /// Frames rendered so far, by the callback or by Mix.
     std::uint64_t FramesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
 
-  private:
+private:
     struct Voice {
         const AudioClip* clip = nullptr;  // nullptr: the voice is free
         double position = 0.0;            // in clip frames

@@ -4,9 +4,7 @@ namespace engine {
 
 AudioSource::AudioSource(AudioMixer& mixer) : mixer_(mixer), owner_(mixer.NewOwner()) {}
 
-AudioSource::~AudioSource() {
-    mixer_.Stop(voice_);
-}
+AudioSource::~AudioSource() { mixer_.Stop(voice_); }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
@@ -42,8 +40,6 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     mixer_.Start(clip, VoiceSettings{pitch_, volume_ * volumeScale, false, mute_, owner_});
 }
 
-bool AudioSource::IsPlaying() const {
-    return mixer_.IsPlaying(voice_);
-}
+bool AudioSource::IsPlaying() const { return mixer_.IsPlaying(voice_); }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 /// its looping clip with Play(), the effects source fires overlapping one-shots.
 /// The mixer and every clip must outlive the source.
 class AudioSource {
-  public:
+public:
     explicit AudioSource(AudioMixer& mixer);
     /// Fades out the source's own Play() voice; one-shots already fired ring out.
     ~AudioSource();
@@ -44,7 +44,7 @@ class AudioSource {
     /// True while the Play() voice is playing (one-shots do not count).
     bool IsPlaying() const;
 
-  private:
+private:
     AudioMixer& mixer_;
     std::uint32_t owner_;
     VoiceId voice_;

@@ -15,7 +15,7 @@ namespace engine {
 /// "steps": ["C4", "E4", null, ["C3", "G3"], 60, ...]}]}. A step is a note name, a MIDI
 /// number, a list of them (a chord) or null / "-" (a rest).
 class MusicSequencer {
-  public:
+public:
     static std::vector<float> Render(const RecipeReader& recipe);
     /// Frequency in Hz of a note name ("A4" = 440, "F#3", "Bb2") or a MIDI number;
     /// throws RecipeError naming `where` for anything else.

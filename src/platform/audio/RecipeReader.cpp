@@ -27,9 +27,7 @@ RecipeError RecipeReader::Problem(const std::string& key, const std::string& wha
     return RecipeError(fmt::format("'{}' {}", path, what));
 }
 
-bool RecipeReader::Has(const char* key) const {
-    return object_.contains(key);
-}
+bool RecipeReader::Has(const char* key) const { return object_.contains(key); }
 
 double RecipeReader::Number(const char* key, double fallback, double low, double high) const {
     if (!Has(key)) return fallback;

@@ -10,14 +10,14 @@ namespace engine {
 /// What is wrong with a sound recipe, in words for the log. Never leaves the audio code:
 /// SynthClips turns it into one log line and a silent clip.
 class RecipeError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 /// Reads the fields of one recipe object with range checks. Missing optional fields take
 /// their default; a field of the wrong kind or out of range is a RecipeError naming it.
 class RecipeReader {
-  public:
+public:
     /// `where` names the object in messages, e.g. "envelope" or "tracks[1].instrument".
     RecipeReader(const nlohmann::json& object, std::string where);
 
@@ -37,7 +37,7 @@ class RecipeReader {
     /// A RecipeError for `key` of this object.
     RecipeError Problem(const std::string& key, const std::string& what) const;
 
-  private:
+private:
     const nlohmann::json& object_;
     std::string where_;
 };

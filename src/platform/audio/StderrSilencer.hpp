@@ -8,13 +8,13 @@ namespace engine {
 /// reason still reaches the game's warning through SDL_GetError. Main thread, short spans only:
 /// the redirection is process-wide.
 class StderrSilencer {
-  public:
+public:
     StderrSilencer();
     ~StderrSilencer();
     StderrSilencer(const StderrSilencer&) = delete;
     StderrSilencer& operator=(const StderrSilencer&) = delete;
 
-  private:
+private:
     int saved_ = -1;
 };
 

@@ -19,7 +19,7 @@ namespace engine {
 /// Nothing here fails the game: a missing or broken file, or a bad recipe, costs one error
 /// line and that sound becomes a short silence.
 class SynthClips {
-  public:
+public:
     using ClipMap = std::map<std::string, AudioClip, std::less<>>;
 
     /// The sounds the game asks for by name.

@@ -7,7 +7,7 @@ namespace engine {
 /// White noise from a seed: the same recipe always synthesizes the same clip, on every
 /// machine (the standard library's distributions are not the same everywhere).
 class SynthNoise {
-  public:
+public:
     explicit SynthNoise(std::uint32_t seed) : state_(seed == 0 ? 0x9e3779b9u : seed) {}
 
     /// The next sample, evenly spread over [-1, 1).
@@ -18,7 +18,7 @@ class SynthNoise {
         return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

@@ -26,7 +26,8 @@ void AdService::Initialize(bool /*debug*/) {
     available_ = RemoteTuning::GetBool("house_ad_available", true);
     fails_ = RemoteTuning::GetBool("house_ad_fails", false);
     impression_.adNetwork = RemoteTuning::GetString("house_ad_network", "house");
-    impression_.instanceName = RemoteTuning::GetString("house_ad_instance", "pinfall_house_rewarded");
+    impression_.instanceName =
+        RemoteTuning::GetString("house_ad_instance", "pinfall_house_rewarded");
     impression_.adUnit = RemoteTuning::GetString("house_ad_unit", "rewarded_video");
     impression_.precision = RemoteTuning::GetString("house_ad_precision", "estimated");
     const float revenue = RemoteTuning::GetFloat("house_ad_revenue", 0.01f);
@@ -35,7 +36,8 @@ void AdService::Initialize(bool /*debug*/) {
 
 bool AdService::IsRewardedAvailable() const { return initialized_ && !showing_ && Available(); }
 
-void AdService::ShowRewarded(AdCategory category, AdPlacement placement, const std::string& itemId) {
+void AdService::ShowRewarded(AdCategory category, AdPlacement placement,
+                             const std::string& itemId) {
     if (!IsRewardedAvailable()) {
         Log::Info("Rewarded ad " + itemId + " not available");
         return;
@@ -69,7 +71,7 @@ void AdService::Detach(AdServiceHost* host) {
 void AdService::Deliver(RewardedResult result) {
     if (!showing_) return;
     const AdRequest request = *showing_;
-    showing_.reset();  // before the listeners: a reward may ask for the next ad at once
+    showing_.reset();            // before the listeners: a reward may ask for the next ad at once
     auto listeners = rewarded_;  // a listener may remove itself
     for (auto& [id, listener] : listeners)
         if (listener) listener(result, request);
@@ -98,7 +100,8 @@ void AdService::Choose(bool windowed) {
     } else if (name == "standin") {
         house = false;
     } else if (!name.empty()) {
-        Log::Warning("PINFALL_ADS=" + name + " is neither \"house\" nor \"standin\"; choosing by the mode");
+        Log::Warning("PINFALL_ADS=" + name +
+                     " is neither \"house\" nor \"standin\"; choosing by the mode");
     }
     if (house)
         Use(std::make_unique<HouseAdService>());

@@ -18,9 +18,9 @@ namespace engine {
 /// and looks are scene data.
 class HouseAdCard : public ComponentBase<HouseAdCard> {
 public:
-    Text* reward = nullptr;      // what the ad pays for
-    Text* countdown = nullptr;   // whole seconds left
-    Image* clock = nullptr;      // drains with the countdown
+    Text* reward = nullptr;     // what the ad pays for
+    Text* countdown = nullptr;  // whole seconds left
+    Image* clock = nullptr;     // drains with the countdown
     Button* closeButton = nullptr;
     /// What the player gets, by the ad's item id ("golden_ball" -> "Golden Ball").
     std::map<std::string, std::string> rewardNames;

@@ -12,8 +12,9 @@ void HouseAdService::Present(const AdRequest& request) {
         failing_ = true;  // answered on the next frame, like a network that gives up
         return;
     }
-    host_->card->Show(request, seconds_, [this] { AnnounceImpression(); },
-                      [this](RewardedResult result) { Deliver(result); });
+    host_->card->Show(
+        request, seconds_, [this] { AnnounceImpression(); },
+        [this](RewardedResult result) { Deliver(result); });
 }
 
 void HouseAdService::Tick(float, float) {

@@ -28,9 +28,7 @@ Vec2f Point(const json& j) {
     return {static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>())};
 }
 
-BoardMaterial ReadMaterial(const json& j) {
-    return {F(j, "friction"), F(j, "restitution")};
-}
+BoardMaterial ReadMaterial(const json& j) { return {F(j, "friction"), F(j, "restitution")}; }
 
 StaticShape ReadShape(const json& j, const BoardMaterial& material) {
     StaticShape shape;
@@ -179,9 +177,7 @@ std::string BoardData::DefaultPath() {
     return std::string(PINFALL_SOURCE_ASSETS) + "/board/board.json";
 }
 
-int BoardData::ClampCount(int slotCount) {
-    return std::clamp(slotCount, kMinSlots, kMaxSlots);
-}
+int BoardData::ClampCount(int slotCount) { return std::clamp(slotCount, kMinSlots, kMaxSlots); }
 
 float BoardData::SlotX(int slotCount, int index, float xSpace) {
     return xSpace * static_cast<float>(slotCount) * 0.5f - xSpace * 0.5f -
@@ -205,12 +201,8 @@ int BoardData::PinCount(int slotCount) const {
 uint32_t BoardData::ShapeId(BoardPart part, int index) {
     return static_cast<uint32_t>(part) * 1000u + static_cast<uint32_t>(index);
 }
-BoardPart BoardData::PartOf(uint32_t shapeId) {
-    return static_cast<BoardPart>(shapeId / 1000u);
-}
-int BoardData::IndexOf(uint32_t shapeId) {
-    return static_cast<int>(shapeId % 1000u);
-}
+BoardPart BoardData::PartOf(uint32_t shapeId) { return static_cast<BoardPart>(shapeId / 1000u); }
+int BoardData::IndexOf(uint32_t shapeId) { return static_cast<int>(shapeId % 1000u); }
 
 std::vector<StaticShape> BoardData::StaticShapesFor(int slotCount) const {
     const int n = ClampCount(slotCount);

@@ -181,9 +181,7 @@ void PhysicsWorld::RemoveBall(BallHandle ball) {
     --impl_->ballCount;
 }
 
-bool PhysicsWorld::Contains(BallHandle ball) const {
-    return impl_->BodyOf(ball) != nullptr;
-}
+bool PhysicsWorld::Contains(BallHandle ball) const { return impl_->BodyOf(ball) != nullptr; }
 
 void PhysicsWorld::Step() {
     impl_->events.clear();
@@ -197,9 +195,7 @@ void PhysicsWorld::Step() {
                      });
 }
 
-const std::vector<ContactEvent>& PhysicsWorld::Events() const {
-    return impl_->events;
-}
+const std::vector<ContactEvent>& PhysicsWorld::Events() const { return impl_->events; }
 
 Vec2f PhysicsWorld::Position(BallHandle ball) const {
     const b2Body* body = impl_->BodyOf(ball);
@@ -229,14 +225,8 @@ void PhysicsWorld::ResetMotion(BallHandle ball) {
     if (body->GetAngle() != 0.0f) body->SetTransform(body->GetPosition(), 0.0f);
 }
 
-int PhysicsWorld::BallCount() const {
-    return impl_->ballCount;
-}
-int PhysicsWorld::ShapeCount() const {
-    return impl_->shapeCount;
-}
-const PhysicsSettings& PhysicsWorld::Settings() const {
-    return impl_->settings;
-}
+int PhysicsWorld::BallCount() const { return impl_->ballCount; }
+int PhysicsWorld::ShapeCount() const { return impl_->shapeCount; }
+const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings; }
 
 }  // namespace engine

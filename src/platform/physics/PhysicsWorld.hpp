@@ -14,7 +14,7 @@ namespace engine {
 /// with each other (each ball is its own solver island); a ball is placed only when it is added;
 /// every step is one fixed step without sub-stepping.
 class PhysicsWorld {
-  public:
+public:
     /// Builds the board: one static body per shape, in list order. Bad shapes (a polygon that is
     /// not 3 to 8 vertices, a radius <= 0) are logged and left out.
     PhysicsWorld(const PhysicsSettings& settings, const std::vector<StaticShape>& board);
@@ -56,7 +56,7 @@ class PhysicsWorld {
     int ShapeCount() const;
     const PhysicsSettings& Settings() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

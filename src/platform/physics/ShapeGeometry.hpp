@@ -9,7 +9,7 @@ namespace engine {
 
 /// Geometry checks on board shapes, done the way Box2D will see them.
 class ShapeGeometry {
-  public:
+public:
     /// Empty when Box2D can take the shape as given; otherwise why not (for the log).
     static std::string Problem(const StaticShape& shape);
     /// True for 3 to 8 vertices, strictly convex, counter-clockwise, no two vertices closer than

@@ -18,7 +18,8 @@ WorkerPool::~WorkerPool() {
 }
 
 WorkerPool& WorkerPool::Shared() {
-    static WorkerPool pool(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    static WorkerPool pool(
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
     return pool;
 }
 

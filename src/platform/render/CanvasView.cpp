@@ -18,12 +18,8 @@ CanvasView CanvasView::Fit(int width, int height) {
     return view;
 }
 
-float CanvasView::CanvasPixelWidth() const {
-    return Screen::kCanvasWidth * scale;
-}
-float CanvasView::CanvasPixelHeight() const {
-    return Screen::kCanvasHeight * scale;
-}
+float CanvasView::CanvasPixelWidth() const { return Screen::kCanvasWidth * scale; }
+float CanvasView::CanvasPixelHeight() const { return Screen::kCanvasHeight * scale; }
 
 Vec2 CanvasView::ToOutput(Vec2 canvas) const {
     return {offsetX + canvas.x * scale, offsetY + (Screen::kCanvasHeight - canvas.y) * scale};

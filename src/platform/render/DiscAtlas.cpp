@@ -35,7 +35,8 @@ SDL_Color DiscAtlas::Texel(Part part, float x, float y, int size) {
             // so filtering blends towards the edge's own grey, not towards black.
             const float dc = std::min(d, 1.0f);
             const float nz = std::sqrt(std::max(0.0f, 1 - dc * dc));
-            const float nx = d > 0 ? dx / std::max(d, 1.0f) : 0, ny = d > 0 ? dy / std::max(d, 1.0f) : 0;
+            const float nx = d > 0 ? dx / std::max(d, 1.0f) : 0,
+                        ny = d > 0 ? dy / std::max(d, 1.0f) : 0;
             const float light = std::max(0.0f, -0.42f * nx - 0.55f * ny + 0.72f * nz);
             const float lum = 0.5f + 0.55f * light;
             const Uint8 g = Byte(lum);
@@ -49,13 +50,13 @@ SDL_Color DiscAtlas::Texel(Part part, float x, float y, int size) {
             return {255, 255, 255, Byte(a * a * 0.85f * edge)};
         }
         case kGlow: {
-            const float a = std::clamp(1 - std::sqrt((x - half) * (x - half) + (y - half) * (y - half)) / half,
-                                       0.0f, 1.0f);
+            const float a =
+                std::clamp(1 - std::sqrt((x - half) * (x - half) + (y - half) * (y - half)) / half,
+                           0.0f, 1.0f);
             return {255, 255, 255, Byte(a * a)};
         }
         case kFlat:
-        default:
-            return {255, 255, 255, Byte(edge)};
+        default: return {255, 255, 255, Byte(edge)};
     }
 }
 
@@ -82,9 +83,11 @@ bool DiscAtlas::Ready() {
         top += CellSpan(size);
     }
     SDL_FreeFormat(format);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                 width_, height_);
     if (!texture_ || SDL_UpdateTexture(texture_, nullptr, pixels.data(), width_ * 4) != 0) {
-        Log::Error(std::string("Board discs are not drawn: no texture for them (") + SDL_GetError() + ")");
+        Log::Error(std::string("Board discs are not drawn: no texture for them (") +
+                   SDL_GetError() + ")");
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         failed_ = true;
@@ -106,7 +109,8 @@ void DiscAtlas::Quad(Vec2 centre, float radius, Part part, SDL_Color color) {
     const int size = kLevels[level];
     // `radius` is the disc's; the cell reaches one texel further (its soft edge).
     const float half = part == kGlow ? radius : radius * (size / 2.0f) / (size / 2.0f - 1);
-    const float u0 = float(part * CellSpan(kLargest) + kPad) / width_, u1 = u0 + float(size) / width_;
+    const float u0 = float(part * CellSpan(kLargest) + kPad) / width_,
+                u1 = u0 + float(size) / width_;
     const float v0 = float(top + kPad) / height_, v1 = v0 + float(size) / height_;
     const int first = static_cast<int>(vertices_.size());
     vertices_.push_back({{centre.x - half, centre.y - half}, color, {u0, v0}});
@@ -124,19 +128,15 @@ void DiscAtlas::Add(Vec2 centre, float radius, DiscLook look, const Color& color
             Quad(centre, radius, kBody, c);
             Quad(centre, radius, kHighlight, {255, 255, 255, c.a});
             break;
-        case DiscLook::Glow:
-            Quad(centre, radius, kGlow, c);
-            break;
-        case DiscLook::Flat:
-            Quad(centre, radius, kFlat, c);
-            break;
+        case DiscLook::Glow: Quad(centre, radius, kGlow, c); break;
+        case DiscLook::Flat: Quad(centre, radius, kFlat, c); break;
     }
 }
 
 int DiscAtlas::Flush() {
     if (indices_.empty()) return 0;
-    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
     return 1;

@@ -15,7 +15,7 @@ namespace engine {
 /// take their colour from the vertices, so one texture serves every colour and all of a
 /// layer's discs go to SDL in a single call.
 class DiscAtlas {
-  public:
+public:
     explicit DiscAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~DiscAtlas();
     DiscAtlas(const DiscAtlas&) = delete;
@@ -37,7 +37,7 @@ class DiscAtlas {
     /// The art itself, apart from SDL, so that tests can look at it.
     static SDL_Color Texel(Part part, float x, float y, int size);
 
-  private:
+private:
     bool Ready();
     void Quad(Vec2 centre, float radius, Part part, SDL_Color color);
 

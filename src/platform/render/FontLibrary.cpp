@@ -65,29 +65,40 @@ FontLibrary::FontLibrary() {
     const std::vector<std::string> choices[kStyles] = {
         {"Inter:style=Regular", "DejaVu Sans:style=Book"},
         {"Inter:style=Bold", "DejaVu Sans:style=Bold"},
-        {"Bebas Neue:style=Regular", "DejaVu Sans Condensed:style=Condensed", "DejaVu Sans:style=Book"},
-        {"Bebas Neue:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold", "DejaVu Sans:style=Bold"},
+        {"Bebas Neue:style=Regular", "DejaVu Sans Condensed:style=Condensed",
+         "DejaVu Sans:style=Book"},
+        {"Bebas Neue:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold",
+         "DejaVu Sans:style=Bold"},
         {"League Spartan:style=SemiBold", "DejaVu Sans:style=Bold"},
         {"League Spartan:style=ExtraBold", "DejaVu Sans:style=Bold"},
-        {"Bebas Neue:style=Regular", "DejaVu Sans Condensed:style=Condensed", "DejaVu Sans:style=Book"},
-        {"Bebas Neue:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold", "DejaVu Sans:style=Bold"},
-        {"Roboto Condensed:style=Regular", "DejaVu Sans Condensed:style=Condensed", "DejaVu Sans:style=Book"},
-        {"Roboto Condensed:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold", "DejaVu Sans:style=Bold"},
+        {"Bebas Neue:style=Regular", "DejaVu Sans Condensed:style=Condensed",
+         "DejaVu Sans:style=Book"},
+        {"Bebas Neue:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold",
+         "DejaVu Sans:style=Bold"},
+        {"Roboto Condensed:style=Regular", "DejaVu Sans Condensed:style=Condensed",
+         "DejaVu Sans:style=Book"},
+        {"Roboto Condensed:style=Bold", "DejaVu Sans Condensed:style=Condensed Bold",
+         "DejaVu Sans:style=Bold"},
     };
     for (int style = 0; style < kStyles; ++style) {
         path_[style] = FirstInstalled(choices[style]);
         if (path_[style].empty())
-            Log::Error(fmt::format("Texts are not drawn: no font found for '{}' (install fonts-dejavu-core)",
-                                   choices[style].back()));
+            Log::Error(fmt::format(
+                "Texts are not drawn: no font found for '{}' (install fonts-dejavu-core)",
+                choices[style].back()));
     }
     if (path_[1].find("Inter") == std::string::npos)
         Log::Info("Inter is not installed (fonts-inter); texts use " + path_[1]);
     if (path_[3].find("Bebas") == std::string::npos)
         Log::Info("Bebas Neue is not installed (fonts-bebas-neue); narrow labels use " + path_[3]);
     if (CapsOnly(true, true) && path_[9].find("Roboto") == std::string::npos)
-        Log::Info("Roboto Condensed is not installed (fonts-roboto-unhinted); lowercase in narrow labels uses " + path_[9]);
+        Log::Info(
+            "Roboto Condensed is not installed (fonts-roboto-unhinted); lowercase in narrow labels "
+            "uses " +
+            path_[9]);
     if (path_[5].find("Spartan") == std::string::npos)
-        Log::Info("League Spartan is not installed (fonts-league-spartan); amounts use " + path_[5]);
+        Log::Info("League Spartan is not installed (fonts-league-spartan); amounts use " +
+                  path_[5]);
 }
 
 FontLibrary::~FontLibrary() {

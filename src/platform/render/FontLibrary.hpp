@@ -16,7 +16,7 @@ namespace engine {
 /// a companion condensed face with real lowercase (Roboto Condensed), so "1000x" keeps its small
 /// x. Owns TTF_Init for as long as it lives.
 class FontLibrary {
-  public:
+public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -24,13 +24,16 @@ class FontLibrary {
 
     /// The font at `pixelSize` (em size in output pixels); null when no font file is usable.
     /// `lower`: the companion face that draws the lowercase letters of a capitals-only face.
-    TTF_Font* Get(int pixelSize, bool bold, bool condensed = false, bool display = false, bool lower = false);
+    TTF_Font* Get(int pixelSize, bool bold, bool condensed = false, bool display = false,
+                  bool lower = false);
     /// Whether a font file was found for the style.
-    bool Available(bool bold, bool condensed = false, bool display = false, bool lower = false) const {
+    bool Available(bool bold, bool condensed = false, bool display = false,
+                   bool lower = false) const {
         return !path_[Style(bold, condensed, display, lower)].empty();
     }
     /// The file in use for a style (empty when none).
-    const std::string& File(bool bold, bool condensed = false, bool display = false, bool lower = false) const {
+    const std::string& File(bool bold, bool condensed = false, bool display = false,
+                            bool lower = false) const {
         return path_[Style(bold, condensed, display, lower)];
     }
     /// Whether the style's face draws lowercase letters as capitals (its lowercase then comes
@@ -45,7 +48,7 @@ class FontLibrary {
     /// last pattern's best match when none is (the DejaVu fallback goes last).
     static std::string FirstInstalled(const std::vector<std::string>& patterns);
 
-  private:
+private:
     static int Style(bool bold, bool condensed, bool display, bool lower = false) {
         if (lower) return 8 + (bold ? 1 : 0);
         return (bold ? 1 : 0) + (condensed ? 2 : 0) + (display ? 4 : 0);

@@ -9,22 +9,14 @@ namespace {
 constexpr float kHalfPixel = 0.5f;
 constexpr float kTwoPi = 6.2831853f;
 
-Vec2 Add(Vec2 a, Vec2 b) {
-    return {a.x + b.x, a.y + b.y};
-}
-Vec2 Sub(Vec2 a, Vec2 b) {
-    return {a.x - b.x, a.y - b.y};
-}
-Vec2 Mul(Vec2 a, float s) {
-    return {a.x * s, a.y * s};
-}
+Vec2 Add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 Mul(Vec2 a, float s) { return {a.x * s, a.y * s}; }
 Vec2 Normalized(Vec2 v) {
     const float len = std::sqrt(v.x * v.x + v.y * v.y);
     return len > 1e-12f ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
 }
-SDL_Color Transparent(SDL_Color c) {
-    return {c.r, c.g, c.b, 0};
-}
+SDL_Color Transparent(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
 
 }  // namespace
 
@@ -155,8 +147,12 @@ void GeometryBatch::AddVignette(Vec2 centre, Vec2 radii, Vec2 output, const Colo
         const Vec2 dir{std::cos(a), std::sin(a)};
         Vertex({centre.x + dir.x * radii.x, centre.y + dir.y * radii.y}, clear);
         // Out along the same ray to the area's border (a box around it, so corners are reached).
-        const float tx = std::fabs(dir.x) > 1e-6f ? (dir.x > 0 ? output.x - centre.x : centre.x) / std::fabs(dir.x) : 1e9f;
-        const float ty = std::fabs(dir.y) > 1e-6f ? (dir.y > 0 ? output.y - centre.y : centre.y) / std::fabs(dir.y) : 1e9f;
+        const float tx = std::fabs(dir.x) > 1e-6f
+                             ? (dir.x > 0 ? output.x - centre.x : centre.x) / std::fabs(dir.x)
+                             : 1e9f;
+        const float ty = std::fabs(dir.y) > 1e-6f
+                             ? (dir.y > 0 ? output.y - centre.y : centre.y) / std::fabs(dir.y)
+                             : 1e9f;
         const float t = std::min(tx, ty) * 1.02f;
         Vertex({centre.x + dir.x * t, centre.y + dir.y * t}, dark);
     }

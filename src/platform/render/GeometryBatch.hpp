@@ -13,7 +13,7 @@ namespace engine {
 /// coordinates are output pixels (y down). Every edge fades out over one output pixel: the
 /// solid part stops half a pixel inside the true edge and the fade ends half a pixel outside.
 class GeometryBatch {
-  public:
+public:
     /// Filled circle of `radius` pixels.
     void AddCircle(Vec2 centre, float radius, const Color& color);
     /// Filled rectangle (top-left corner, size) with rounded corners of `radius` pixels.
@@ -43,7 +43,7 @@ class GeometryBatch {
     /// software GL is bound by vertex count with thousands of balls).
     static int SegmentsFor(float radius, float arc = 6.2831853f);
 
-  private:
+private:
     int Vertex(Vec2 p, SDL_Color c);
     /// Fan from `origin` over a closed outline with a fading fringe along the outline.
     void AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color);

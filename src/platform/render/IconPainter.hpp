@@ -10,7 +10,7 @@ namespace engine {
 /// Icon glyphs drawn from primitives, in output pixels: "lock", "close", "plus", "play";
 /// any other name is a round token (inline text icons such as gems use it for now).
 class IconPainter {
-  public:
+public:
     /// Draws icon `name` centred at `centre`, fitting a square of `size` pixels.
     static void Draw(GeometryBatch& batch, std::string_view name, Vec2 centre, float size,
                      const Color& color);

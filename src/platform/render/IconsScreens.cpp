@@ -16,12 +16,13 @@ void Rect(GeometryBatch& b, Vec2 centre, float w, float h, float radius, const C
 
 void Trophy(GeometryBatch& b, Vec2 o, float s, const Color& c) {
     const Vec2 bowl{o.x, o.y - s * 0.12f};
-    b.AddArcBand({o.x - s * 0.28f, bowl.y + s * 0.02f}, s * 0.08f, s * 0.15f, kPi / 2, 3 * kPi / 2, c);  // handles
+    b.AddArcBand({o.x - s * 0.28f, bowl.y + s * 0.02f}, s * 0.08f, s * 0.15f, kPi / 2, 3 * kPi / 2,
+                 c);  // handles
     b.AddArcBand({o.x + s * 0.28f, bowl.y + s * 0.02f}, s * 0.08f, s * 0.15f, -kPi / 2, kPi / 2, c);
     Rect(b, {o.x, bowl.y - s * 0.06f}, s * 0.6f, s * 0.12f, s * 0.03f, c);  // rim
-    b.AddPie(bowl, s * 0.3f, 0, kPi, c);                                      // cup
-    Rect(b, {o.x, o.y + s * 0.24f}, s * 0.1f, s * 0.16f, 0, c);               // stem
-    Rect(b, {o.x, o.y + s * 0.36f}, s * 0.42f, s * 0.1f, s * 0.03f, c);       // base
+    b.AddPie(bowl, s * 0.3f, 0, kPi, c);                                    // cup
+    Rect(b, {o.x, o.y + s * 0.24f}, s * 0.1f, s * 0.16f, 0, c);             // stem
+    Rect(b, {o.x, o.y + s * 0.36f}, s * 0.42f, s * 0.1f, s * 0.03f, c);     // base
 }
 
 void Gear(GeometryBatch& b, Vec2 o, float s, const Color& c) {
@@ -41,8 +42,10 @@ void Gear(GeometryBatch& b, Vec2 o, float s, const Color& c) {
 void Speaker(GeometryBatch& b, Vec2 o, float s, const Color& c) {
     const float x = o.x - s * 0.18f;
     Rect(b, {x - s * 0.13f, o.y}, s * 0.16f, s * 0.26f, s * 0.02f, c);
-    const Vec2 cone[4] = {{x - s * 0.06f, o.y - s * 0.13f}, {x + s * 0.14f, o.y - s * 0.32f},
-                          {x + s * 0.14f, o.y + s * 0.32f}, {x - s * 0.06f, o.y + s * 0.13f}};
+    const Vec2 cone[4] = {{x - s * 0.06f, o.y - s * 0.13f},
+                          {x + s * 0.14f, o.y - s * 0.32f},
+                          {x + s * 0.14f, o.y + s * 0.32f},
+                          {x - s * 0.06f, o.y + s * 0.13f}};
     b.AddPolygon(cone, c);
 }
 
@@ -75,13 +78,19 @@ void Mail(GeometryBatch& b, Vec2 o, float s, const Color& c) {
 }
 
 void Shield(GeometryBatch& b, Vec2 o, float s, const Color& c) {
-    std::vector<Vec2> outline{{o.x, o.y - s * 0.42f}, {o.x + s * 0.34f, o.y - s * 0.3f}, {o.x + s * 0.32f, o.y + s * 0.02f},
-                              {o.x + s * 0.2f, o.y + s * 0.24f}, {o.x, o.y + s * 0.42f}, {o.x - s * 0.2f, o.y + s * 0.24f},
-                              {o.x - s * 0.32f, o.y + s * 0.02f}, {o.x - s * 0.34f, o.y - s * 0.3f}};
+    std::vector<Vec2> outline{{o.x, o.y - s * 0.42f},
+                              {o.x + s * 0.34f, o.y - s * 0.3f},
+                              {o.x + s * 0.32f, o.y + s * 0.02f},
+                              {o.x + s * 0.2f, o.y + s * 0.24f},
+                              {o.x, o.y + s * 0.42f},
+                              {o.x - s * 0.2f, o.y + s * 0.24f},
+                              {o.x - s * 0.32f, o.y + s * 0.02f},
+                              {o.x - s * 0.34f, o.y - s * 0.3f}};
     b.AddPolygon(outline, c);
     const Color mark = Shade(c, 0.3f);
     b.AddLine({o.x - s * 0.14f, o.y}, {o.x - s * 0.03f, o.y + s * 0.12f}, s * 0.07f, mark);
-    b.AddLine({o.x - s * 0.05f, o.y + s * 0.12f}, {o.x + s * 0.16f, o.y - s * 0.12f}, s * 0.07f, mark);
+    b.AddLine({o.x - s * 0.05f, o.y + s * 0.12f}, {o.x + s * 0.16f, o.y - s * 0.12f}, s * 0.07f,
+              mark);
 }
 
 void Switch(GeometryBatch& b, Vec2 o, float s, bool on, const Color& c) {
@@ -99,7 +108,8 @@ void Switch(GeometryBatch& b, Vec2 o, float s, bool on, const Color& c) {
 }  // namespace
 
 // Glyphs of the screens: leaderboard, settings, sound and music switches, contact, privacy.
-bool DrawScreenIcon(GeometryBatch& batch, std::string_view name, Vec2 centre, float size, const Color& color) {
+bool DrawScreenIcon(GeometryBatch& batch, std::string_view name, Vec2 centre, float size,
+                    const Color& color) {
     const float s = size;
     if (name == "trophy") {
         Trophy(batch, centre, s, color);
@@ -116,8 +126,9 @@ bool DrawScreenIcon(GeometryBatch& batch, std::string_view name, Vec2 centre, fl
         }
     } else if (name == "music_on" || name == "music_off") {
         Note(batch, centre, s, color);
-        if (name == "music_off") batch.AddLine({centre.x - s * 0.42f, centre.y - s * 0.42f},
-                                               {centre.x + s * 0.42f, centre.y + s * 0.42f}, s * 0.08f, color);
+        if (name == "music_off")
+            batch.AddLine({centre.x - s * 0.42f, centre.y - s * 0.42f},
+                          {centre.x + s * 0.42f, centre.y + s * 0.42f}, s * 0.08f, color);
     } else if (name == "mail") {
         Mail(batch, centre, s, color);
     } else if (name == "shield") {

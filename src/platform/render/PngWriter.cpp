@@ -12,7 +12,7 @@ namespace {
 
 /// Deflate output, least significant bit first as the format wants.
 class BitWriter {
-  public:
+public:
     explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
     void Bits(std::uint32_t value, int count) {
         acc_ |= std::uint64_t(value) << filled_;
@@ -35,7 +35,7 @@ class BitWriter {
         filled_ = 0;
     }
 
-  private:
+private:
     std::vector<std::uint8_t>& out_;
     std::uint64_t acc_ = 0;
     int filled_ = 0;

@@ -20,7 +20,7 @@ struct RgbaImage {
 /// Writes screenshots as PNG without an image library: zlib data compressed with fixed Huffman
 /// codes and a small LZ77 matcher, CRC32 and Adler32 computed here.
 class PngWriter {
-  public:
+public:
     /// The whole PNG file for `image` (empty when the image is empty or malformed).
     static std::vector<std::uint8_t> Encode(const RgbaImage& image);
     /// Saves `image` to `path`; logs one line and returns false when it cannot.

@@ -19,9 +19,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kDegToRad = kPi / 180;
 
-Color Times(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
+Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 /// Fills, borders and icons of a sprite style in an output-pixel box.
 void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 size, float scale,
@@ -60,9 +58,7 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
         case SpriteShape::RoundedRect:
             box(std::clamp(sprite.cornerRadius, 0.0f, 0.5f) * std::min(size.x, size.y));
             break;
-        case SpriteShape::Pill:
-            box(std::min(size.x, size.y) / 2);
-            break;
+        case SpriteShape::Pill: box(std::min(size.x, size.y) / 2); break;
         case SpriteShape::Circle:
             if (bordered) batch.AddCircle(centre, shortSide / 2, edge);
             batch.AddCircle(centre, shortSide / 2 - (bordered ? border : 0), face);
@@ -97,7 +93,8 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer), texts_(renderer) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), discs_(renderer), texts_(renderer) {}
 
 void SceneRenderer::FlushTexts() {
     stats_.vertices += textQuads_.VertexCount();
@@ -155,15 +152,17 @@ void SceneRenderer::DrawBackdrop(const Camera* camera) {
     if (w <= 0 || h <= 0) return;
     SDL_Color t = ToSdlColor(top), b = ToSdlColor(bottom);
     t.a = b.a = 255;
-    const SDL_Vertex quad[4] = {{{0, 0}, t, {0, 0}}, {{w, 0}, t, {0, 0}}, {{w, h}, b, {0, 0}}, {{0, h}, b, {0, 0}}};
+    const SDL_Vertex quad[4] = {
+        {{0, 0}, t, {0, 0}}, {{w, 0}, t, {0, 0}}, {{w, h}, b, {0, 0}}, {{0, h}, b, {0, 0}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
     ++stats_.drawCalls;
     if (camera && camera->vignette.a > 0) {
-        batch_.AddVignette({view_.offsetX + view_.CanvasPixelWidth() / 2, view_.offsetY + view_.CanvasPixelHeight() / 2},
-                           {view_.CanvasPixelWidth() * 0.5f, view_.CanvasPixelHeight() * 0.42f}, {w, h},
-                           camera->vignette);
+        batch_.AddVignette({view_.offsetX + view_.CanvasPixelWidth() / 2,
+                            view_.offsetY + view_.CanvasPixelHeight() / 2},
+                           {view_.CanvasPixelWidth() * 0.5f, view_.CanvasPixelHeight() * 0.42f},
+                           {w, h}, camera->vignette);
         FlushShapes();
     }
 }
@@ -187,7 +186,8 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     dimmedTexts_.clear();
     for (const auto& object : scene.Objects()) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-        if (auto* button = object->GetComponent<Button>(); button && !button->interactable && button->dimWhenLocked) {
+        if (auto* button = object->GetComponent<Button>();
+            button && !button->interactable && button->dimWhenLocked) {
             const Image* graphic =
                 button->targetGraphic ? button->targetGraphic : object->GetComponent<Image>();
             if (graphic) dimmed_.insert(graphic);
@@ -218,9 +218,7 @@ void SceneRenderer::DrawItems(const std::vector<DrawItem>& items, const Camera* 
             case DrawKind::Shape:
                 if (camera) DrawShape(static_cast<const SpriteRenderer&>(*item.component), *camera);
                 break;
-            case DrawKind::Image:
-                DrawImage(static_cast<const Image&>(*item.component));
-                break;
+            case DrawKind::Image: DrawImage(static_cast<const Image&>(*item.component)); break;
             case DrawKind::Text:
                 DrawText(static_cast<const Text&>(*item.component), camera, inCanvas);
                 break;
@@ -236,8 +234,8 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
     const float pixelsPerUnit = view_.scale / camera.WorldPerCanvasUnit();
     ++stats_.shapes;
     if (shape.shape == WorldShape::Circle) {
-        Discs().Add(WorldToOutput(camera, pos), shape.radius * std::fabs(scale.x) * pixelsPerUnit, shape.look,
-                    shape.color);
+        Discs().Add(WorldToOutput(camera, pos), shape.radius * std::fabs(scale.x) * pixelsPerUnit,
+                    shape.look, shape.color);
         return;
     }
     // Outlines are built in world units around the object, turned by its rotation
@@ -249,10 +247,11 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
         const float hx = shape.size.x * std::fabs(scale.x) / 2,
                     hy = shape.size.y * std::fabs(scale.y) / 2;
         // The corner scales with the box, like its size.
-        const float r = shape.shape == WorldShape::RoundedBox
-                            ? std::clamp(shape.cornerRadius * std::min(std::fabs(scale.x), std::fabs(scale.y)), 0.0f,
-                                         std::min(hx, hy))
-                            : 0.0f;
+        const float r =
+            shape.shape == WorldShape::RoundedBox
+                ? std::clamp(shape.cornerRadius * std::min(std::fabs(scale.x), std::fabs(scale.y)),
+                             0.0f, std::min(hx, hy))
+                : 0.0f;
         if (r <= 0) {
             local = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
         } else {
@@ -345,9 +344,10 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     if (outline.a > 0) outline.a = 255;
 
     // Lay the runs out on one line; icons take a square a little narrower than the em.
-    const std::vector<TextRun> runs = text.text.find('<') == std::string::npos
-                                          ? std::vector<TextRun>{{false, text.text}}
-                                          : ParseTextMarkup(text.text, text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
+    const std::vector<TextRun> runs =
+        text.text.find('<') == std::string::npos
+            ? std::vector<TextRun>{{false, text.text}}
+            : ParseTextMarkup(text.text, text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
     // Each text run is cut into pieces by face (the lowercase of a capitals-only face comes from
     // its companion); pieces sit on one baseline.
     struct Placed {
@@ -366,8 +366,12 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
             float w = 0;
             for (const TextRun& run : runs)
                 w += run.icon ? float(size)
-                              : (runs.size() == 1 ? texts_.InkWidth(run.content, size, text.bold, text.condensed, text.display)
-                                                  : texts_.Measure(run.content, size, text.bold, text.condensed, text.display).x);
+                              : (runs.size() == 1 ? texts_.InkWidth(run.content, size, text.bold,
+                                                                    text.condensed, text.display)
+                                                  : texts_
+                                                        .Measure(run.content, size, text.bold,
+                                                                 text.condensed, text.display)
+                                                        .x);
             return w;
         };
         float natural = widthAt(px);
@@ -386,9 +390,10 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
             total += iconWidth;
             continue;
         }
-        for (TextPiece& piece : texts_.Pieces(run.content, text.bold, text.condensed, text.display)) {
-            const TextTexture* t =
-                texts_.Get({piece.text, px, text.bold, rgb, outline, text.condensed, text.display, piece.lower});
+        for (TextPiece& piece :
+             texts_.Pieces(run.content, text.bold, text.condensed, text.display)) {
+            const TextTexture* t = texts_.Get({piece.text, px, text.bold, rgb, outline,
+                                               text.condensed, text.display, piece.lower});
             const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
             if (t && !piece.lower && height <= 0) {  // the main face sets the line
                 height = float(t->height - 2 * t->pad);
@@ -412,7 +417,9 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
                                                           : (left + right) / 2 - total / 2;
     const float top = middleY - height / 2;
     const float baseline = top + ascent;
-    auto pieceTop = [&](const TextTexture& t) { return ascent > 0 ? baseline - float(t.ascent) : top; };
+    auto pieceTop = [&](const TextTexture& t) {
+        return ascent > 0 ? baseline - float(t.ascent) : top;
+    };
     // Texts go over whatever was drawn before them; the shadow of every piece first, then the
     // faces, then the inline icons over them.
     TextBatch& quads = TextQuads();
@@ -427,9 +434,12 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         float sx = startX;
         for (const Placed& p : placed) {
             if (!p.icon && p.texture)
-                if (const TextTexture* t = texts_.Get({p.content, px, text.bold, shade, outline, text.condensed, text.display, p.lower}))
-                    stats_.drawCalls += quads.Add(renderer_, *t, {std::round(sx) - t->pad, std::round(pieceTop(*t) + drop) - t->pad},
-                                                  tint(*t, shade, shadeAlpha));
+                if (const TextTexture* t = texts_.Get({p.content, px, text.bold, shade, outline,
+                                                       text.condensed, text.display, p.lower}))
+                    stats_.drawCalls += quads.Add(
+                        renderer_, *t,
+                        {std::round(sx) - t->pad, std::round(pieceTop(*t) + drop) - t->pad},
+                        tint(*t, shade, shadeAlpha));
             sx += p.width;
         }
     }
@@ -439,7 +449,9 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         if (p.icon) {
             icons = true;
         } else if (const TextTexture* t = p.texture) {
-            stats_.drawCalls += quads.Add(renderer_, *t, {std::round(x) - t->pad, std::round(pieceTop(*t)) - t->pad}, tint(*t, rgb, alpha));
+            stats_.drawCalls += quads.Add(
+                renderer_, *t, {std::round(x) - t->pad, std::round(pieceTop(*t)) - t->pad},
+                tint(*t, rgb, alpha));
         }
         x += p.width;
     }
@@ -448,7 +460,9 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     x = startX;
     for (const Placed& p : placed) {
         // Named glyphs draw as themselves (the coin in its own gold); others as a token.
-        if (p.icon) IconPainter::Draw(shapes, p.content, {x + iconWidth / 2, top + height / 2}, iconWidth * 0.8f, face);
+        if (p.icon)
+            IconPainter::Draw(shapes, p.content, {x + iconWidth / 2, top + height / 2},
+                              iconWidth * 0.8f, face);
         x += p.width;
     }
 }

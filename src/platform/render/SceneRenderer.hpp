@@ -39,7 +39,7 @@ struct RenderStats {
 /// hundredths of a world unit, so they zoom with the camera; this equals canvas units under a
 /// camera showing 100 canvas units per world unit (orthographicSize 9.6).
 class SceneRenderer {
-  public:
+public:
     explicit SceneRenderer(SDL_Renderer* renderer);
 
     /// Draws one frame into the renderer's current target: letterbox bars, the camera's
@@ -53,7 +53,7 @@ class SceneRenderer {
     /// so that overlapping parts of a shape do not show through each other).
     static constexpr Color kDisabledTint{0.5f, 0.5f, 0.5f, 1.0f};
 
-  private:
+private:
     void DrawShape(const SpriteRenderer& shape, const Camera& camera);
     void DrawImage(const Image& image);
     void DrawText(const Text& text, const Camera* camera, bool inCanvas);

@@ -24,9 +24,7 @@ TextAtlas::TextAtlas(SDL_Renderer* renderer, Limits limits) : renderer_(renderer
     limits_.pages = std::max(limits_.pages, 1);
 }
 
-TextAtlas::~TextAtlas() {
-    Clear();
-}
+TextAtlas::~TextAtlas() { Clear(); }
 
 void TextAtlas::Clear() {
     for (Page& page : pages_)
@@ -44,7 +42,8 @@ SDL_Point TextAtlas::Size(int page) const {
 }
 
 int TextAtlas::PageCount() const {
-    return int(std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != nullptr; }));
+    return int(std::count_if(pages_.begin(), pages_.end(),
+                             [](const Page& p) { return p.texture != nullptr; }));
 }
 
 void TextAtlas::Touch(int page, long frame) {
@@ -70,9 +69,11 @@ bool TextAtlas::Fit(Page& page, int w, int h, SDL_Point& at) const {
 }
 
 int TextAtlas::NewPage(int width, int height, long frame) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
-        Log::Warning(std::string("A text page cannot be made, texts are missing: ") + SDL_GetError());
+        Log::Warning(std::string("A text page cannot be made, texts are missing: ") +
+                     SDL_GetError());
         return -1;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -102,7 +103,9 @@ void TextAtlas::Empty(int index, bool destroy) {
 
 AtlasSlot TextAtlas::Place(SDL_Surface* surface, long frame) {
     if (!surface || surface->w <= 0 || surface->h <= 0) return {};
-    SDL_Surface* converted = surface->format->format == kFormat ? surface : SDL_ConvertSurfaceFormat(surface, kFormat, 0);
+    SDL_Surface* converted = surface->format->format == kFormat
+                                 ? surface
+                                 : SDL_ConvertSurfaceFormat(surface, kFormat, 0);
     if (!converted) return {};
     const int w = surface->w + kGap, h = surface->h + kGap;
     const bool alone = w > limits_.pageSize || h > limits_.pageSize;
@@ -115,9 +118,11 @@ AtlasSlot TextAtlas::Place(SDL_Surface* surface, long frame) {
         // The page in use most recently first: the newest one has room more often.
         std::vector<int> order;
         for (int i = 0; i < int(pages_.size()); ++i)
-            if (pages_[i].texture && pages_[i].width == limits_.pageSize && pages_[i].height == limits_.pageSize)
+            if (pages_[i].texture && pages_[i].width == limits_.pageSize &&
+                pages_[i].height == limits_.pageSize)
                 order.push_back(i);
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return pages_[a].lastUsed > pages_[b].lastUsed; });
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return pages_[a].lastUsed > pages_[b].lastUsed; });
         for (int i : order)
             if (Fit(pages_[i], w, h, at)) {
                 index = i;
@@ -132,7 +137,8 @@ AtlasSlot TextAtlas::Place(SDL_Surface* surface, long frame) {
                         oldest = i;
             if (oldest >= 0) {
                 // A page of another size (a large image's own) is given back rather than reused.
-                const bool ownSize = pages_[oldest].width != limits_.pageSize || pages_[oldest].height != limits_.pageSize;
+                const bool ownSize = pages_[oldest].width != limits_.pageSize ||
+                                     pages_[oldest].height != limits_.pageSize;
                 Empty(oldest, ownSize);
                 index = ownSize ? NewPage(limits_.pageSize, limits_.pageSize, frame) : oldest;
             } else {
@@ -155,7 +161,8 @@ void TextAtlas::NextFrame(long frame) {
     while (PageCount() > limits_.pages) {
         int oldest = -1;
         for (int i = 0; i < int(pages_.size()); ++i)
-            if (pages_[i].texture && pages_[i].lastUsed < frame && (oldest < 0 || pages_[i].lastUsed < pages_[oldest].lastUsed))
+            if (pages_[i].texture && pages_[i].lastUsed < frame &&
+                (oldest < 0 || pages_[i].lastUsed < pages_[oldest].lastUsed))
                 oldest = i;
         if (oldest < 0) return;
         Empty(oldest, true);

@@ -19,7 +19,7 @@ struct AtlasSlot {
 /// page used in the current frame is never emptied, as its quads may still be waiting to be
 /// drawn: such a frame takes an extra page, given back at the next frame.
 class TextAtlas {
-  public:
+public:
     struct Limits {
         int pageSize = 1024;  // texels a side; a larger image gets a page of its own size
         int pages = 6;
@@ -45,7 +45,7 @@ class TextAtlas {
 
     std::function<void(int page)> onEmpty;
 
-  private:
+private:
     struct Shelf {
         int y = 0, height = 0, x = 0;
     };

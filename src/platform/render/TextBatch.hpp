@@ -12,7 +12,7 @@ namespace engine {
 /// SDL in one geometry call: a crowd of texts (and their shadows) on a page costs one call.
 /// Quads keep the order they were added in, so overlapping texts stack as drawn.
 class TextBatch {
-  public:
+public:
     /// `image` with its top-left texel at `topLeft` (output pixels, one texel a pixel), its
     /// texels multiplied by `color`. An image on another page first draws what is collected;
     /// returns the calls that made (0 or 1).
@@ -22,7 +22,7 @@ class TextBatch {
     /// Draws what was collected in one call; returns the calls made (0 or 1).
     int Flush(SDL_Renderer* renderer);
 
-  private:
+private:
     SDL_Texture* page_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -22,15 +22,16 @@ SDL_Surface* RenderLine(TTF_Font* font, const std::string& text, SDL_Color color
 }  // namespace
 
 bool TextKey::operator==(const TextKey& o) const {
-    return text == o.text && pixelSize == o.pixelSize && bold == o.bold && condensed == o.condensed && display == o.display && lower == o.lower &&
+    return text == o.text && pixelSize == o.pixelSize && bold == o.bold &&
+           condensed == o.condensed && display == o.display && lower == o.lower &&
            Pack(color) == Pack(o.color) && Pack(outline) == Pack(o.outline);
 }
 
 std::size_t TextCache::KeyHash::operator()(const TextKey& k) const {
     std::size_t h = std::hash<std::string>{}(k.text);
-    const std::uint64_t extra = (std::uint64_t(Pack(k.color)) << 32) ^ Pack(k.outline) ^
-                                (std::uint64_t(k.pixelSize) << 2) ^ (k.bold ? 1u : 0u) ^
-                                (k.condensed ? 2u : 0u) ^ (k.display ? 4u : 0u) ^ (k.lower ? 8u : 0u);
+    const std::uint64_t extra =
+        (std::uint64_t(Pack(k.color)) << 32) ^ Pack(k.outline) ^ (std::uint64_t(k.pixelSize) << 2) ^
+        (k.bold ? 1u : 0u) ^ (k.condensed ? 2u : 0u) ^ (k.display ? 4u : 0u) ^ (k.lower ? 8u : 0u);
     return h ^ (std::hash<std::uint64_t>{}(extra) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
@@ -39,9 +40,7 @@ TextCache::TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits, int settl
     atlas_.onEmpty = [this](int page) { Forget(page); };
 }
 
-TextCache::~TextCache() {
-    Clear();
-}
+TextCache::~TextCache() { Clear(); }
 
 void TextCache::Clear() {
     DropPending();
@@ -64,7 +63,8 @@ void TextCache::NextFrame() {
     ++frame_;
     // Writing a page waits for the last frame's drawing to finish, so it is done seldom: once
     // enough strings wait, or the oldest has waited long enough.
-    if (!pending_.empty() && (int(pending_.size()) >= kSettleCount || frame_ - pendingSince_ >= settleFrames_))
+    if (!pending_.empty() &&
+        (int(pending_.size()) >= kSettleCount || frame_ - pendingSince_ >= settleFrames_))
         Settle();
     atlas_.NextFrame(frame_);
 }
@@ -101,8 +101,10 @@ int TextCache::OutlinePixels(int pixelSize) {
     return std::max(1, static_cast<int>(std::lround(pixelSize * 0.08)));
 }
 
-std::vector<TextPiece> TextCache::Pieces(const std::string& text, bool bold, bool condensed, bool display) const {
-    if (!condensed || display || !fonts_.CapsOnly(bold, condensed, display) || !fonts_.Available(bold, false, false, true))
+std::vector<TextPiece> TextCache::Pieces(const std::string& text, bool bold, bool condensed,
+                                         bool display) const {
+    if (!condensed || display || !fonts_.CapsOnly(bold, condensed, display) ||
+        !fonts_.Available(bold, false, false, true))
         return {{text, false}};
     std::vector<TextPiece> pieces;
     for (char c : text) {
@@ -113,7 +115,8 @@ std::vector<TextPiece> TextCache::Pieces(const std::string& text, bool bold, boo
     return pieces;
 }
 
-Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool condensed, bool display) {
+Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool condensed,
+                        bool display) {
     Vec2 size{0, 0};
     for (const TextPiece& piece : Pieces(text, bold, condensed, display)) {
         TTF_Font* font = fonts_.Get(pixelSize, bold, condensed, display, piece.lower);
@@ -126,7 +129,8 @@ Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool 
     return size;
 }
 
-float TextCache::InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed, bool display) {
+float TextCache::InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed,
+                          bool display) {
     const std::vector<TextPiece> pieces = Pieces(text, bold, condensed, display);
     float width = Measure(text, pixelSize, bold, condensed, display).x;
     if (width <= 0) return 0;
@@ -136,7 +140,8 @@ float TextCache::InkWidth(const std::string& text, int pixelSize, bool bold, boo
         TTF_Font* font = fonts_.Get(pixelSize, bold, condensed, display, piece.lower);
         const unsigned char c = first ? piece.text.front() : piece.text.back();
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        if (!font || c >= 0x80 || c == ' ' || TTF_GlyphMetrics(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        if (!font || c >= 0x80 || c == ' ' ||
+            TTF_GlyphMetrics(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0)
             return 0.0f;
         return float(first ? std::max(minX, 0) : std::max(advance - maxX, 0));
     };
@@ -186,8 +191,16 @@ const TextTexture* TextCache::Get(const TextKey& wanted) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
-    TextTexture entry{own, {0, 0, surface->w, surface->h}, {surface->w, surface->h}, -1, white,
-                      surface->w, surface->h, pad, TTF_FontAscent(font), frame_};
+    TextTexture entry{own,
+                      {0, 0, surface->w, surface->h},
+                      {surface->w, surface->h},
+                      -1,
+                      white,
+                      surface->w,
+                      surface->h,
+                      pad,
+                      TTF_FontAscent(font),
+                      frame_};
     if (pending_.empty()) pendingSince_ = frame_;
     pending_.push_back({key, surface});
     auto [it, inserted] = entries_.emplace(std::move(key), entry);

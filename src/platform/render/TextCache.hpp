@@ -36,7 +36,7 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;  // the page, or the image's own texture in its first frame
     SDL_Rect source{0, 0, 0, 0};
     SDL_Point pageSize{0, 0};
-    int page = -1;  // -1: not on a page yet (drawn from its own texture)
+    int page = -1;       // -1: not on a page yet (drawn from its own texture)
     bool white = false;  // glyphs stored white: the vertex colour is the text's colour
     int width = 0;
     int height = 0;
@@ -62,10 +62,11 @@ struct TextPiece {
 /// whose quads are still waiting to be drawn makes the driver stall in the middle of a frame,
 /// while a fresh texture never waits, and a page written between frames is idle.
 class TextCache {
-  public:
+public:
     /// New strings move onto the pages once `settleFrames` frames have passed since the first
     /// of them, or as soon as many wait.
-    explicit TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits = {}, int settleFrames = 30);
+    explicit TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits = {},
+                       int settleFrames = 30);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -74,11 +75,14 @@ class TextCache {
     const TextTexture* Get(const TextKey& key);
     /// Width and height in pixels the string takes at a size, without making a texture (its
     /// pieces side by side).
-    Vec2 Measure(const std::string& text, int pixelSize, bool bold, bool condensed = false, bool display = false);
+    Vec2 Measure(const std::string& text, int pixelSize, bool bold, bool condensed = false,
+                 bool display = false);
     /// Width from the first inked column to the last: what has to fit in a tight box.
-    float InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed = false, bool display = false);
+    float InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed = false,
+                   bool display = false);
     /// The text cut where its face changes (see TextPiece).
-    std::vector<TextPiece> Pieces(const std::string& text, bool bold, bool condensed, bool display) const;
+    std::vector<TextPiece> Pieces(const std::string& text, bool bold, bool condensed,
+                                  bool display) const;
     /// Marks the start of a frame, before anything is drawn: the last frame's new strings move
     /// onto the pages (their own textures are freed), and pages are evicted.
     void NextFrame();
@@ -92,7 +96,7 @@ class TextCache {
     /// Outline thickness for a size: about 8% of the em, at least one pixel.
     static int OutlinePixels(int pixelSize);
 
-  private:
+private:
     struct KeyHash {
         std::size_t operator()(const TextKey& k) const;
     };

@@ -15,7 +15,8 @@ void AppendText(std::vector<TextRun>& runs, std::string_view text) {
 
 /// The icon named by an index tag's digits, or null.
 const std::string* IndexedIcon(std::string_view digits, const std::vector<std::string>& icons) {
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    if (digits.empty() || digits.size() > 4 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
         return nullptr;
     std::size_t index = 0;
     for (char c : digits) index = index * 10 + static_cast<std::size_t>(c - '0');
@@ -41,7 +42,8 @@ std::vector<TextRun> ParseTextMarkup(std::string_view text, const std::vector<st
         const std::size_t close = text.find('>', tag);
         if (close == std::string_view::npos) break;
         if (tag == indexed) {
-            const std::string_view digits = text.substr(tag + kIndexOpen.size(), close - tag - kIndexOpen.size());
+            const std::string_view digits =
+                text.substr(tag + kIndexOpen.size(), close - tag - kIndexOpen.size());
             AppendText(runs, text.substr(pos, tag - pos));
             if (const std::string* icon = IndexedIcon(digits, icons))
                 runs.push_back({true, *icon});

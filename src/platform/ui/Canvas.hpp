@@ -8,7 +8,7 @@ namespace engine {
 /// origin bottom left) and an object's position is the centre of its RectTransform rect.
 /// Everything else is world space, drawn through Camera::main.
 class Canvas : public ComponentBase<Canvas> {
-  public:
+public:
     /// Whether `object` lies in a Canvas subtree (the Canvas object itself included).
     static bool Contains(const GameObject& object) {
         for (const GameObject* o = &object; o; o = o->Parent())

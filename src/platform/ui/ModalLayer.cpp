@@ -14,7 +14,10 @@ void Remove(ModalLayer* layer) { std::erase(Stack(), layer); }
 }  // namespace
 
 ModalLayer::ModalLayer(const ModalLayer& other)
-    : ComponentBase<ModalLayer>(other), onClose(other.onClose), keys(other.keys), blocksGameKeys(other.blocksGameKeys) {}
+    : ComponentBase<ModalLayer>(other),
+      onClose(other.onClose),
+      keys(other.keys),
+      blocksGameKeys(other.blocksGameKeys) {}
 
 ModalLayer::~ModalLayer() { Remove(this); }
 

@@ -19,10 +19,10 @@ struct Sprite {
     float cornerRadius = 0;  // fraction of the shorter side (0..0.5)
     std::string icon;        // optional glyph drawn on top ("lock", ...)
     Color iconColor{1, 1, 1, 1};
-    float iconSize = 0.6f;      // glyph size as a fraction of the shorter side
-    Vec2 iconOffset{0, 0};      // glyph centre from the sprite's centre, as fractions of its
-                                // width and height (x right, y up): a corner badge keeps a
-                                // button's label clear
+    float iconSize = 0.6f;  // glyph size as a fraction of the shorter side
+    Vec2 iconOffset{0, 0};  // glyph centre from the sprite's centre, as fractions of its
+                            // width and height (x right, y up): a corner badge keeps a
+                            // button's label clear
 };
 
 }  // namespace engine

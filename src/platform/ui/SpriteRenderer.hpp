@@ -19,10 +19,10 @@ enum class DiscLook {
 class SpriteRenderer : public ComponentBase<SpriteRenderer> {
 public:
     WorldShape shape = WorldShape::Circle;
-    float radius = 0.1f;          // circle, world units
-    Vec2 size{0.2f, 0.2f};        // box, world units
-    float cornerRadius = 0;       // rounded box
-    std::vector<Vec2> polygon;    // local coordinates
+    float radius = 0.1f;        // circle, world units
+    Vec2 size{0.2f, 0.2f};      // box, world units
+    float cornerRadius = 0;     // rounded box
+    std::vector<Vec2> polygon;  // local coordinates
     Color color{1, 1, 1, 1};
     DiscLook look = DiscLook::Flat;  // circles only
     int sortingOrder = 0;

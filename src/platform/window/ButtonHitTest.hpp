@@ -13,7 +13,7 @@ class Button;
 /// interactable, enabled and active take presses; an Image marked raycastTarget drawn over a
 /// button shields it (popup panels).
 class ButtonHitTest {
-  public:
+public:
     /// The button under `canvasPoint` (canvas units, y up), or null.
     static Button* TopmostAt(const Scene& scene, Vec2 canvasPoint);
 };

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-FramePacer::FramePacer(double framesPerSecond) {
-    SetTargetRate(framesPerSecond);
-}
+FramePacer::FramePacer(double framesPerSecond) { SetTargetRate(framesPerSecond); }
 
 void FramePacer::SetTargetRate(double framesPerSecond) {
     rate_ = framesPerSecond;

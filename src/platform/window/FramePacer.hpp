@@ -7,7 +7,7 @@ namespace engine {
 /// Holds the loop to a steady frame rate where vsync does not: sleeps until about a
 /// millisecond before the frame is due (sleeps overshoot), then spins to the deadline.
 class FramePacer {
-  public:
+public:
     explicit FramePacer(double framesPerSecond = 60);
     /// A rate of 0 or less means "do not wait".
     void SetTargetRate(double framesPerSecond);
@@ -16,7 +16,7 @@ class FramePacer {
     /// counting afresh instead of rushing to catch up.
     void Wait();
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
     double rate_ = 60;
     Clock::duration period_{};

@@ -47,8 +47,10 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
     if (!EnvSet("SDL_VIDEODRIVER") && driver &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         const char* named = std::getenv(EnvSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
-        result.error = fmt::format("The display {} does not answer: run `pinfall play --headless` to play without a window",
-                                   named ? named : "");
+        result.error = fmt::format(
+            "The display {} does not answer: run `pinfall play --headless` to play without a "
+            "window",
+            named ? named : "");
         return result;
     }
 
@@ -175,7 +177,8 @@ RgbaImage GameWindow::CaptureWindow(const Scene& scene) {
     image.width = w;
     image.height = h;
     image.pixels.resize(std::size_t(w) * h * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             w * 4) != 0) {
         Log::Error(fmt::format("Cannot capture the window: {}", SDL_GetError()));
         image = {};
     }
@@ -210,11 +213,13 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
         // The game asks for vertical sync through Screen (once its components have started).
         if (const bool wanted = Screen::vSyncCount > 0; wanted != vsyncOn_) {
             if (SDL_RenderSetVSync(renderer_, wanted ? 1 : 0) != 0)
-                Log::Warning(fmt::format("Vertical sync cannot be switched here: {}", SDL_GetError()));
+                Log::Warning(
+                    fmt::format("Vertical sync cannot be switched here: {}", SDL_GetError()));
             vsyncOn_ = wanted;  // asked once, whatever the answer
         }
         if (options.screenshotAfterFrames > 0 && frames >= options.screenshotAfterFrames) {
-            if (!SaveScreenshot(scene, options.screenshotPath, options.screenshotOfWindow)) result = 1;
+            if (!SaveScreenshot(scene, options.screenshotPath, options.screenshotOfWindow))
+                result = 1;
             break;
         }
         DrawFrame(scene);

@@ -44,7 +44,7 @@ struct RunOptions {
 /// (events, scene frame with the real frame time, draw, present, pacing). The canvas is
 /// letterboxed into the window; Screen holds the canvas's size in pixels and its safe area.
 class GameWindow {
-  public:
+public:
     struct OpenResult {
         std::unique_ptr<GameWindow> window;
         std::string error;  // one line for the player when `window` is null
@@ -88,7 +88,7 @@ class GameWindow {
     SDL_Window* NativeWindow() const { return window_; }
     SDL_Renderer* NativeRenderer() const { return renderer_; }
 
-  private:
+private:
     GameWindow() = default;
     void UpdateLayout();
 

@@ -9,9 +9,7 @@ void InputRouter::BindKey(KeyCode key, std::function<void()> handler) {
     keys_[key] = std::move(handler);
 }
 
-void InputRouter::UnbindKey(KeyCode key) {
-    keys_.erase(key);
-}
+void InputRouter::UnbindKey(KeyCode key) { keys_.erase(key); }
 
 bool InputRouter::PressKey(KeyCode key) {
     if (interceptKey && interceptKey(key)) {
@@ -51,9 +49,7 @@ bool InputRouter::Handle(const SDL_Event& event, const Scene& scene, const Canva
             held_.insert(event.key.keysym.sym);
             if (!event.key.repeat) PressKey(event.key.keysym.sym);
             return true;
-        case SDL_KEYUP:
-            held_.erase(event.key.keysym.sym);
-            return true;
+        case SDL_KEYUP: held_.erase(event.key.keysym.sym); return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive as finger events too; their mouse copies would press twice.
@@ -86,8 +82,7 @@ bool InputRouter::Handle(const SDL_Event& event, const Scene& scene, const Canva
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

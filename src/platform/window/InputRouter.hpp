@@ -22,7 +22,7 @@ using KeyCode = SDL_Keycode;
 /// them (pressed where the pointer went down and released on the same button), keys call the
 /// handlers the app bound to them.
 class InputRouter {
-  public:
+public:
     /// Calls `handler` each time `key` goes down (not on key repeat). Replaces an earlier one.
     void BindKey(KeyCode key, std::function<void()> handler);
     void UnbindKey(KeyCode key);
@@ -50,7 +50,7 @@ class InputRouter {
     /// The last pointer position on the canvas (for hover effects and tools).
     std::optional<Vec2> lastPointer;
 
-  private:
+private:
     std::unordered_map<KeyCode, std::function<void()>> keys_;
     std::unordered_set<KeyCode> held_;
     Button* pressed_ = nullptr;
