@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "game/GameAssets.hpp"
 #include "platform/Log.hpp"
@@ -23,6 +24,11 @@ inline const game::GameAssets& BenchAssets(const char* dataFolderName) {
         return *loaded;
     }();
     return assets;
+}
+
+/// A file of the game's assets (`"board/board.json"`), found as the game finds its assets.
+inline std::string BenchAssetFile(const std::string& relative) {
+    return (engine::Paths::AssetsDir() / relative).string();
 }
 
 /// One hidden offscreen window for the benchmarks that draw the real scene (null without a

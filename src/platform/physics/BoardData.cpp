@@ -173,10 +173,6 @@ std::optional<BoardData> BoardData::Load(const std::string& path) {
     return Parse(text.str(), path);
 }
 
-std::string BoardData::DefaultPath() {
-    return std::string(PINFALL_SOURCE_ASSETS) + "/board/board.json";
-}
-
 int BoardData::ClampCount(int slotCount) { return std::clamp(slotCount, kMinSlots, kMaxSlots); }
 
 float BoardData::SlotX(int slotCount, int index, float xSpace) {

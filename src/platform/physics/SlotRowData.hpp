@@ -41,8 +41,6 @@ struct SlotRowData {
     /// error line and nullopt.
     static std::optional<SlotRowData> Load(const std::string& path);
     static std::optional<SlotRowData> Parse(const std::string& text, const std::string& source);
-    /// assets/board/slots.json of the source tree.
-    static std::string DefaultPath();
 
     /// Values for `slotCount`, clamped to 9..15.
     const SlotCountValues& For(int slotCount) const;

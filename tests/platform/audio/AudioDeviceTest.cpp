@@ -101,9 +101,10 @@ TEST(AudioDeviceTest, TheDiskDriverRecordsTheMix) {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
     {
+        // The clip outlives the mixer: the device's thread reads it in place until Close.
+        const AudioClip clip("blip", std::vector<float>(4800, 0.25f));
         AudioMixer mixer;
         ASSERT_TRUE(mixer.Open());
-        const AudioClip clip("blip", std::vector<float>(4800, 0.25f));
         mixer.Start(&clip, {});
         ASSERT_TRUE(WaitForFrames(mixer, 2 * 4800));
     }
