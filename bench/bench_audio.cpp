@@ -16,7 +16,8 @@ void BM_MixDeviceBuffer(benchmark::State& state) {
     const engine::AudioClip& music = clips.find("music")->second;
     const engine::AudioClip& pluck = clips.find("pluck")->second;
     engine::AudioMixer mixer;
-    std::vector<float> out(engine::AudioMixer::kDeviceBufferFrames * engine::AudioMixer::kChannels);
+    std::vector<float> out(static_cast<std::size_t>(engine::AudioMixer::kDeviceBufferFrames) *
+                           engine::AudioMixer::kChannels);
     const auto voices = static_cast<int>(state.range(0));
     mixer.Start(&music, engine::VoiceSettings{.volume = 0.5f, .loop = true});
     int landing = 0;

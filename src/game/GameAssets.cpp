@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "platform/Log.hpp"
 
 namespace game {
@@ -161,8 +163,9 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
         for (const auto& [name, s] : sprites.items()) {
             if (!s.is_object()) continue;
             if (assets.sprites.count(name))
-                engine::Log::Warning("ui/" + file + ".json: the look \"" + name +
-                                     "\" is defined twice; the later one is used");
+                engine::Log::Warning(fmt::format(
+                    "ui/{}.json: the look \"{}\" is defined twice; the later one is used", file,
+                    name));
             engine::Sprite sprite;
             sprite.name = name;
             sprite.shape = ShapeFrom(s.value("shape", "RoundedRect"));
