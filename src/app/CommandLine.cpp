@@ -21,7 +21,7 @@
 #include "platform/Log.hpp"
 #include "platform/QuitSignals.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/kit/AdService.hpp"

@@ -10,7 +10,7 @@
 #include "core/StakeBook.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 namespace {
 
