@@ -46,7 +46,10 @@ long Open(const Stake& stake) {
     auto& store = Store();
     const auto keys = store.KeysWithPrefix(kKeyPrefix);
     long id = 1;
-    if (!keys.empty()) id = std::strtol(keys.back().c_str() + std::char_traits<char>::length(kKeyPrefix), nullptr, 10) + 1;
+    if (!keys.empty())
+        id = std::strtol(keys.back().c_str() + std::char_traits<char>::length(kKeyPrefix), nullptr,
+                         10) +
+             1;
     if (id <= 0) id = 1;
     store.SetString(KeyOf(id), Encode(stake));
     return id;

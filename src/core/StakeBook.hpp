@@ -15,11 +15,11 @@ namespace StakeBook {
 
 /// One bought ball in flight.
 struct Stake {
-    BigInt value;            ///< what it pays times the multiplier: the bet, x5 once golden
-    float multiplier = 0;    ///< the multiplier of the slot its recorded drop lands in
-    int risk = 0;            ///< the risk it was dropped under
-    int slots = 9;           ///< the board it was dropped on
-    float startX = 0;        ///< where it started
+    BigInt value;          ///< what it pays times the multiplier: the bet, x5 once golden
+    float multiplier = 0;  ///< the multiplier of the slot its recorded drop lands in
+    int risk = 0;          ///< the risk it was dropped under
+    int slots = 9;         ///< the board it was dropped on
+    float startX = 0;      ///< where it started
     /// What the ball pays when it lands where its drop was recorded to land.
     BigInt Payout() const;
 };

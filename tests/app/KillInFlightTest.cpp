@@ -18,7 +18,6 @@
 #include "game/GameAssets.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "platform/SettingsStore.hpp"
 #include "support/LogCapture.hpp"
@@ -73,10 +72,11 @@ TEST(KillInFlight, AfterRandomKillsTheBalanceIsTheSeededRunsPlayedToTheEnd) {
     ASSERT_TRUE(assets);
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> wait(150, 900);  // milliseconds before the kill
-    std::map<int, std::string> reference;                // drops -> balance played to the end
+    std::map<int, std::string> reference;               // drops -> balance played to the end
     auto expected = [&](int drops) -> const std::string& {
         auto it = reference.find(drops);
-        if (it == reference.end()) it = reference.emplace(drops, PlayedToTheEnd(*assets, drops)).first;
+        if (it == reference.end())
+            it = reference.emplace(drops, PlayedToTheEnd(*assets, drops)).first;
         return it->second;
     };
     int inFlightAtKills = 0;
@@ -84,8 +84,9 @@ TEST(KillInFlight, AfterRandomKillsTheBalanceIsTheSeededRunsPlayedToTheEnd) {
         SCOPED_TRACE("round " + std::to_string(round));
         testing_support::ScratchFolder folder;
         {
-            testing_support::Process game({"/proc/self/exe", "--gtest_filter=KillInFlightChild.*"},
-                                          {std::string(kChildFolder) + "=" + folder.Path().string()});
+            testing_support::Process game(
+                {"/proc/self/exe", "--gtest_filter=KillInFlightChild.*"},
+                {std::string(kChildFolder) + "=" + folder.Path().string()});
             ASSERT_TRUE(game.Started());
             std::this_thread::sleep_for(std::chrono::milliseconds(wait(rng)));
             kill(game.Pid(), SIGKILL);

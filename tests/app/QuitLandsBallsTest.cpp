@@ -73,7 +73,8 @@ TEST(QuitLandsBalls, EscapeAndTheQuitSignalsPayEveryBallInFlight) {
         EXPECT_GE(stored.money, 10000 - 500 + 10 * 45) << "balls in flight lost their stakes";
         std::ifstream in(data / "pinfall.log");
         const std::string log{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_TRUE(std::regex_search(log, std::regex(R"(Quitting: \d+ ball\(s\) in flight landed)")))
+        EXPECT_TRUE(
+            std::regex_search(log, std::regex(R"(Quitting: \d+ ball\(s\) in flight landed)")))
             << log;
         fs::remove_all(data);
     }
