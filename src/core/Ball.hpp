@@ -2,7 +2,7 @@
 
 #include "core/BigInt.hpp"
 #include "core/XType.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 
 /// One falling ball. A golden trap makes it golden (worth five times as much, once); the first

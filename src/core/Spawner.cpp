@@ -9,7 +9,7 @@
 #include "core/Ball.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
 namespace {
