@@ -41,9 +41,8 @@ TEST(AdsKinds, EveryKindKeepsItsNamesAndEachNameFindsItsKind) {
     }
     EXPECT_EQ(AdsKinds::BoostOptions(),
               (std::vector<std::string>{"norisk", "golden", "lines", "jackpot"}));
-    EXPECT_EQ(AdsKinds::BoostIds(),
-              (std::vector<std::string>{"no_risk_zone", "golden_ball", "multiply_gates",
-                                        "jack_pot"}));
+    EXPECT_EQ(AdsKinds::BoostIds(), (std::vector<std::string>{"no_risk_zone", "golden_ball",
+                                                              "multiply_gates", "jack_pot"}));
 }
 
 TEST(AdsKinds, UnknownNamesAndKindsFindNothing) {
