@@ -42,7 +42,8 @@ std::optional<StagingFolder> StagingFolder::CopyOf(const fs::path& playerFolder,
         const std::string name = entry.path().filename().string();
         // The save and its journal, recorded tables: what the game reads. Not the lock, the
         // logs or the analytics of the player's own sessions.
-        const bool wanted = name.rfind("settings.db", 0) == 0 || entry.path().extension() == ".json";
+        const bool wanted =
+            name.rfind("settings.db", 0) == 0 || entry.path().extension() == ".json";
         if (!wanted || name.find(".corrupt-") != std::string::npos) continue;
         std::error_code fileError;
         if (!entry.is_regular_file(fileError) || entry.is_symlink(fileError)) continue;

@@ -39,8 +39,12 @@ TEST(Staging, EveryStagingOptionPlaysOnACopyAndNeedsNoDisplay) {
     const auto before = Contents(player);
     const std::vector<std::vector<std::string>> cases = {
         {},  // the screenshot alone
-        {"--boost", "lines"},   {"--boosts-free"},      {"--open", "settings"},
-        {"--offer", "gem"},     {"--autodrop", "0.2"},  {"--slots", "12"},
+        {"--boost", "lines"},
+        {"--boosts-free"},
+        {"--open", "settings"},
+        {"--offer", "gem"},
+        {"--autodrop", "0.2"},
+        {"--slots", "12"},
         {"--slots", "12", "--risk", "high", "--autodrop", "0.3", "--boost", "lines"},
     };
     for (const auto& staging : cases) {
@@ -49,13 +53,13 @@ TEST(Staging, EveryStagingOptionPlaysOnACopyAndNeedsNoDisplay) {
         SCOPED_TRACE(name);
         const fs::path shot = scratch / "shot.png";
         fs::remove(shot);
-        std::vector<std::string> args{"--data-dir", player.string(), "--silent", "--screenshot",
-                                      shot.string(), "--frames", "120"};
+        std::vector<std::string> args{"--data-dir",  player.string(), "--silent", "--screenshot",
+                                      shot.string(), "--frames",      "120"};
         args.insert(args.end(), staging.begin(), staging.end());
         // No display at all: not even the offscreen driver the other tests choose.
-        const auto run = RunGame(args, scratch / "out.txt",
-                                 {"env", "-u", "SDL_VIDEODRIVER", "-u", "DISPLAY", "-u",
-                                  "WAYLAND_DISPLAY"});
+        const auto run =
+            RunGame(args, scratch / "out.txt",
+                    {"env", "-u", "SDL_VIDEODRIVER", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
         EXPECT_EQ(run.code, 0) << run.output;
         EXPECT_TRUE(fs::exists(shot)) << run.output;
         EXPECT_NE(run.output.find("plays on a throwaway copy of the data folder"),
