@@ -2,11 +2,13 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ads/BoostGrants.hpp"
 #include "game/AudioRig.hpp"
 #include "game/GameAssets.hpp"
 #include "game/SceneBuilder.hpp"
+#include "app/FinishInFlight.hpp"
 #include "app/TableGuard.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
@@ -24,6 +26,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/GameWindow.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 namespace {
@@ -53,10 +56,8 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
         if (game.counts && game.counts->rowAdsPupUp) game.counts->rowAdsPupUp->SetActive(true);
     } else if (offer == "gem") {
         if (game.gemOffer) game.gemOffer->OpenDefault();
-    } else if (const auto kind = AdsKinds::FromId(offer); kind && static_cast<int>(*kind) < 4) {
-        void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall,
-                                               &AdsManager::XLine, &AdsManager::JackPot};
-        (game.ads->*open[static_cast<int>(*kind)])();
+    } else if (const auto kind = AdsKinds::FromId(offer)) {
+        game.ads->OpenBoost(*kind);
     }
 }
 
@@ -64,8 +65,12 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
 
 int RunWindow(const WindowModeOptions& options) {
     if (auto problem = engine::GameWindow::DisplayProblem()) {
-        std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
-        return 1;
+        // A screenshot needs no screen: SDL draws it offscreen.
+        if (options.screenshot.empty()) {
+            std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
+            return 1;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
@@ -124,18 +129,18 @@ int RunWindow(const WindowModeOptions& options) {
 
     // Developers: the boost buttons grant their boost at once, without an ad.
     if (options.boostsFree)
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < kBoostCount; ++i)
             if (engine::Button* button = game.boostButtons[i]) {
                 button->onClick.clear();  // no offer popup: the press itself grants the boost
-                button->AddListener([i] { BoostGrants::Grant(BoostGrants::kNames[i]); });
+                button->AddListener([i] { BoostGrants::Grant(kAdsKinds[i].type); });
             }
 
     // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 ||
-        !options.boosts.empty() || !options.offer.empty()) {
+    if (options.slots != engine::SlotCounts::kMin || options.risk != "low" ||
+        options.autodrop > 0 || !options.boosts.empty() || !options.offer.empty()) {
         scene.RunFrames(1);
-        if (options.slots != 9) {
-            const int index = options.slots - 9;
+        if (options.slots != engine::SlotCounts::kMin) {
+            const int index = engine::SlotCounts::Index(options.slots);
             game.counts->saveID = index;
             game.gameManager->SelectX(index);
             // A count the player has not unlocked is staged for the look only: its button shows
@@ -179,6 +184,12 @@ int RunWindow(const WindowModeOptions& options) {
         run.screenshotOfWindow = options.windowShot;
         run.fixedFrameTime = 1.0f / 60.0f;
     }
+    // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and
+    // pay, silently and undrawn, before the game saves and ends.
+    run.beforeQuit = [&] {
+        if (withSound) audio.mixer.Close();
+        FinishBallsInFlight(scene, game);
+    };
     return window.Run(scene, run);
 }
 

@@ -18,6 +18,8 @@ public:
     /// multiplier of the slot it lands in, whatever the row shows by then.
     XType dropRisk = XType::low;
     bool hasDropRisk = false;
+    /// The stake kept in the store while a bought ball falls (StakeBook); 0 for extra balls.
+    long stakeId = 0;
 
     bool IsGolden() const { return isGolden; }
     const BigInt& GetBallValue() const { return ballMoney; }

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsType.hpp"
 #include "game/GameAssets.hpp"
 #include "platform/Scene.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 class GameManager;
 class XButtonController;
@@ -80,7 +82,7 @@ struct GameScene {
     engine::Button* halveButton = nullptr;
     engine::Button* doubleButton = nullptr;
     engine::Button* dropButton = nullptr;
-    std::array<engine::Button*, 7> countButtons{};
+    std::array<engine::Button*, engine::SlotCounts::kCount> countButtons{};
     std::array<engine::Button*, 3> riskButtons{};
     engine::GameObject* payoutStart = nullptr;
     engine::GameObject* warning = nullptr;
@@ -91,7 +93,8 @@ struct GameScene {
 
     // Boosts: the boost buttons with their countdowns, golden traps, multiplier lines, jackpot.
     // (filled by BoostBuilder.cpp)
-    std::array<engine::Button*, 4> boostButtons{};  // no-risk zone, golden ball, lines, jackpot
+    std::array<engine::Button*, kBoostCount>
+        boostButtons{};  // no-risk zone, golden ball, lines, jackpot
     NoRiskZoneView* noRiskZoneView = nullptr;
     JackPotView* jackPotView = nullptr;
     MultiplyGatesView* multiplyGatesView = nullptr;
