@@ -449,10 +449,10 @@ SceneRenderer::TextLine SceneRenderer::LayOutText(const Text& text,
 void SceneRenderer::PaintText(const Text& text, const TextLine& line, const TextSpot& spot,
                               Color face, SDL_Color rgb, Uint8 alpha, SDL_Color outline) {
     const int px = line.px;
-    const float startX = text.align == TextAlign::Left    ? spot.left
-                         : text.align == TextAlign::Right ? spot.right - line.total
-                                                          : (spot.left + spot.right) / 2 -
-                                                                line.total / 2;
+    const float startX = text.align == TextAlign::Left ? spot.left
+                         : text.align == TextAlign::Right
+                             ? spot.right - line.total
+                             : (spot.left + spot.right) / 2 - line.total / 2;
     const float top = spot.middleY - line.height / 2;
     const float baseline = top + line.ascent;
     auto pieceTop = [&](const TextTexture& t) {

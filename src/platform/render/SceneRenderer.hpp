@@ -64,11 +64,10 @@ private:
     struct TextSpot;
     struct TextLine;
     void DrawText(const Text& text, const Camera* camera, bool inCanvas);
-    std::optional<TextSpot> PlaceText(const Text& text, const Camera* camera,
-                                      bool inCanvas) const;
+    std::optional<TextSpot> PlaceText(const Text& text, const Camera* camera, bool inCanvas) const;
     int FitTextSize(const Text& text, const std::vector<TextRun>& runs, int px, float limit);
-    TextLine LayOutText(const Text& text, const std::vector<TextRun>& runs, int px,
-                        SDL_Color rgb, SDL_Color outline);
+    TextLine LayOutText(const Text& text, const std::vector<TextRun>& runs, int px, SDL_Color rgb,
+                        SDL_Color outline);
     void PaintText(const Text& text, const TextLine& line, const TextSpot& spot, Color face,
                    SDL_Color rgb, Uint8 alpha, SDL_Color outline);
     void DrawItems(const std::vector<DrawItem>& items, const Camera* camera, bool inCanvas);

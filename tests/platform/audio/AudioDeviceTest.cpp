@@ -64,7 +64,7 @@ TEST(AudioDeviceTest, TheDummyDriverRunsTheMixer) {
     source.SetClip(&clip);
     source.Play();
     source.PlayOneShot(&clip, 0.5f);
-    ASSERT_TRUE(WaitForFrames(mixer, mixer.FramesMixed() + 2 * 2400));
+    ASSERT_TRUE(WaitForFrames(mixer, mixer.FramesMixed() + 2u * 2400));
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(mixer.ActiveVoices(), 0);
     mixer.Close();
@@ -89,7 +89,7 @@ TEST(AudioDeviceTest, WithoutAUsableDriverTheGameCarriesOnSilent) {
     source.Play();
     source.PlayOneShot(&clip);
     EXPECT_TRUE(source.IsPlaying());
-    std::vector<float> out(2 * AudioMixer::kChannels);
+    std::vector<float> out(std::size_t{2} * AudioMixer::kChannels);
     mixer.Mix(out.data(), 2);
     EXPECT_FLOAT_EQ(out[0], 0.2f);
     source.Stop();
@@ -106,7 +106,7 @@ TEST(AudioDeviceTest, TheDiskDriverRecordsTheMix) {
         AudioMixer mixer;
         ASSERT_TRUE(mixer.Open());
         mixer.Start(&clip, {});
-        ASSERT_TRUE(WaitForFrames(mixer, 2 * 4800));
+        ASSERT_TRUE(WaitForFrames(mixer, 2u * 4800));
     }
     std::ifstream in(file, std::ios::binary);
     std::vector<float> samples;

@@ -256,6 +256,7 @@ constexpr int kMaxSteps = 1000;  // 20 s
 
 std::vector<float> TestStarts(int count) {
     std::vector<float> starts;
+    starts.reserve(count);
     std::mt19937 random(2024);
     std::uniform_real_distribution<float> x(Board().spawn.xMin, Board().spawn.xMax);
     for (int i = 0; i < count; ++i) starts.push_back(x(random));
