@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +65,7 @@ TEST(AudioDeviceTest, TheDummyDriverRunsTheMixer) {
     source.SetClip(&clip);
     source.Play();
     source.PlayOneShot(&clip, 0.5f);
-    ASSERT_TRUE(WaitForFrames(mixer, mixer.FramesMixed() + 2u * 2400));
+    ASSERT_TRUE(WaitForFrames(mixer, mixer.FramesMixed() + std::uint64_t{2} * 2400));
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(mixer.ActiveVoices(), 0);
     mixer.Close();
@@ -106,7 +107,7 @@ TEST(AudioDeviceTest, TheDiskDriverRecordsTheMix) {
         AudioMixer mixer;
         ASSERT_TRUE(mixer.Open());
         mixer.Start(&clip, {});
-        ASSERT_TRUE(WaitForFrames(mixer, 2u * 4800));
+        ASSERT_TRUE(WaitForFrames(mixer, std::uint64_t{2} * 4800));
     }
     std::ifstream in(file, std::ios::binary);
     std::vector<float> samples;
