@@ -71,11 +71,7 @@ int RunWindow(const WindowModeOptions& options) {
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
     auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    if (!assets) {
-        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n",
-                     engine::Paths::AssetsDir().c_str());
-        return 2;
-    }
+    if (!assets) return 2;  // said in one line naming the file
     EnsureReplayingTables(*assets, 0);
 
     game::AudioRig audio;
@@ -99,7 +95,9 @@ int RunWindow(const WindowModeOptions& options) {
 
     engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    auto built = game::TryBuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    if (!built) return 2;  // said in one line
+    game::GameScene& game = *built;
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });

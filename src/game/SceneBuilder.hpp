@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,5 +138,10 @@ struct GameScene {
 /// bet controls, the slot-count and risk buttons, pools and sound. `audio` may be null (silent).
 /// Objects are made in a fixed order: the board's physics is built from them in that order.
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio);
+/// BuildGameScene for the game's own entry points: a UI value the scene cannot use (the readers
+/// check what they read; the scene reads many more) gives one error line and nothing, never an
+/// exception. The half-built scene is to be thrown away.
+std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAssets& assets,
+                                           AudioRig* audio);
 
 }  // namespace game

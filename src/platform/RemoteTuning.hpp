@@ -1,10 +1,13 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/JsonFile.hpp"
 
 namespace engine {
 
@@ -14,8 +17,8 @@ namespace engine {
 /// default, with one warning naming the key. JSON null counts as an absent key.
 class RemoteTuning {
 public:
-    /// Replaces the values with the object in this file. A file that is missing, a folder,
-    /// unreadable, malformed (numbers that overflow, nesting deeper than kMaxDepth included)
+    /// Replaces the values with the object in this file. A file that is missing, a folder, not a
+    /// regular file (a device, a pipe), larger than kMaxBytes, unreadable, malformed (numbers that overflow, nesting deeper than kMaxDepth included)
     /// or not an object logs one line naming it and gives the defaults. Never throws.
     /// Returns true when values were loaded.
     static bool Load(const std::string& path);
@@ -46,7 +49,9 @@ public:
     static void WarnOnce(std::string_view key, const std::string& message);
 
     /// Tuning files are flat records; deeper nesting is refused rather than parsed.
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxDepth = JsonFile::kMaxDepth;
+    /// A tuning file is a few hundred bytes; anything past this is not one.
+    static constexpr std::uintmax_t kMaxBytes = 1u << 20;
 };
 
 }  // namespace engine
