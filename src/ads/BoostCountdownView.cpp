@@ -23,8 +23,9 @@ void BoostCountdownView::ReadTime() {
     // default.
     const int seconds = engine::RemoteTuning::GetInt(key, kDefaultSeconds);
     if (seconds <= 0) {
-        engine::Log::Warning(std::string(key) + " must be at least 1 second; counting " +
-                             std::to_string(kDefaultSeconds));
+        engine::RemoteTuning::WarnOnce(key, std::string(key) +
+                                                " must be at least 1 second; counting " +
+                                                std::to_string(kDefaultSeconds));
         time = kDefaultSeconds;
     } else {
         time = static_cast<float>(seconds);

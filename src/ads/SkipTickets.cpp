@@ -28,7 +28,8 @@ void SkipTickets::GiveStartingTickets() {
     if (store.HasKey(kStartingTicketsKey)) return;
     int tickets = engine::RemoteTuning::GetInt("starting_tickets", 2);
     if (tickets < 0) {
-        engine::Log::Warning("Tuning value \"starting_tickets\" is below 0; giving none");
+        engine::RemoteTuning::WarnOnce("starting_tickets",
+                                       "Tuning value \"starting_tickets\" is below 0; giving none");
         tickets = 0;
     }
     if (tickets > 0) Misc::Constants::SetSkipIt(tickets);

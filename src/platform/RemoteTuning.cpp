@@ -163,6 +163,18 @@ float RemoteTuning::GetFloat(std::string_view key, float defaultValue) {
     return static_cast<float>(wide);
 }
 
+double RemoteTuning::GetDouble(std::string_view key, double defaultValue) {
+    TuningState& s = State();
+    std::lock_guard lock(s.mutex);
+    const json* value = Find(s, key);
+    if (value == nullptr) return defaultValue;
+    if (!value->is_number()) {
+        WarnOnceLocked(s, key, WrongType(key, *value, "a number", fmt::format("{}", defaultValue)));
+        return defaultValue;
+    }
+    return value->get<double>();  // always finite: a number that overflows does not parse
+}
+
 bool RemoteTuning::GetBool(std::string_view key, bool defaultValue) {
     TuningState& s = State();
     std::lock_guard lock(s.mutex);

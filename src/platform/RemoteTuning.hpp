@@ -35,6 +35,8 @@ public:
     /// and the value used.
     static int GetInt(std::string_view key, int defaultValue, int min, int max);
     static float GetFloat(std::string_view key, float defaultValue);
+    /// A number as written, for amounts that a float would round (0.01 dollars).
+    static double GetDouble(std::string_view key, double defaultValue);
     static bool GetBool(std::string_view key, bool defaultValue);
     /// Text value, or nothing when the key is absent. An object or array value is
     /// returned as its JSON text (designers may write a record inline or as a string).
