@@ -11,7 +11,7 @@
 #include "economy/MoneyManager.hpp"
 #include "foundation/Extension.hpp"
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 namespace {
 const BigInt kLeastOffer(10000);
@@ -22,9 +22,11 @@ float GemsOfferedPopUp::TunedMultiplier() {
         engine::RemoteTuning::GetFloat("gem_offered_multiplier", kDefaultMultiplier);
     // Zero or less would offer nothing or take money away; the offer must always pay.
     if (!std::isfinite(value) || value <= 0) {
-        engine::RemoteTuning::WarnOnce("gem_offered_multiplier", fmt::format(
-            "Tuning value \"gem_offered_multiplier\" = {} is not a number above 0; using {}", value,
-            kDefaultMultiplier));
+        engine::RemoteTuning::WarnOnce(
+            "gem_offered_multiplier",
+            fmt::format(
+                "Tuning value \"gem_offered_multiplier\" = {} is not a number above 0; using {}",
+                value, kDefaultMultiplier));
         return kDefaultMultiplier;
     }
     return value;

@@ -9,13 +9,14 @@
 #include "core/BallSave.hpp"
 #include "game/GameAssets.hpp"
 #include "core/BigInt.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 
 struct AutoplayOptions {
     int drops = 100;
     XType risk = XType::low;
-    int slots = 9;
+    int slots = engine::SlotCounts::kMin;
     std::optional<BigInt> bet;
     std::optional<uint32_t> seed;
     float dropInterval = 0.2f;  // game seconds between presses of the drop button
@@ -32,8 +33,8 @@ struct AutoplayResult {
     int landed = 0;
     int stuck = 0;
     bool unplayable = false;  // the scene could not be built from the assets (said in one line)
-    bool ranDry = false;  // stopped early: the wallet was empty with no ball in play
-    int offers = 0;       // offers taken (coin offers and boosts)
+    bool ranDry = false;      // stopped early: the wallet was empty with no ball in play
+    int offers = 0;           // offers taken (coin offers and boosts)
     BigInt before, after, staked;
     BigInt offered;  // what the coin offers paid (not a payout of the board)
     double gameSeconds = 0;

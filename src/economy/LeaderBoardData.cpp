@@ -27,11 +27,10 @@ LeaderBoardData LeaderBoardData::Load(const std::filesystem::path& path) {
     std::string problem;
     const auto text = engine::JsonFile::ReadText(path, problem);
     if (!text) {
-        engine::Log::Error(problem == "does not exist"
-                               ? "Rank data is missing at " + path.string() +
-                                     "; the leaderboard has no ranks"
-                               : "Rank data " + path.string() + " " + problem +
-                                     "; the leaderboard has no ranks");
+        engine::Log::Error(
+            problem == "does not exist"
+                ? "Rank data is missing at " + path.string() + "; the leaderboard has no ranks"
+                : "Rank data " + path.string() + " " + problem + "; the leaderboard has no ranks");
         return {};
     }
     const auto json = engine::JsonFile::Parse(*text, problem);

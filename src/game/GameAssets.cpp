@@ -7,6 +7,7 @@
 #include "platform/JsonFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/SlotRowData.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace game {
 namespace {
@@ -57,9 +58,9 @@ void ReadSlots(GameAssets& assets) {
     if (!text) throw AssetError(file, problem == "does not exist" ? "is missing" : problem);
     const auto data = engine::SlotRowData::TryParse(*text, problem);
     if (!data) throw AssetError(file, problem);
-    for (int n = 9; n <= 15; ++n) {
+    for (int n = engine::SlotCounts::kMin; n <= engine::SlotCounts::kMax; ++n) {
         const engine::SlotCountValues& from = data->For(n);
-        SlotValues& v = assets.slots[n - 9];
+        SlotValues& v = assets.slots[engine::SlotCounts::Index(n)];
         for (const engine::Rgba& c : from.colors) v.colors.push_back({c.r, c.g, c.b, c.a});
         v.pitch = from.pitch;
         v.low = from.low;
@@ -124,9 +125,10 @@ std::string RanksFile(const json& screens) {
     if (ranks == nullptr) return "leaderboard.json";
     try {
         const std::string name = check::Text(*ranks, "leaderboard.ranks");
-        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-            throw check::FieldError("leaderboard.ranks must name a file of the assets folder, not \"" +
-                                    name + "\"");
+        if (name.empty() || name.find('/') != std::string::npos ||
+            name.find("..") != std::string::npos)
+            throw check::FieldError(
+                "leaderboard.ranks must name a file of the assets folder, not \"" + name + "\"");
         return name;
     } catch (const check::FieldError& e) {
         throw AssetError("ui/screens.json", e.what());
@@ -156,7 +158,8 @@ void ReadSprites(GameAssets& assets, const std::string& file, const json& ui) {
                         "\", not one of RoundedRect, Circle, Ring, Pill, Diamond");
                 sprite.shape = ShapeFrom(kind);
             }
-            if (const json* c = field("fill")) sprite.fill = ToColor(check::Colour(*c, where("fill")));
+            if (const json* c = field("fill"))
+                sprite.fill = ToColor(check::Colour(*c, where("fill")));
             sprite.border = {0, 0, 0, 0};
             if (const json* c = field("border"))
                 sprite.border = ToColor(check::Colour(*c, where("border")));
@@ -164,7 +167,8 @@ void ReadSprites(GameAssets& assets, const std::string& file, const json& ui) {
                 sprite.iconColor = ToColor(check::Colour(*c, where("iconColor")));
             auto size = [&](const char* key, float fallback) {
                 const json* v = field(key);
-                return v ? static_cast<float>(check::Number(*v, where(key), 0.0, 1000.0)) : fallback;
+                return v ? static_cast<float>(check::Number(*v, where(key), 0.0, 1000.0))
+                         : fallback;
             };
             sprite.borderWidth = size("borderWidth", 0.0f);
             sprite.cornerRadius = size("cornerRadius", 0.0f);
@@ -172,9 +176,10 @@ void ReadSprites(GameAssets& assets, const std::string& file, const json& ui) {
             if (const json* icon = field("icon")) sprite.icon = check::Text(*icon, where("icon"));
             if (const json* offset = field("iconOffset")) {
                 check::List(*offset, where("iconOffset"), 2);
-                sprite.iconOffset = {
-                    static_cast<float>(check::Number((*offset)[0], where("iconOffset") + "[0]", -10, 10)),
-                    static_cast<float>(check::Number((*offset)[1], where("iconOffset") + "[1]", -10, 10))};
+                sprite.iconOffset = {static_cast<float>(check::Number(
+                                         (*offset)[0], where("iconOffset") + "[0]", -10, 10)),
+                                     static_cast<float>(check::Number(
+                                         (*offset)[1], where("iconOffset") + "[1]", -10, 10))};
             }
             assets.sprites[name] = sprite;
         }
@@ -230,10 +235,10 @@ std::string GameAssets::TableName(XType risk, int slots) {
 bool GameAssets::LoadTablesFrom(const std::filesystem::path& tableFolder) {
     TableTexts loaded;
     for (int r = 0; r < 3; ++r)
-        for (int n = 9; n <= 15; ++n) {
+        for (int n = engine::SlotCounts::kMin; n <= engine::SlotCounts::kMax; ++n) {
             std::string text = ReadText(tableFolder / TableName(static_cast<XType>(r), n));
             if (text.empty()) return false;
-            loaded[r][n - 9] = std::move(text);
+            loaded[r][engine::SlotCounts::Index(n)] = std::move(text);
         }
     tables = std::move(loaded);
     return true;
@@ -274,8 +279,8 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
             if (name != "sprites") ReadSprites(assets, name, file);
         assets.ranks = LeaderBoardData::Load(folder / RanksFile(assets.ui["screens"]));
     } catch (const AssetError& e) {
-        engine::Log::Error("The game's assets in " + folder.string() + " cannot be played: " +
-                           e.what());
+        engine::Log::Error("The game's assets in " + folder.string() +
+                           " cannot be played: " + e.what());
         return std::nullopt;
     }
     if (!assets.LoadTablesFrom(folder / "tables"))

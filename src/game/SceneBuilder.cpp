@@ -8,7 +8,7 @@
 #include "economy/MoneyManager.hpp"
 #include "foundation/PoolManager.hpp"
 #include "platform/Log.hpp"
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
 
@@ -114,9 +114,9 @@ std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAsset
         // but is string"), after an id the designer does not need.
         std::string what = e.what();
         if (const auto end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
-        engine::Log::Error("The game's assets in " + assets.folder.string() +
-                           " cannot be played: a value in ui/ or game.json does not fit the scene (" +
-                           what + ")");
+        engine::Log::Error(
+            "The game's assets in " + assets.folder.string() +
+            " cannot be played: a value in ui/ or game.json does not fit the scene (" + what + ")");
     }
     return std::nullopt;
 }

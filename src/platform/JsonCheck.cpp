@@ -86,9 +86,9 @@ bool Flag(const json& value, const std::string& at) {
 
 std::array<float, 4> Colour(const json& value, const std::string& at) {
     if (!value.is_array() || value.size() < 3 || value.size() > 4)
-        throw FieldError(fmt::format("{} must be a colour [r, g, b] or [r, g, b, a], not {}", at,
-                                     value.is_array() ? fmt::format("a list of {}", value.size())
-                                                      : KindOf(value)));
+        throw FieldError(fmt::format(
+            "{} must be a colour [r, g, b] or [r, g, b, a], not {}", at,
+            value.is_array() ? fmt::format("a list of {}", value.size()) : KindOf(value)));
     std::array<float, 4> rgba{1, 1, 1, 1};
     for (size_t i = 0; i < value.size(); ++i)
         rgba[i] = static_cast<float>(Number(value[i], Element(at, i), 0.0, 1.0));
@@ -99,7 +99,8 @@ void NumbersWithin(const json& value, const std::string& at, double limit) {
     if (value.is_number()) {
         Number(value, at.empty() ? "a value" : at, -limit, limit);
     } else if (value.is_object()) {
-        for (const auto& [key, member] : value.items()) NumbersWithin(member, Member(at, key), limit);
+        for (const auto& [key, member] : value.items())
+            NumbersWithin(member, Member(at, key), limit);
     } else if (value.is_array()) {
         for (size_t i = 0; i < value.size(); ++i) NumbersWithin(value[i], Element(at, i), limit);
     }

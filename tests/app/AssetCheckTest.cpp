@@ -16,7 +16,7 @@
 #include "game/GameAssets.hpp"
 #include "game/SceneBuilder.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/audio/SynthClips.hpp"
 #include "support/LogCapture.hpp"
@@ -81,24 +81,34 @@ TEST(AssetCheck, EachMistakeIsOneLineNamingTheFileAndTheField) {
     } cases[] = {
         {"ui/sprites.json", "/sprites/panel/shape", 0, "",
          "ui/sprites.json: sprites.panel.shape must be a text, not a number"},
-        {"ui/sprites.json", "/sprites/panel/shape", "Hexagon", "", "sprites.panel.shape is \"Hexagon\""},
-        {"ui/sprites.json", "/sprites/chip/fill", json::array({1, 1}), "", "sprites.chip.fill must be a colour"},
+        {"ui/sprites.json", "/sprites/panel/shape", "Hexagon", "",
+         "sprites.panel.shape is \"Hexagon\""},
+        {"ui/sprites.json", "/sprites/chip/fill", json::array({1, 1}), "",
+         "sprites.chip.fill must be a colour"},
         {"game.json", "/pools", "x", "", "game.json: pools must be an object, not a text"},
         {"game.json", "/pools/trapFx", 300, "", "game.json: pools.trapFx is 300, outside 0..256"},
-        {"game.json", "/percentages/mid", 150, "", "game.json: percentages.mid is 150, outside 0..100"},
+        {"game.json", "/percentages/mid", 150, "",
+         "game.json: percentages.mid is 150, outside 0..100"},
         {"game.json", "/sounds/click/volume", "loud", "", "sounds.click.volume must be a number"},
         {"board/slots.json", "-", nullptr, "", "board/slots.json: is missing"},
         {"board/slots.json", "/counts/9/low", json::array({1, 1, 1, 1, 1, 1, 1, 1}), "",
          "board/slots.json: counts.9.low holds 8 entries, not 9"},
-        {"board/slots.json", "/counts/15/high/0", 1e300, "", "counts.15.high[0] is 1e+300, outside 0..1000000"},
-        {"board/slots.json", "/counts/12/mid/3", -2, "", "counts.12.mid[3] is -2, outside 0..1000000"},
-        {"board/slots.json", "/counts/10/pitch", "x", "", "counts.10.pitch must be a list, not a text"},
+        {"board/slots.json", "/counts/15/high/0", 1e300, "",
+         "counts.15.high[0] is 1e+300, outside 0..1000000"},
+        {"board/slots.json", "/counts/12/mid/3", -2, "",
+         "counts.12.mid[3] is -2, outside 0..1000000"},
+        {"board/slots.json", "/counts/10/pitch", "x", "",
+         "counts.10.pitch must be a list, not a text"},
         {"board/slots.json", "/defaultGameDifficulty/DropPercentage", 101, "",
          "defaultGameDifficulty.DropPercentage is 101"},
-        {"game.json", "", nullptr, "{\"pools\": " + deep + "}", "game.json: is not valid JSON (nested deeper than 64"},
-        {"ui/layout.json", "", nullptr, deep, "ui/layout.json: is not valid JSON (nested deeper than 64"},
-        {"ui/boosts.json", "", nullptr, "[1, 2]", "ui/boosts.json: holds a list, not a JSON object"},
-        {"ui/look.json", "/stats/strip/y", 1e12, "", "ui/look.json: stats.strip.y is 1000000000000.0, outside"},
+        {"game.json", "", nullptr, "{\"pools\": " + deep + "}",
+         "game.json: is not valid JSON (nested deeper than 64"},
+        {"ui/layout.json", "", nullptr, deep,
+         "ui/layout.json: is not valid JSON (nested deeper than 64"},
+        {"ui/boosts.json", "", nullptr, "[1, 2]",
+         "ui/boosts.json: holds a list, not a JSON object"},
+        {"ui/look.json", "/stats/strip/y", 1e12, "",
+         "ui/look.json: stats.strip.y is 1000000000000.0, outside"},
         {"ui/screens.json", "/leaderboard/ranks", "../../settings.db", "",
          "ui/screens.json: leaderboard.ranks must name a file of the assets folder"},
     };
@@ -146,8 +156,19 @@ void Pointers(const json& j, const json::json_pointer& at, std::vector<json::jso
 
 /// What a slip of the hand makes of one value.
 json Replacement(std::mt19937& random, const json& old) {
-    const json choices[] = {0,    -1,         1e300,  -1e300, 1e9,          0.5, "x", true, nullptr,
-                            json::array(), json::object(), json::array({0}), json::array({1, 2})};
+    const json choices[] = {0,
+                            -1,
+                            1e300,
+                            -1e300,
+                            1e9,
+                            0.5,
+                            "x",
+                            true,
+                            nullptr,
+                            json::array(),
+                            json::object(),
+                            json::array({0}),
+                            json::array({1, 2})};
     json pick = choices[random() % std::size(choices)];
     // A list of one entry more or fewer, as an edit that drops or duplicates a line makes.
     if (old.is_array() && !old.empty() && random() % 3 == 0) {
@@ -165,10 +186,10 @@ json Replacement(std::mt19937& random, const json& old) {
 // A few hundred one-value mistakes over the files the game reads, from a fixed seed: each either
 // loads and builds a scene that plays a few frames, or is refused in one line naming its file.
 TEST(AssetCheck, OneChangedValueInAnyAssetNeverCrashesTheGame) {
-    const std::vector<std::string> files{
-        "board/slots.json", "game.json",      "leaderboard.json", "ui/sprites.json",
-        "ui/layout.json",   "ui/boosts.json", "ui/look.json",     "ui/offers.json",
-        "ui/screens.json",  "audio/sounds.json", "board/board.json"};
+    const std::vector<std::string> files{"board/slots.json",  "game.json",       "leaderboard.json",
+                                         "ui/sprites.json",   "ui/layout.json",  "ui/boosts.json",
+                                         "ui/look.json",      "ui/offers.json",  "ui/screens.json",
+                                         "audio/sounds.json", "board/board.json"};
     AssetCopy copy;
     engine::RemoteTuning::Clear();
     std::mt19937 random(20261225);

@@ -44,14 +44,15 @@ TEST(OneLine, EachMistakeIsSaidOncePerStart) {
         "tuning.json",
         R"({"house_ad_seconds": -1, "max_balls_in_play": 0, "powerup_no_risk_zone_delay": 0,
             "support_email": "help@example.org\n[2026-01-01 00:00:00.000] [error] forged"})");
-    const auto run = RunGame({"play", "--headless", "--drops", "3", "--data-dir",
-                              (scratch / "data").string(), "--tuning", tuning.string(),
-                              "--assets", assets.string()},
-                             scratch / "out.txt");
+    const auto run =
+        RunGame({"play", "--headless", "--drops", "3", "--data-dir", (scratch / "data").string(),
+                 "--tuning", tuning.string(), "--assets", assets.string()},
+                scratch / "out.txt");
     EXPECT_EQ(run.code, 0) << run.output;
-    for (const char* line : {"\"house_ad_seconds\" is below 0", "max_balls_in_play must be at least 1",
-                             "powerup_no_risk_zone_delay must be at least 1 second",
-                             "leaderboard.json is not a JSON object"}) {
+    for (const char* line :
+         {"\"house_ad_seconds\" is below 0", "max_balls_in_play must be at least 1",
+          "powerup_no_risk_zone_delay must be at least 1 second",
+          "leaderboard.json is not a JSON object"}) {
         EXPECT_EQ(Occurrences(run.output, line), 1) << line << "\n" << run.output;
     }
     EXPECT_EQ(Occurrences(run.output, "] forged"), 0) << run.output;
@@ -62,7 +63,8 @@ TEST(OneLine, ControlCharactersInALoggedValueAreWrittenOut) {
         {"plain text stays as it is \\n", "plain text stays as it is \\n"},
         {"a\nb", "a\\nb"},
         {"a\r\nb\tc", "a\\r\\nb\\tc"},
-        {std::string("bell\x07 esc\x1b[31m back\\slash\n"), "bell\\x07 esc\\x1b[31m back\\\\slash\\n"},
+        {std::string("bell\x07 esc\x1b[31m back\\slash\n"),
+         "bell\\x07 esc\\x1b[31m back\\\\slash\\n"},
     };
     for (const auto& [text, written] : cases) EXPECT_EQ(engine::OneLine(text), written);
     testing_support::LogCapture log;

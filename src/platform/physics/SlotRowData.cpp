@@ -25,7 +25,8 @@ std::vector<float> ReadFloats(const json& list, const std::string& at, size_t co
                               double high) {
     std::vector<float> values;
     for (size_t i = 0; i < check::List(list, at, count).size(); ++i)
-        values.push_back(static_cast<float>(check::Number(list[i], check::Element(at, i), low, high)));
+        values.push_back(
+            static_cast<float>(check::Number(list[i], check::Element(at, i), low, high)));
     return values;
 }
 
@@ -44,15 +45,16 @@ SlotRowData Read(const json& root) {
     data.red = ReadColour(check::Required(balls, "ballColors", "red"), "ballColors.red");
     data.gold = ReadColour(check::Required(balls, "ballColors", "gold"), "ballColors.gold");
     const json& counts = check::Required(root, "", "counts");
-    for (int n = SlotRowData::kMinSlots; n <= SlotRowData::kMaxSlots; ++n) {
+    for (int n = SlotCounts::kMin; n <= SlotCounts::kMax; ++n) {
         const std::string at = check::Member("counts", std::to_string(n));
         const json& entry = check::Required(counts, "counts", std::to_string(n));
-        SlotCountValues& values = data.counts[n - SlotRowData::kMinSlots];
+        SlotCountValues& values = data.counts[SlotCounts::Index(n)];
         const auto count = static_cast<size_t>(n);
-        const json& colors = check::List(check::Required(entry, at, "colors"),
-                                         check::Member(at, "colors"), count);
+        const json& colors =
+            check::List(check::Required(entry, at, "colors"), check::Member(at, "colors"), count);
         for (size_t i = 0; i < colors.size(); ++i)
-            values.colors.push_back(ReadColour(colors[i], check::Element(check::Member(at, "colors"), i)));
+            values.colors.push_back(
+                ReadColour(colors[i], check::Element(check::Member(at, "colors"), i)));
         values.pitch = ReadFloats(check::Required(entry, at, "pitch"), check::Member(at, "pitch"),
                                   count, SlotRowData::kLowestPitch, SlotRowData::kHighestPitch);
         // A multiplier below 0 would take money from a balance that may already be empty.
@@ -103,7 +105,7 @@ std::string SlotRowData::DefaultPath() {
 }
 
 const SlotCountValues& SlotRowData::For(int slotCount) const {
-    return counts[std::clamp(slotCount, kMinSlots, kMaxSlots) - kMinSlots];
+    return counts[std::clamp(slotCount, SlotCounts::kMin, SlotCounts::kMax) - SlotCounts::kMin];
 }
 
 }  // namespace engine

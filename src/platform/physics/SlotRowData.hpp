@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/SlotCounts.hpp"
+
 namespace engine {
 
 struct Rgba {
@@ -29,8 +31,6 @@ struct SlotCountValues {
 };
 
 struct SlotRowData {
-    static constexpr int kMinSlots = 9;
-    static constexpr int kMaxSlots = 15;
     /// Multipliers lie in 0..kMaxMultiplier: a negative one would take money from the balance.
     static constexpr double kMaxMultiplier = 1e6;
     static constexpr double kLowestPitch = 0.1, kHighestPitch = 4.0;
@@ -38,7 +38,7 @@ struct SlotRowData {
     float xValue = 2.0f;     ///< a high win targets a multiplier >= this
     int dropPercentage = 0;  ///< chance in percent that a win is a high win
     Rgba green, yellow, red, gold;
-    std::array<SlotCountValues, kMaxSlots - kMinSlots + 1> counts;  ///< by slot count - 9
+    std::array<SlotCountValues, SlotCounts::kCount> counts;  ///< by slot count - 9
 
     /// Reads and checks a slot file. Missing, unreadable, a value of the wrong type, a list of
     /// the wrong length or a number out of its range: one error line naming the field, nullopt.

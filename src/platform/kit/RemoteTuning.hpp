@@ -18,9 +18,9 @@ namespace engine {
 class RemoteTuning {
 public:
     /// Replaces the values with the object in this file. A file that is missing, a folder, not a
-    /// regular file (a device, a pipe), larger than kMaxBytes, unreadable, malformed (numbers that overflow, nesting deeper than kMaxDepth included)
-    /// or not an object logs one line naming it and gives the defaults. Never throws.
-    /// Returns true when values were loaded.
+    /// regular file (a device, a pipe), larger than kMaxBytes, unreadable, malformed (numbers that
+    /// overflow, nesting deeper than kMaxDepth included) or not an object logs one line naming it
+    /// and gives the defaults. Never throws. Returns true when values were loaded.
     static bool Load(const std::string& path);
     /// Loads the file named by env PINFALL_TUNING, if set. Returns true when values were loaded.
     static bool LoadFromEnvironment();
