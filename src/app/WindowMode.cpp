@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ads/BoostGrants.hpp"
 #include "game/AudioRig.hpp"
@@ -55,10 +56,8 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
         if (game.counts && game.counts->rowAdsPupUp) game.counts->rowAdsPupUp->SetActive(true);
     } else if (offer == "gem") {
         if (game.gemOffer) game.gemOffer->OpenDefault();
-    } else if (const auto kind = AdsKinds::FromId(offer); kind && static_cast<int>(*kind) < 4) {
-        void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall,
-                                               &AdsManager::XLine, &AdsManager::JackPot};
-        (game.ads->*open[static_cast<int>(*kind)])();
+    } else if (const auto kind = AdsKinds::FromId(offer)) {
+        game.ads->OpenBoost(*kind);
     }
 }
 
@@ -66,8 +65,12 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
 
 int RunWindow(const WindowModeOptions& options) {
     if (auto problem = engine::GameWindow::DisplayProblem()) {
-        std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
-        return 1;
+        // A screenshot needs no screen: SDL draws it offscreen.
+        if (options.screenshot.empty()) {
+            std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
+            return 1;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
@@ -124,10 +127,10 @@ int RunWindow(const WindowModeOptions& options) {
 
     // Developers: the boost buttons grant their boost at once, without an ad.
     if (options.boostsFree)
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < kBoostCount; ++i)
             if (engine::Button* button = game.boostButtons[i]) {
                 button->onClick.clear();  // no offer popup: the press itself grants the boost
-                button->AddListener([i] { BoostGrants::Grant(BoostGrants::kNames[i]); });
+                button->AddListener([i] { BoostGrants::Grant(kAdsKinds[i].type); });
             }
 
     // Staging: the chosen board and risk, as if the player had picked them.
