@@ -19,7 +19,7 @@
 #include "platform/DataFolderLock.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/kit/AdService.hpp"

@@ -3,7 +3,7 @@
 #include "core/BigInt.hpp"
 #include "core/XType.hpp"
 #include "foundation/Notification.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 
 class XButton;

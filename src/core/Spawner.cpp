@@ -8,7 +8,7 @@
 #include "core/Ball.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 namespace {
 

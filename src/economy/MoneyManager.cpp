@@ -14,7 +14,7 @@
 #include "economy/ShopManager.hpp"
 #include "foundation/PoolManager.hpp"
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
 
 namespace {

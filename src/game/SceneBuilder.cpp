@@ -9,7 +9,7 @@
 #include "core/Ball.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/PoolManager.hpp"
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
 

@@ -15,10 +15,9 @@ namespace game {
 
 void PayIntoWallet(XButtonController& row, MoneyManager& wallet) {
     for (XButton* slot : row.xButtons)
-        slot->paid.Subscribe([&wallet](XButton&, const BigInt&, const BigInt& payout,
-                                       float multiplier, bool golden) {
-            wallet.AddMoney(payout, multiplier, golden);
-        });
+        slot->paid.Subscribe(
+            [&wallet](XButton&, const BigInt&, const BigInt& payout, float multiplier,
+                      bool golden) { wallet.AddMoney(payout, multiplier, golden); });
 }
 
 void LinkDrops(Ball& ballTemplate, Spawner& spawner, XButtonController& row,
@@ -33,7 +32,8 @@ void LinkDrops(Ball& ballTemplate, Spawner& spawner, XButtonController& row,
 void LinkRowToBoosts(XButtonController& row, NoRiskZoneView* noRiskView, JackPotView* jackPotView,
                      JackPotController* jackpot) {
     if (noRiskView) row.noRiskDisabled.Subscribe([noRiskView] { noRiskView->ButtonActive(); });
-    if (jackPotView) row.slotCountChanged.Subscribe([jackPotView](int) { jackPotView->ButtonActive(); });
+    if (jackPotView)
+        row.slotCountChanged.Subscribe([jackPotView](int) { jackPotView->ButtonActive(); });
     if (jackpot) row.slotCountChanged.Subscribe([jackpot](int) { jackpot->JackPotFinish(); });
 }
 

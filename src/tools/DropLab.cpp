@@ -14,9 +14,9 @@
 #include "board/XLine.hpp"
 #include "core/Spawner.hpp"
 #include "core/XButtonController.hpp"
-#include "platform/Collider2D.hpp"
-#include "platform/PhysicsSystem.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
 namespace tools {

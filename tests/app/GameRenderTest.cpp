@@ -20,7 +20,7 @@
 #include "economy/MoneyManager.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/render/FontLibrary.hpp"
 #include "platform/render/PngWriter.hpp"
 #include "platform/render/SceneRenderer.hpp"

@@ -7,8 +7,8 @@
 #include "core/Ball.hpp"
 #include "core/Spawner.hpp"
 #include "core/XButtonController.hpp"
-#include "platform/Collider2D.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "support/TempDataDir.hpp"
 
@@ -125,7 +125,6 @@ private:
         // The links the scene builder makes between the row, the ball template and the spawner.
         ball.row = row;
         spawner->row = row;
-
     }
 };
 

@@ -79,13 +79,10 @@ public:
 
     InputRouter& Input() { return input_; }
     SceneRenderer& Renderer() { return *sceneRenderer_; }
-    /// Where the canvas sits in the window, in SDL's mouse coordinates.
-    const CanvasView& WindowView() const { return windowView_; }
     /// Where the canvas sits in the renderer's output pixels.
     const CanvasView& OutputView() const { return outputView_; }
     /// The SDL renderer in use ("opengl", "software", ...).
     std::string RendererName() const;
-    SDL_Window* NativeWindow() const { return window_; }
     SDL_Renderer* NativeRenderer() const { return renderer_; }
 
 private:
