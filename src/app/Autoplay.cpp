@@ -13,6 +13,7 @@
 #include "economy/MoneyManager.hpp"
 #include "economy/ShopManager.hpp"
 #include "platform/Random.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 namespace {
@@ -44,9 +45,9 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
     const float frame = 1.0f / 60.0f;
     scene.RunFrames(1);
     // Autoplay may try any board, locked or not.
-    if (options.slots != 9) {
-        game.counts->saveID = options.slots - 9;
-        game.gameManager->SelectX(options.slots - 9);
+    if (options.slots != engine::SlotCounts::kMin) {
+        game.counts->saveID = engine::SlotCounts::Index(options.slots);
+        game.gameManager->SelectX(engine::SlotCounts::Index(options.slots));
     }
     if (options.risk == XType::mid) game.risk->Mid();
     if (options.risk == XType::high) game.risk->High();

@@ -24,6 +24,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/GameWindow.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 namespace {
@@ -131,11 +132,11 @@ int RunWindow(const WindowModeOptions& options) {
             }
 
     // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 ||
-        !options.boosts.empty() || !options.offer.empty()) {
+    if (options.slots != engine::SlotCounts::kMin || options.risk != "low" ||
+        options.autodrop > 0 || !options.boosts.empty() || !options.offer.empty()) {
         scene.RunFrames(1);
-        if (options.slots != 9) {
-            const int index = options.slots - 9;
+        if (options.slots != engine::SlotCounts::kMin) {
+            const int index = engine::SlotCounts::Index(options.slots);
             game.counts->saveID = index;
             game.gameManager->SelectX(index);
             // A count the player has not unlocked is staged for the look only: its button shows

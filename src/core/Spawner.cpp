@@ -9,6 +9,7 @@
 #include "core/XButtonController.hpp"
 #include "platform/Random.hpp"
 #include "platform/kit/RemoteTuning.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace {
 
@@ -84,7 +85,7 @@ void Spawner::LoadTable(XType type, int boxCount) {
     percentage = type == XType::low   ? lowPercentage
                  : type == XType::mid ? midPercentage
                                       : highPercentage;
-    const int index = boxCount - 8;
+    const int index = engine::SlotCounts::Index(engine::SlotCounts::FromBoxCount(boxCount));
     saveBallSpawnAndBox = {};
     if (index < 0 || index >= static_cast<int>(texts.size())) {
         engine::Log::Error("Spawner: no recorded-drop table for risk " + std::to_string(saveType) +

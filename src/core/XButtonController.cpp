@@ -6,6 +6,7 @@
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Tween.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace {
 // Moves a slot to world x (and z = 0) without touching its y: re-deriving y from the world
@@ -126,7 +127,7 @@ void XButtonController::NoRiskDisable() {
 }
 
 void XButtonController::TrapEnable(int value) {
-    const int index = value - 9;
+    const int index = engine::SlotCounts::Index(value);
     if (traps.empty() || index < 0 || index >= static_cast<int>(traps.size())) return;
     for (int i = 0; i < static_cast<int>(traps.size()); ++i)
         if (traps[i]) traps[i]->SetActive(i == index);

@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.hpp"
 #include "support/TempDataDir.hpp"
 #include "tools/DropLab.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 // The board set-up on the game's own scene, built from assets/ as the game builds it.
 
@@ -193,7 +194,8 @@ TEST_F(RealBoard, EveryCountGivesItsDesignedBoardAndFraming) {
 TEST_F(RealBoard, TheBoardOfACountDoesNotDependOnTheCountsChosenBefore) {
     scene.reset();  // one game scene at a time: its services exist once
     std::map<int, std::vector<StaticShape>> recorded;
-    for (int n = 9; n <= 15; ++n) recorded[n] = tools::SnapshotBoard(Assets(), n).shapes;
+    for (int n = engine::SlotCounts::kMin; n <= engine::SlotCounts::kMax; ++n)
+        recorded[n] = tools::SnapshotBoard(Assets(), n).shapes;
     Start();
     for (int n : {15, 9, 12, 13, 12, 10, 14, 11, 15, 13, 9, 11}) {
         Choose(n);
