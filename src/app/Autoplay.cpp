@@ -12,6 +12,7 @@
 #include "core/Spawner.hpp"
 #include "economy/MoneyManager.hpp"
 #include "economy/ShopManager.hpp"
+#include "platform/QuitSignals.hpp"
 #include "platform/Random.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
@@ -87,6 +88,8 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
         }
     };
     while (result.drops < options.drops) {
+        // SIGTERM, SIGINT, SIGHUP: no more drops; what is falling lands below, then the report.
+        if (engine::QuitSignals::Requested()) break;
         if (scene.Time() - lastDrop >= options.dropInterval) {
             if (game.wallet->GetMoney() <= 0) {
                 // Balls still falling may pay the wallet back; only an empty wallet with no ball

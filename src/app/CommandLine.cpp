@@ -17,7 +17,9 @@
 #include "core/Money.hpp"
 #include "core/Spawner.hpp"
 #include "platform/DataFolderLock.hpp"
+#include "economy/MoneyManager.hpp"
 #include "platform/Log.hpp"
+#include "platform/QuitSignals.hpp"
 #include "platform/Paths.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
@@ -372,6 +374,12 @@ int RunCommandLine(int argc, char** argv) {
     if (*record || *replay || *simulate || (*play && headless))
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::Paths::ReportAssetsDir();
+    if (writes) {
+        // A quit asked by a signal ends like the close button; balls that a killed game left
+        // falling are paid before the balance is shown.
+        engine::QuitSignals::Install();
+        MoneyManager::SettleStakesLeftInFlight();
+    }
 
     if (*play && headless)
         return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk,

@@ -7,6 +7,7 @@
 #include "game/AudioRig.hpp"
 #include "game/GameAssets.hpp"
 #include "game/SceneBuilder.hpp"
+#include "app/FinishInFlight.hpp"
 #include "app/TableGuard.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
@@ -180,6 +181,12 @@ int RunWindow(const WindowModeOptions& options) {
         run.screenshotOfWindow = options.windowShot;
         run.fixedFrameTime = 1.0f / 60.0f;
     }
+    // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and
+    // pay, silently and undrawn, before the game saves and ends.
+    run.beforeQuit = [&] {
+        if (withSound) audio.mixer.Close();
+        FinishBallsInFlight(scene, game);
+    };
     return window.Run(scene, run);
 }
 

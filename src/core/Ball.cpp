@@ -1,6 +1,7 @@
 #include "core/Ball.hpp"
 
 #include "core/Spawner.hpp"
+#include "core/StakeBook.hpp"
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Scene.hpp"
@@ -32,6 +33,7 @@ void Ball::GoldenCollect() {
     ballMoney = ballMoney * BigInt(5);
     if (goldenObject) goldenObject->SetActive(true);
     SetColor(BallColor::gold);
+    if (stakeId != 0) StakeBook::Revalue(stakeId, ballMoney);
 }
 
 void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -44,6 +46,8 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
         landed.Raise(*slot);
         const float multiplier =
             hasDropRisk && row ? row->MultiplierFor(*slot, dropRisk) : slot->xValue;
+        // Its stake leaves the store in the save that pays it: paid once, live or at a restart.
+        if (stakeId != 0) StakeBook::Close(stakeId);
         slot->Animation(ballMoney, golden, multiplier);
         scene().Destroy(gameObject());
     }

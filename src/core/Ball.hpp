@@ -29,6 +29,8 @@ public:
     /// Raised when the ball touches its slot, before the slot pays: the landing sound at the
     /// slot's pitch. Subscribed on the template; every ball made from it hears the same.
     Notification<const XButton& /*slot*/> landed;
+    /// The stake kept in the store while a bought ball falls (StakeBook); 0 for extra balls.
+    long stakeId = 0;
 
     bool IsGolden() const { return isGolden; }
     const BigInt& GetBallValue() const { return ballMoney; }

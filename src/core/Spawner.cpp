@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/Ball.hpp"
+#include "core/StakeBook.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Random.hpp"
 #include "platform/kit/RemoteTuning.hpp"
@@ -135,6 +136,10 @@ void Spawner::Spawn(const BigInt& buyValue) {
     if (Ball* ball =
             CreateBall(record.spawnXPosition, here.y, here.z, static_cast<XType>(saveType))) {
         ball->SetBallMoney(buyValue);
+        // The stake goes to the store with the save that takes the bet: a game that stops
+        // before the ball lands pays it at its next start.
+        ball->stakeId = StakeBook::Open(
+            {buyValue, record.targetXBox, saveType, saveXCount + 1, record.spawnXPosition});
         ball->gameObject().SetActive(true);
     }
     // The used record goes just before the last place, so the next drop of its kind takes the next.
