@@ -103,6 +103,10 @@ int RunWindow(const WindowModeOptions& options) {
     auto built = game::TryBuildGameScene(scene, *assets, withSound ? &audio : nullptr);
     if (!built) return 2;  // said in one line
     game::GameScene& game = *built;
+    if (!game.missingLink.empty()) {
+        std::fprintf(stderr, "pinfall: the game scene lacks %s\n", game.missingLink.c_str());
+        return 1;
+    }
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
