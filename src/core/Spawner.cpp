@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -159,17 +160,16 @@ Ball* Spawner::CreateBall(float x, float y, float z, XType type) {
     return ball;
 }
 
-bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
-                     const engine::GameObject& x2Ref) {
-    if (xValue <= 0) return true;
-    if (BallsInPlay() + xValue > maxBallsInPlay) return false;
+int Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
+                    const engine::GameObject& x2Ref) {
+    xValue = std::min(xValue, maxBallsInPlay - BallsInPlay());
+    if (xValue <= 0 || !spawnObj) return 0;
     // Extra balls belong to their parent's drop: its risk colours them and sets what they pay.
     XButtonController* row =
         GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     const XType type = getBall.hasDropRisk ? getBall.dropRisk : row ? row->GetXType() : XType::low;
     for (int i = 0; i < xValue; ++i) {
         const float x = engine::Random::Range(x1Ref.Position().x, x2Ref.Position().x);
-        if (!spawnObj) return false;
         engine::GameObject& object = scene().Instantiate(*spawnObj, ballParent);
         Ball* ball = object.GetComponent<Ball>();
         if (!ball) continue;
@@ -181,5 +181,5 @@ bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& 
         ball->hasDropRisk = true;
         object.SetActive(true);
     }
-    return true;
+    return xValue;
 }

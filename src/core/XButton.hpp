@@ -20,6 +20,7 @@ public:
     engine::Color saveColor;
     engine::GameObject* animationTransform = nullptr;
     bool isAnimate = false;
+    bool noRiskLifted = false;  // the no-risk zone lifted this slot's multiplier to 1
     /// Told of every landing after it paid (big wins, play stats): the ball's value, the
     /// payout, the multiplier paid and whether the ball was golden.
     std::function<void(XButton&, const BigInt& value, const BigInt& payout, float multiplier,
