@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/Log.hpp"
+#include "platform/QuitSignals.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace engine {
@@ -116,6 +117,7 @@ void GameWindow::UpdateLayout() {
 
 bool GameWindow::PumpEvents(Scene& scene) {
     SDL_Event event;
+    if (QuitSignals::Requested()) closing_ = true;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             closing_ = true;
@@ -233,6 +235,7 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
         delta = std::chrono::duration<float>(now - last).count();
         last = now;
     }
+    if (options.beforeQuit) options.beforeQuit();
     scene.Quit();
     return result;
 }
