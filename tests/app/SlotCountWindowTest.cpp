@@ -80,8 +80,9 @@ bool DropAndLand(const PrivateDisplay& display, const std::string& window,
 }
 
 std::filesystem::path FreshData(const char* what) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      (std::string("pinfall-") + what + "-" + std::to_string(std::random_device{}()));
+    const auto data =
+        std::filesystem::temp_directory_path() /
+        (std::string("pinfall-") + what + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(data);
     return data;
 }
@@ -102,10 +103,10 @@ TEST(SlotCountWindow, AnUnlockFinishedWhileBallsFallLeavesTheCountButtonsLocked)
     }
     const Places at;
     {
-        WindowGame game(display, data,
-                        {"--tuning", (data / "tuning.json").string(), "--offer", "row",
-                         "--autodrop", "0.3"},
-                        {"PINFALL_ADS=standin"});
+        WindowGame game(
+            display, data,
+            {"--tuning", (data / "tuning.json").string(), "--offer", "row", "--autodrop", "0.3"},
+            {"PINFALL_ADS=standin"});
         ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
         const std::string& w = game.window;
         Sleep(300);
