@@ -268,7 +268,8 @@ int RunCommandLine(int argc, char** argv) {
                  "not the canvas");
     cli.add_option(
            "--slots", window.slots,
-           "Start on this slot count, opening it if it is still locked (demos, screenshots)")
+           "Start on this slot count, also one still locked: the board is shown, nothing is "
+           "unlocked and no unlock offer opens by itself (demos, screenshots)")
         ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")
         ->check(CLI::IsMember({"low", "mid", "high"}));
