@@ -72,13 +72,13 @@ void Builder::BuildLook() {
     const json paid = ui.value("paidMultiplier", json::object());
     for (XButton* slot : g_.row->xButtons) {
         PaidMultiplierLabel* label = PaidLabel(*slot, paid);
-        slot->landed = [this, win = g_.bigWin, stats = g_.stats, label](
-                           XButton& s, const BigInt& value, const BigInt& payout, float multiplier,
-                           bool golden) {
+        slot->paid.Subscribe([win = g_.bigWin, stats = g_.stats, label](
+                                 XButton& s, const BigInt& value, const BigInt& payout,
+                                 float multiplier, bool golden) {
             if (win) win->Landed(s, value, payout, multiplier, golden);
             if (stats) stats->Landed(payout, multiplier);
             if (label) label->Landed(s, multiplier);
-        };
+        });
     }
     if (g_.stats)
         g_.shop->onDropped = [stats = g_.stats](const BigInt& bet) { stats->Dropped(bet); };

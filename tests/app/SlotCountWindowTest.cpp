@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -13,7 +14,6 @@
 #include "support/WindowDriver.hpp"
 
 using testing_support::Click;
-using testing_support::LastWindowLog;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
@@ -79,6 +79,43 @@ bool DropAndLand(const PrivateDisplay& display, const std::string& window,
     return Eventually([&] { return StoredText(data, "LastNonZeroAmount") != staked; });
 }
 
+/// The game in a window with its log lines (written to stderr as they happen) kept in a file:
+/// demos play on a throwaway copy of the data folder, so its own log file goes with the copy.
+struct LoggedGame {
+    std::filesystem::path log;
+    std::unique_ptr<WindowGame> game;
+    LoggedGame(const PrivateDisplay& display, const std::filesystem::path& data,
+               const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+        log = data / "stderr.log";
+        // The wrapper takes the place of the game binary and hands it every argument.
+        const auto wrapper = data / "game.sh";
+        {
+            std::ofstream out(wrapper);
+            out << "#!/bin/sh\nexec \"$PINFALL_REAL_BINARY\" \"$@\" 2>>\"" << log.string()
+                << "\"\n";
+        }
+        std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+        env.push_back(std::string("PINFALL_REAL_BINARY=") + PINFALL_GAME_BINARY);
+        // The throwaway copy is made under here, where the test finds it.
+        std::filesystem::create_directories(data / "tmp");
+        env.push_back("TMPDIR=" + (data / "tmp").string());
+        tmp = data / "tmp";
+        game = std::make_unique<WindowGame>(display, data, args, env, wrapper.string());
+    }
+    /// The copy of the data folder the game plays on.
+    std::filesystem::path Folder() const {
+        for (const auto& entry : std::filesystem::directory_iterator(tmp))
+            if (entry.path().filename().string().rfind("pinfall-staging-", 0) == 0)
+                return entry.path();
+        return {};
+    }
+    std::filesystem::path tmp;
+    std::string Log() const {
+        std::ifstream in(log);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
 std::filesystem::path FreshData(const char* what) {
     const auto data =
         std::filesystem::temp_directory_path() /
@@ -102,18 +139,18 @@ TEST(SlotCountWindow, AnUnlockFinishedWhileBallsFallLeavesTheCountButtonsLocked)
         tuning << R"({"house_ad_seconds": 2.0})";
     }
     const Places at;
+    LoggedGame logged(
+        display, data,
+        {"--tuning", (data / "tuning.json").string(), "--offer", "row", "--autodrop", "0.3"},
+        {"PINFALL_ADS=standin"});
     {
-        WindowGame game(
-            display, data,
-            {"--tuning", (data / "tuning.json").string(), "--offer", "row", "--autodrop", "0.3"},
-            {"PINFALL_ADS=standin"});
+        WindowGame& game = *logged.game;
         ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
         const std::string& w = game.window;
         Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.watch), 0);
-        ASSERT_TRUE(Eventually([&] {  // the unlock is saved the moment the ad finishes
-            engine::SettingsStore store(data / "settings.db");
-            return store.GetInt("RowUnlockID", 3) == 4;
+        ASSERT_TRUE(Eventually([&] {
+            return logged.Log().find("Rewarded ad row_unlock: finished") != std::string::npos;
         }));
         for (int i : {1, 3, 0, 2}) {  // balls still fall: none of these may change the board
             EXPECT_EQ(Click(display.name, w, at.count[i]), 0);
@@ -122,13 +159,14 @@ TEST(SlotCountWindow, AnUnlockFinishedWhileBallsFallLeavesTheCountButtonsLocked)
         EXPECT_EQ(PressKey(display.name, w, "a"), 0);  // AUTO off: the balls land
         Sleep(8000);
         EXPECT_EQ(Click(display.name, w, at.count[3]), 0);  // now 12, unlocked, is picked
-        Sleep(500);
+        EXPECT_TRUE(Eventually(
+            [&] { return logged.Log().find("Board of 12 slots") != std::string::npos; }));
         EXPECT_EQ(PressKey(display.name, w, "Escape"), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value());
         EXPECT_EQ(*code, 0);
     }
-    const std::string log = LastWindowLog(data);
+    const std::string log = logged.Log();
     const size_t finished = log.find("Rewarded ad row_unlock: finished");
     ASSERT_NE(finished, std::string::npos);
     // The first change of board is the pick after the balls had landed.
@@ -148,32 +186,34 @@ TEST(SlotCountWindow, UnderSlotsTwelveTheUnlockOfferOpensOnlyOnAPressAndItsClose
     ASSERT_TRUE(display.Start());
     const auto data = FreshData("slots-twelve");
     const Places at;
+    LoggedGame logged(display, data, {"--slots", "12"});
     {
-        WindowGame game(display, data, {"--slots", "12"});
+        WindowGame& game = *logged.game;
         ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
         const std::string& w = game.window;
+        const std::filesystem::path folder = logged.Folder();
+        ASSERT_FALSE(folder.empty()) << "a locked count is staged on a copy";
         Sleep(300);
-        ASSERT_TRUE(DropAndLand(display, w, data, at.drop));
+        ASSERT_TRUE(DropAndLand(display, w, folder, at.drop));
         Sleep(500);
+        EXPECT_EQ(Count(logged.Log(), "Row unlock offer"), 0) << "a landing offered 12";
 
         EXPECT_EQ(Click(display.name, w, at.count[0]), 0);  // 9, then the locked 12: the offer
         Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.count[3]), 0);
-        Sleep(500);
+        ASSERT_TRUE(Eventually([&] { return Count(logged.Log(), "Row unlock offer: 12") == 1; }));
+        Sleep(300);
         EXPECT_EQ(Click(display.name, w, at.close), 0);
         Sleep(500);
-        ASSERT_TRUE(DropAndLand(display, w, data, at.drop)) << "the offer is gone: DROP takes it";
+        ASSERT_TRUE(DropAndLand(display, w, folder, at.drop)) << "the offer is gone: DROP takes it";
         Sleep(500);
+        EXPECT_EQ(Count(logged.Log(), "Row unlock offer"), 1) << "the offer came back";
 
         EXPECT_EQ(PressKey(display.name, w, "Escape"), 0);  // no popup left: the game closes
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value()) << "Escape met a popup";
         EXPECT_EQ(*code, 0);
     }
-    // The log is complete once the game has closed.
-    const std::string log = LastWindowLog(data);
-    EXPECT_NE(log.find("Board of 9 slots"), std::string::npos);
-    EXPECT_EQ(Count(log, "Row unlock offer"), 1) << log;
-    EXPECT_EQ(Count(log, "Row unlock offer: 12 slots"), 1);
+    EXPECT_NE(logged.Log().find("Board of 9 slots"), std::string::npos);
     std::filesystem::remove_all(data);
 }

@@ -7,7 +7,7 @@
 
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
-#include "economy/PlayStats.hpp"
+#include "presentation/PlayStats.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/Scene.hpp"
 #include "platform/audio/AudioClip.hpp"
