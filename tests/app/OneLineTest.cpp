@@ -51,7 +51,7 @@ TEST(OneLine, EachMistakeIsSaidOncePerStart) {
     EXPECT_EQ(run.code, 0) << run.output;
     for (const char* line :
          {"\"house_ad_seconds\" is below 0", "max_balls_in_play must be at least 1",
-          "powerup_no_risk_zone_delay must be at least 1 second",
+          "powerup_no_risk_zone_delay\" = 0: the countdown ends at once",
           "leaderboard.json is not a JSON object"}) {
         EXPECT_EQ(Occurrences(run.output, line), 1) << line << "\n" << run.output;
     }
