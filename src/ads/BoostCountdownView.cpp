@@ -27,8 +27,8 @@ void BoostCountdownView::ReadTime() {
     // frame after the boost was switched on. Said once per start, however many scenes it builds.
     time = static_cast<float>(std::max(seconds, 0));
     if (seconds <= 0)
-        engine::RemoteTuning::WarnOnce(key, "Tuning value \"" + std::string(key) + "\" = " +
-                                                std::to_string(seconds) +
+        engine::RemoteTuning::WarnOnce(key, "Tuning value \"" + std::string(key) +
+                                                "\" = " + std::to_string(seconds) +
                                                 ": the countdown ends at once, so the boost ends "
                                                 "as soon as it is granted");
 }
