@@ -30,7 +30,8 @@ void PrintHeadlessReport(const AutoplayResult& result, const AutoplayOptions& op
                 risk.c_str(), options.slots, result.balls, result.landed, result.stuck);
     std::printf("balance before: %s, after: %s\n", result.before.ToString().c_str(),
                 result.after.ToString().c_str());
-    std::printf("staked: %s, paid: %s\n", result.staked.ToString().c_str(), paid.ToString().c_str());
+    std::printf("staked: %s, paid: %s\n", result.staked.ToString().c_str(),
+                paid.ToString().c_str());
     if (result.staked > 0) {
         // Return to player per drop, in hundredths of a percent, computed exactly.
         const BigInt basisPoints = paid * BigInt(10000) / result.staked;
@@ -59,7 +60,8 @@ void PrintHeadlessReport(const AutoplayResult& result, const AutoplayOptions& op
         std::printf("offers taken: %d, coin offers paid: %s\n", result.offers,
                     result.offered.ToString().c_str());
     if (result.ranDry)
-        std::printf("stopped after %d of %d drops: the balance ran out\n", result.drops, requestedDrops);
+        std::printf("stopped after %d of %d drops: the balance ran out\n", result.drops,
+                    requestedDrops);
     std::printf("game time: %.1f s\n", result.gameSeconds);
 }
 
