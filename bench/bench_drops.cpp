@@ -25,7 +25,7 @@
 #include "economy/ShopManager.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "tools/DropLab.hpp"

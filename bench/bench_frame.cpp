@@ -20,7 +20,7 @@
 #include "economy/MoneyManager.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/window/GameWindow.hpp"

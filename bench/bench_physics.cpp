@@ -19,6 +19,7 @@
 using engine::BoardData;
 using engine::BoardPart;
 using engine::PhysicsWorld;
+using engine::SlotCounts;
 
 namespace {
 
@@ -100,11 +101,11 @@ int Survey(int count) {
     const float dt = b.physics.step;
     fmt::print("Landing survey: {} drops per slot count, start x uniform in [{}, {}]\n", count,
                b.spawn.xMin, b.spawn.xMax);
-    for (int n = BoardData::kMinSlots; n <= BoardData::kMaxSlots; ++n) {
+    for (int n = SlotCounts::kMin; n <= SlotCounts::kMax; ++n) {
         std::vector<int> histogram(n, 0);
         int stuck = 0, traps = 0, walls = 0, upperWalls = 0, landedCount = 0;
         double sum = 0.0;
-        g_trapHits.assign(b.traps[n - BoardData::kMinSlots].size(), 0);
+        g_trapHits.assign(b.traps[SlotCounts::Index(n)].size(), 0);
         int minSteps = 1 << 30, maxSteps = 0;
         DropAll(n, count, 100, static_cast<int>(20.0f / dt),
                 [&](int, int slot, int steps, bool trap, bool wall, bool upperWall) {
@@ -151,7 +152,7 @@ struct Replay {
 int ReplayCheck(int count) {
     const BoardData& b = Board();
     fmt::print("Replay check: {} starts per slot count, alone vs. in one crowded world\n", count);
-    for (int n = BoardData::kMinSlots; n <= BoardData::kMaxSlots; ++n) {
+    for (int n = SlotCounts::kMin; n <= SlotCounts::kMax; ++n) {
         const auto shapes = b.StaticShapesFor(n);
         std::vector<Replay> alone(count), crowd(count);
         auto record = [&](engine::Vec2f p, int slot, int steps, Replay& out) {

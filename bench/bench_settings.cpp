@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "board/XLineController.hpp"
 #include "core/BigInt.hpp"
 #include "core/Spawner.hpp"
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/window/GameWindow.hpp"
 

@@ -1,6 +1,6 @@
 #include "ads/AdsEnabledObject.hpp"
 
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 void AdsEnabledObject::Start() {
     gameObject().SetActive(engine::RemoteTuning::GetBool("game_ads_activation", false));

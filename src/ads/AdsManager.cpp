@@ -14,7 +14,7 @@
 #include "foundation/BetterWaitForSeconds.hpp"
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/kit/AnalyticsEvents.hpp"
 
 namespace {

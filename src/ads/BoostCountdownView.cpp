@@ -10,7 +10,7 @@
 #include "board/XLineController.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 
 void BoostCountdownView::Start() { ReadTime(); }

@@ -11,7 +11,7 @@
 #include "economy/MoneyManager.hpp"
 #include "foundation/Extension.hpp"
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 namespace {
 const BigInt kLeastOffer(10000);

@@ -7,9 +7,11 @@
 #include "board/XSelectViewController.hpp"
 #include "foundation/Extension.hpp"
 #include "platform/Log.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 void RowAdsPopUp::OnEnable() {
-    const std::string count = std::to_string(XSelectViewController::UnlockLevel() + 9);
+    const std::string count =
+        std::to_string(engine::SlotCounts::AtIndex(XSelectViewController::UnlockLevel()));
     engine::Log::Info("Row unlock offer: " + count + " slots");
     if (!title) return;
     std::string text = titleFormat;

@@ -4,7 +4,7 @@
 
 #include "foundation/Constants.hpp"
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
 
 namespace {

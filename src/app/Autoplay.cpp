@@ -12,7 +12,9 @@
 #include "core/Spawner.hpp"
 #include "economy/MoneyManager.hpp"
 #include "economy/ShopManager.hpp"
+#include "platform/QuitSignals.hpp"
 #include "platform/Random.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 namespace {
@@ -44,9 +46,9 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
     const float frame = 1.0f / 60.0f;
     scene.RunFrames(1);
     // Autoplay may try any board, locked or not.
-    if (options.slots != 9) {
-        game.counts->saveID = options.slots - 9;
-        game.gameManager->SelectX(options.slots - 9);
+    if (options.slots != engine::SlotCounts::kMin) {
+        game.counts->saveID = engine::SlotCounts::Index(options.slots);
+        game.gameManager->SelectX(engine::SlotCounts::Index(options.slots));
     }
     if (options.risk == XType::mid) game.risk->Mid();
     if (options.risk == XType::high) game.risk->High();
@@ -86,6 +88,8 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
         }
     };
     while (result.drops < options.drops) {
+        // SIGTERM, SIGINT, SIGHUP: no more drops; what is falling lands below, then the report.
+        if (engine::QuitSignals::Requested()) break;
         if (scene.Time() - lastDrop >= options.dropInterval) {
             if (game.wallet->GetMoney() <= 0) {
                 // Balls still falling may pay the wallet back; only an empty wallet with no ball

@@ -9,13 +9,14 @@
 #include "core/BallSave.hpp"
 #include "game/GameAssets.hpp"
 #include "core/BigInt.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 
 struct AutoplayOptions {
     int drops = 100;
     XType risk = XType::low;
-    int slots = 9;
+    int slots = engine::SlotCounts::kMin;
     std::optional<BigInt> bet;
     std::optional<uint32_t> seed;
     float dropInterval = 0.2f;  // game seconds between presses of the drop button

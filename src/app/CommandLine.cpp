@@ -17,9 +17,11 @@
 #include "core/Money.hpp"
 #include "core/Spawner.hpp"
 #include "platform/DataFolderLock.hpp"
+#include "economy/MoneyManager.hpp"
 #include "platform/Log.hpp"
+#include "platform/QuitSignals.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/kit/AdService.hpp"
@@ -28,6 +30,7 @@
 #include "tools/ProgressMeter.hpp"
 #include "tools/SimulateRun.hpp"
 #include "tools/TableMix.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 namespace {
@@ -169,7 +172,8 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
             std::printf("expected return per drop in the long run: %.4f\n",
                         tools::DealtReturn(r.tableInPlay, chance[level], difficulty));
         else if (const auto expected =
-                     LongRunReturn(assets->tables[level][slots - 9], chance[level], difficulty))
+                     LongRunReturn(assets->tables[level][engine::SlotCounts::Index(slots)],
+                                   chance[level], difficulty))
             std::printf("expected return per drop in the long run: %.4f\n", *expected);
     }
     if (takeOffers)
@@ -189,7 +193,7 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     options.jobs = Jobs(jobs);
     if (perTable != 0) options.perTable = perTable;  // 0: not given; below it is refused
     // Each board's lines as soon as it is done, flushed: a pipe sees them as they come.
-    tools::ProgressMeter meter("record", 7, "boards");
+    tools::ProgressMeter meter("record", engine::SlotCounts::kCount, "boards");
     int boards = 0;
     options.boardDone = [&](const tools::BoardRecording& b) {
         std::string spread;
@@ -265,7 +269,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option(
            "--slots", window.slots,
            "Start on this slot count, opening it if it is still locked (demos, screenshots)")
-        ->check(CLI::Range(9, 15));
+        ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")
         ->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop,
@@ -289,14 +293,15 @@ int RunCommandLine(int argc, char** argv) {
     auto* play =
         cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     bool headless = false;
-    int drops = 100, slots = 9;
+    int drops = 100, slots = engine::SlotCounts::kMin;
     std::string risk = "low", bet;
     std::optional<uint32_t> seed;
     play->add_flag("--headless", headless, "Autoplay without a window");
     play->add_option("--drops", drops, "Balls to drop")->check(CLI::Range(0, 100000000));
     auto* playRisk = play->add_option("--risk", risk, "low, mid or high")
                          ->check(CLI::IsMember({"low", "mid", "high"}));
-    auto* playSlots = play->add_option("--slots", slots, "Slot count")->check(CLI::Range(9, 15));
+    auto* playSlots = play->add_option("--slots", slots, "Slot count")
+                          ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
     play->add_option("--bet", bet, "Bet per drop (kept within the balance)")
         ->check(kPositiveAmount);
     play->add_option("--seed", seed, "Seed of the game's random numbers");
@@ -334,7 +339,8 @@ int RunCommandLine(int argc, char** argv) {
     tools::SimulateOptions sim;
     simulate->add_option("--row", sim.row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")
         ->required()
-        ->check(CLI::Range(8, 14));
+        ->check(CLI::Range(engine::SlotCounts::BoxCount(engine::SlotCounts::kMin),
+                           engine::SlotCounts::BoxCount(engine::SlotCounts::kMax)));
     simulate->add_option("--start", sim.start, "Starting balance of each risk level")
         ->required()
         ->check(kAtLeastOne);
@@ -368,6 +374,12 @@ int RunCommandLine(int argc, char** argv) {
     if (*record || *replay || *simulate || (*play && headless))
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::Paths::ReportAssetsDir();
+    if (writes) {
+        // A quit asked by a signal ends like the close button; balls that a killed game left
+        // falling are paid before the balance is shown.
+        engine::QuitSignals::Install();
+        MoneyManager::SettleStakesLeftInFlight();
+    }
 
     if (*play && headless)
         return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk,

@@ -17,6 +17,7 @@
 #include "platform/Paths.hpp"
 #include "tools/ReplayCheck.hpp"
 #include "tools/TableMix.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 namespace {
@@ -48,10 +49,11 @@ std::optional<std::array<bool, 3>> MissingKinds(const std::string& text, const G
 std::optional<std::string> IncompleteTable(const game::GameAssets& assets,
                                            const game::TableTexts& tables) {
     for (int r = 0; r < 3; ++r)
-        for (int n = 0; n < 7; ++n) {
+        for (int n = 0; n < engine::SlotCounts::kCount; ++n) {
             const auto missing = MissingKinds(tables[r][n], assets.defaultGameDifficulty);
             if (!missing || (*missing)[0] || (*missing)[1] || (*missing)[2])
-                return game::GameAssets::TableName(static_cast<XType>(r), n + 9);
+                return game::GameAssets::TableName(static_cast<XType>(r),
+                                                   engine::SlotCounts::AtIndex(n));
         }
     return std::nullopt;
 }
@@ -84,8 +86,9 @@ std::optional<std::string> RecordFault(const nlohmann::json& record,
 std::optional<std::string> UntrustedRecord(const game::GameAssets& assets,
                                            const game::TableTexts& tables) {
     for (int r = 0; r < 3; ++r)
-        for (int n = 0; n < 7; ++n) {
-            const std::string name = game::GameAssets::TableName(static_cast<XType>(r), n + 9);
+        for (int n = 0; n < engine::SlotCounts::kCount; ++n) {
+            const std::string name =
+                game::GameAssets::TableName(static_cast<XType>(r), engine::SlotCounts::AtIndex(n));
             const auto json = nlohmann::json::parse(tables[r][n], nullptr, false);
             const auto list = json.is_object() ? json.find("BallSaves") : json.end();
             if (json.is_discarded() || !json.is_object() || list == json.end() || !list->is_array())
@@ -108,13 +111,14 @@ void WarnOfEmptyKinds(const game::GameAssets& assets) {
     const char* kinds[] = {"loss", "modest-win", "high-win"};
     std::string boards;
     for (int r = 0; r < 3; ++r)
-        for (int n = 0; n < 7; ++n) {
+        for (int n = 0; n < engine::SlotCounts::kCount; ++n) {
             const auto missing = MissingKinds(assets.tables[r][n], difficulty);
             if (!missing) continue;
             for (int k = 0; k < 3; ++k)
                 if ((*missing)[k])
                     boards += fmt::format("{}{} {} ({})", boards.empty() ? "" : ", ",
-                                          game::RiskName(static_cast<XType>(r)), n + 9, kinds[k]);
+                                          game::RiskName(static_cast<XType>(r)),
+                                          engine::SlotCounts::AtIndex(n), kinds[k]);
         }
     if (!boards.empty())
         engine::Log::Warning(fmt::format(

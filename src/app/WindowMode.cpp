@@ -7,6 +7,7 @@
 #include "game/AudioRig.hpp"
 #include "game/GameAssets.hpp"
 #include "game/SceneBuilder.hpp"
+#include "app/FinishInFlight.hpp"
 #include "app/TableGuard.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
@@ -24,6 +25,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/GameWindow.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace app {
 namespace {
@@ -132,11 +134,11 @@ int RunWindow(const WindowModeOptions& options) {
             }
 
     // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != 9 || options.risk != "low" || options.autodrop > 0 ||
-        !options.boosts.empty() || !options.offer.empty()) {
+    if (options.slots != engine::SlotCounts::kMin || options.risk != "low" ||
+        options.autodrop > 0 || !options.boosts.empty() || !options.offer.empty()) {
         scene.RunFrames(1);
-        if (options.slots != 9) {
-            const int index = options.slots - 9;
+        if (options.slots != engine::SlotCounts::kMin) {
+            const int index = engine::SlotCounts::Index(options.slots);
             game.counts->saveID = index;
             game.gameManager->SelectX(index);
             // A count the player has not unlocked is staged for the look only: its button shows
@@ -180,6 +182,12 @@ int RunWindow(const WindowModeOptions& options) {
         run.screenshotOfWindow = options.windowShot;
         run.fixedFrameTime = 1.0f / 60.0f;
     }
+    // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and
+    // pay, silently and undrawn, before the game saves and ends.
+    run.beforeQuit = [&] {
+        if (withSound) audio.mixer.Close();
+        FinishBallsInFlight(scene, game);
+    };
     return window.Run(scene, run);
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/SlotCounts.hpp"
+
 namespace app {
 
 struct WindowModeOptions {
@@ -10,7 +12,7 @@ struct WindowModeOptions {
     bool windowShot = false;  // the screenshot is the window's own pixels, not the canvas
     int frames = 90;
     // Staging for screenshots and demos: the board to show and balls dropping by themselves.
-    int slots = 9;
+    int slots = engine::SlotCounts::kMin;
     std::string risk = "low";
     float autodrop = 0;  // seconds between automatic drops; 0: off
     /// An offer shown from the start: "card" (the house ad), a boost id ("no_risk_zone",

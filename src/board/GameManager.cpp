@@ -5,6 +5,7 @@
 #include "core/XButtonController.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 void GameManager::Start() {
     engine::Screen::vSyncCount = 1;
@@ -12,8 +13,9 @@ void GameManager::Start() {
 }
 
 void GameManager::SelectX(int value) {
-    engine::Log::Info("Board of " + std::to_string(value + 9) + " slots");
+    engine::Log::Info("Board of " + std::to_string(engine::SlotCounts::AtIndex(value)) + " slots");
     if (trapController) trapController->ValueXChanged(value);
-    if (xButtonController) xButtonController->SetPositionAndColor(value + 9);
+    if (xButtonController)
+        xButtonController->SetPositionAndColor(engine::SlotCounts::AtIndex(value));
     if (cameraController) cameraController->CameraPosTrigger(value);
 }

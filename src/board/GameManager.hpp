@@ -25,7 +25,6 @@ public:
     XButtonController* GetXButtonController() const { return xButtonController; }
     TrapController* GetTrapController() const { return trapController; }
     XSelectViewController* GetXSelectViewController() const { return xSelectViewController; }
-    CameraController* GetCameraController() const { return cameraController; }
     XLineController* GetXLineController() const { return xLineController; }
     JackPotController* GetJackPotController() const { return jackPotController; }
 

@@ -2,7 +2,7 @@
 
 #include "core/Ball.hpp"
 #include "core/Spawner.hpp"
-#include "platform/Collider2D.hpp"
+#include "platform/physics/Collider2D.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 

@@ -6,6 +6,7 @@
 #include "foundation/Constants.hpp"
 #include "foundation/Extension.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 void XSelectViewController::Start() {
     for (int i = 0; i < static_cast<int>(xButtons.size()); ++i)
@@ -19,7 +20,7 @@ void XSelectViewController::SetLook(int index, const engine::Sprite* sprite) {
 }
 
 int XSelectViewController::UnlockLevel() {
-    return std::clamp(Misc::Constants::GetUnlockRowId(), 1, 7);
+    return std::clamp(Misc::Constants::GetUnlockRowId(), 1, engine::SlotCounts::kCount);
 }
 
 void XSelectViewController::SelectedX(int selectId) {
@@ -51,7 +52,7 @@ void XSelectViewController::SelectedX(int selectId) {
 void XSelectViewController::RowAdsFinish() {
     // From the clamped level, so a stored level out of range still unlocks the next count.
     const int level = UnlockLevel();
-    if (level < 7) {
+    if (level < engine::SlotCounts::kCount) {
         auto& store = engine::SettingsStore::Shared();
         store.SetInt(Misc::Constants::RowUnlockID, level + 1);
         store.Save();  // an unlock the player paid for survives a quit before the next save

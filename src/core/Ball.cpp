@@ -4,6 +4,7 @@
 #include "board/TrapFxAnimated.hpp"
 #include "board/TrapObject.hpp"
 #include "core/Spawner.hpp"
+#include "core/StakeBook.hpp"
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
 #include "foundation/PoolManager.hpp"
@@ -37,6 +38,7 @@ void Ball::GoldenCollect() {
     ballMoney = ballMoney * BigInt(5);
     if (goldenObject) goldenObject->SetActive(true);
     SetColor(BallColor::gold);
+    if (stakeId != 0) StakeBook::Revalue(stakeId, ballMoney);
 }
 
 void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
@@ -60,6 +62,8 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
         if (hasDropRisk)
             if (GameManager* gm = GameManager::Instance(); gm && gm->GetXButtonController())
                 multiplier = gm->GetXButtonController()->MultiplierFor(*slot, dropRisk);
+        // Its stake leaves the store in the save that pays it: paid once, live or at a restart.
+        if (stakeId != 0) StakeBook::Close(stakeId);
         slot->Animation(ballMoney, golden, multiplier);
         scene().Destroy(gameObject());
     }

@@ -2,7 +2,7 @@
 
 #include "core/BigInt.hpp"
 #include "core/XType.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 
 /// One falling ball. A golden trap makes it golden (worth five times as much, once); the first
@@ -18,6 +18,8 @@ public:
     /// multiplier of the slot it lands in, whatever the row shows by then.
     XType dropRisk = XType::low;
     bool hasDropRisk = false;
+    /// The stake kept in the store while a bought ball falls (StakeBook); 0 for extra balls.
+    long stakeId = 0;
 
     bool IsGolden() const { return isGolden; }
     const BigInt& GetBallValue() const { return ballMoney; }

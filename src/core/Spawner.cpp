@@ -7,9 +7,11 @@
 
 #include "board/GameManager.hpp"
 #include "core/Ball.hpp"
+#include "core/StakeBook.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace {
 
@@ -85,7 +87,7 @@ void Spawner::LoadTable(XType type, int boxCount) {
     percentage = type == XType::low   ? lowPercentage
                  : type == XType::mid ? midPercentage
                                       : highPercentage;
-    const int index = boxCount - 8;
+    const int index = engine::SlotCounts::Index(engine::SlotCounts::FromBoxCount(boxCount));
     saveBallSpawnAndBox = {};
     if (index < 0 || index >= static_cast<int>(texts.size())) {
         engine::Log::Error("Spawner: no recorded-drop table for risk " + std::to_string(saveType) +
@@ -137,6 +139,10 @@ void Spawner::Spawn(const BigInt& buyValue) {
     if (Ball* ball =
             CreateBall(record.spawnXPosition, here.y, here.z, static_cast<XType>(saveType))) {
         ball->SetBallMoney(buyValue);
+        // The stake goes to the store with the save that takes the bet: a game that stops
+        // before the ball lands pays it at its next start.
+        ball->stakeId = StakeBook::Open(
+            {buyValue, record.targetXBox, saveType, saveXCount + 1, record.spawnXPosition});
         ball->gameObject().SetActive(true);
     }
     // The used record goes just before the last place, so the next drop of its kind takes the next.

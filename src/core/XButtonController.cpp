@@ -11,6 +11,7 @@
 #include "ads/JackPotView.hpp"
 #include "ads/NoRiskZoneView.hpp"
 #include "presentation/UIManager.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace {
 // Moves a slot to world x (and z = 0) without touching its y: re-deriving y from the world
@@ -135,7 +136,7 @@ void XButtonController::NoRiskDisable() {
 }
 
 void XButtonController::TrapEnable(int value) {
-    const int index = value - 9;
+    const int index = engine::SlotCounts::Index(value);
     if (traps.empty() || index < 0 || index >= static_cast<int>(traps.size())) return;
     for (int i = 0; i < static_cast<int>(traps.size()); ++i)
         if (traps[i]) traps[i]->SetActive(i == index);

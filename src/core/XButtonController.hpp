@@ -4,6 +4,7 @@
 
 #include "core/XButton.hpp"
 #include "core/XType.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 /// The row of multiplier slots: lays out 9 to 15 slots, writes each slot's multiplier and
 /// landing pitch for the risk level, applies the no-risk zone and switches the trap layout of
@@ -13,7 +14,7 @@ public:
     using Colors = std::vector<engine::Color>;
     using Values = std::vector<float>;
 
-    int32_t boxCount = 8;                    // active slots - 1
+    int32_t boxCount = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);  // active slots - 1
     std::vector<XButton*> xButtons;          // index 0 is the rightmost slot
     std::vector<engine::GameObject*> traps;  // one layout per slot count, 9 first
     float xSpace = 0.4665f;

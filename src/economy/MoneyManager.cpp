@@ -6,15 +6,17 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "core/Money.hpp"
 #include "core/Spawner.hpp"
+#include "core/StakeBook.hpp"
 #include "economy/MoneyAnimateView.hpp"
 #include "economy/RankPopUpController.hpp"
 #include "economy/ShopManager.hpp"
 #include "foundation/PoolManager.hpp"
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
 
 namespace {
@@ -23,10 +25,18 @@ constexpr const char* kLastNonZeroKey = "LastNonZeroAmount";
 const BigInt kWarningLimit(4000);
 }  // namespace
 
-void MoneyManager::Start() {
+namespace {
+
+int32_t StartingMoney() {
     // A start of 0 is a designer's choice (the first press offers gems); below it is a debt.
-    defaultMoney = engine::RemoteTuning::GetInt("game_start_currency", 10000, 0,
-                                                std::numeric_limits<int32_t>::max());
+    return engine::RemoteTuning::GetInt("game_start_currency", 10000, 0,
+                                        std::numeric_limits<int32_t>::max());
+}
+
+}  // namespace
+
+void MoneyManager::Start() {
+    defaultMoney = StartingMoney();
     LoadMoney();
 }
 
@@ -81,6 +91,51 @@ BigInt ReadAmount(engine::SettingsStore& store, const std::string& key, const Bi
 }
 
 }  // namespace
+
+void MoneyManager::SettleStakesLeftInFlight() {
+    const auto stakes = StakeBook::All();
+    if (stakes.empty()) return;
+    auto& store = engine::SettingsStore::Shared();
+    BigInt money = ReadAmount(store, kMoneyKey, BigInt(StartingMoney()), "balance");
+    BigInt lastNonZero = ReadAmount(store, kLastNonZeroKey, BigInt(0), "last balance");
+    BigInt staked, paid;
+    int settled = 0;
+    std::vector<std::string> unreadable;
+    for (const auto& found : stakes) {
+        if (!found.stake) {
+            unreadable.push_back(found.key);  // kept as it is: nothing is paid for it
+            continue;
+        }
+        BigInt payout;
+        try {
+            payout = found.stake->Payout();
+        } catch (const std::overflow_error&) {
+            unreadable.push_back(found.key);
+            continue;
+        }
+        staked += found.stake->value;
+        paid += payout;
+        money += payout;
+        ++settled;
+        store.Remove(found.key);
+    }
+    if (settled > 0) {
+        if (money > 0) lastNonZero = money;
+        store.SetString(kMoneyKey, money.ToString());
+        store.SetString(kLastNonZeroKey, lastNonZero.ToString());
+        store.Save();
+    }
+    std::string line = fmt::format(
+        "{} {} still falling when the game last stopped: paid {} for stakes of {}, as their drops "
+        "land; balance now {}",
+        settled, settled == 1 ? "ball was" : "balls were", FormatMoney(paid), FormatMoney(staked),
+        FormatMoney(money));
+    if (!unreadable.empty())
+        line +=
+            fmt::format(" ({} unreadable stake(s) kept unpaid under \"{}\"{})", unreadable.size(),
+                        unreadable.front(), unreadable.size() > 1 ? " and after it" : "");
+    engine::Log::Info(line);
+}
 
 void MoneyManager::LoadMoney() {
     auto& store = engine::SettingsStore::Shared();

@@ -35,4 +35,10 @@ public:
     std::string GetFormattedMoney() const;
     std::string GetFormattedLastNonZeroAmount() const;
     static std::string FormatMoney(const BigInt& value);
+
+    /// Pays into the stored balance the stakes of bought balls that were still falling when the
+    /// game last stopped without landing them (killed, crashed): each exactly what its recorded
+    /// drop lands in, in one save that also removes the stakes, so each is paid once; one line
+    /// says what was settled. Run at start-up before the game scene loads the balance.
+    static void SettleStakesLeftInFlight();
 };

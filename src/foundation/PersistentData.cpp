@@ -8,7 +8,7 @@
 #include "foundation/FileIO.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 namespace {
 

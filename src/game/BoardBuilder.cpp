@@ -11,14 +11,15 @@
 #include "core/XButtonController.hpp"
 #include "economy/ButtonDisableController.hpp"
 #include "economy/MoneyAnimateView.hpp"
-#include "platform/Collider2D.hpp"
-#include "platform/PhysicsSystem.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "presentation/PinFlashController.hpp"
 #include "presentation/PinHit.hpp"
 #include "presentation/SlotHeat.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace game::scene_build {
 
@@ -58,10 +59,10 @@ void Builder::BuildBoard() {
     const engine::Color wall = Look("wallColor", {0.3f, 0.34f, 0.55f, 0.55f});
     const engine::Color divider = Look("dividerColor", {0.55f, 0.6f, 0.85f, 0.9f});
     const engine::Color trap = Look("trapColor", {1, 1, 1, 1});
-    for (int count = engine::BoardData::kMinSlots; count <= engine::BoardData::kMaxSlots; ++count) {
+    for (int count = engine::SlotCounts::kMin; count <= engine::SlotCounts::kMax; ++count) {
         GameObject& layout = Object("Layout" + std::to_string(count), boardRoot_);
         layout.SetActive(false);  // switched on below once complete
-        const int k = count - engine::BoardData::kMinSlots;
+        const int k = engine::SlotCounts::Index(count);
         for (size_t w = 0; w < board_.walls[k].size(); ++w)
             WorldShape("Wall" + std::to_string(w), layout, board_.walls[k][w], board_.wallMaterial,
                        wall, kWallOrder);
@@ -90,7 +91,7 @@ void Builder::BuildBoard() {
                 }
             }
         }
-        layout.SetActive(count == engine::BoardData::kMinSlots);
+        layout.SetActive(count == engine::SlotCounts::kMin);
         layouts_.push_back(&layout);
     }
 
@@ -100,7 +101,7 @@ void Builder::BuildBoard() {
     flashes.flashTime = look_.value("pinFlashTime", 0.18f);
     const float pitchLow = look_.value("pinTickPitchLow", 0.85f),
                 pitchHigh = look_.value("pinTickPitchHigh", 1.25f);
-    const float halfWidth = engine::BoardData::kMaxSlots * board_.xSpace / 2;
+    const float halfWidth = engine::SlotCounts::kMax * board_.xSpace / 2;
     for (GameObject* o : pins_) {
         auto& hit = o->AddComponent<PinHit>();
         hit.pin = o->GetComponent<engine::SpriteRenderer>();
@@ -120,7 +121,7 @@ void Builder::BuildSlotRow() {
     auto& row = rowObject.AddComponent<XButtonController>();
     row.xSpace = board_.xSpace;
     row.positionSetValues = board_.positionSetValues;
-    row.boxCount = 8;
+    row.boxCount = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);
     row.traps = layouts_;
     const auto body = Local(board_.slotBody);
     const float labelSize = look_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
@@ -141,7 +142,7 @@ void Builder::BuildSlotRow() {
     // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
     // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
     const float face = std::max(look_.value("slotFaceScale", 1.0f), 0.01f);
-    for (int i = 0; i < engine::BoardData::kMaxSlots; ++i) {
+    for (int i = 0; i < engine::SlotCounts::kMax; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
         auto& slot = slotObject.AddComponent<XButton>();
         Polygon(slotObject, body, board_.slotMaterial);
@@ -186,7 +187,7 @@ void Builder::BuildSlotRow() {
     std::vector<float>* high[] = {&row.highValues9,  &row.highValues10, &row.highValues11,
                                   &row.highValues12, &row.highValues13, &row.highValues14,
                                   &row.highValues15};
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < engine::SlotCounts::kCount; ++k) {
         *colors[k] = a_.slots[k].colors;
         *pitch[k] = a_.slots[k].pitch;
         *low[k] = a_.slots[k].low;

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/SafeArea.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace game::scene_build {
 
@@ -109,7 +110,7 @@ void Builder::BuildCanvas() {
     select.lockButton = a_.Sprite(countSprites.value("locked", "count_locked"));
     const auto labels = counts.value("labels", json::array());
     const float spacing = counts.value("spacing", 142.0f);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < engine::SlotCounts::kCount; ++i) {
         json spec = {{"x", 540.0f + (i - 3) * spacing},
                      {"y", counts.value("y", 392.0f)},
                      {"w", counts.value("w", 128.0f)},
@@ -118,9 +119,11 @@ void Builder::BuildCanvas() {
                      {"sprite", countSprites.value("default", "count_default")}};
         for (const char* key : {"color", "outline", "shadow", "labelMaxWidth"})
             if (counts.contains(key)) spec[key] = counts[key];
-        const std::string label = i < static_cast<int>(labels.size()) ? labels[i].get<std::string>()
-                                                                      : std::to_string(i + 9);
-        engine::Button& button = UiButton("Count" + std::to_string(i + 9), &countRow, spec, label);
+        const std::string label = i < static_cast<int>(labels.size())
+                                      ? labels[i].get<std::string>()
+                                      : std::to_string(engine::SlotCounts::AtIndex(i));
+        engine::Button& button = UiButton("Count" + std::to_string(engine::SlotCounts::AtIndex(i)),
+                                          &countRow, spec, label);
         select.xButtons.push_back(&button);
         g_.countButtons[i] = &button;
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Log.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace game {
 namespace {
@@ -96,10 +97,10 @@ std::string GameAssets::TableName(XType risk, int slots) {
 bool GameAssets::LoadTablesFrom(const std::filesystem::path& tableFolder) {
     TableTexts loaded;
     for (int r = 0; r < 3; ++r)
-        for (int n = 9; n <= 15; ++n) {
+        for (int n = engine::SlotCounts::kMin; n <= engine::SlotCounts::kMax; ++n) {
             std::string text = ReadText(tableFolder / TableName(static_cast<XType>(r), n));
             if (text.empty()) return false;
-            loaded[r][n - 9] = std::move(text);
+            loaded[r][engine::SlotCounts::Index(n)] = std::move(text);
         }
     tables = std::move(loaded);
     return true;
@@ -113,8 +114,8 @@ std::optional<GameAssets> GameAssets::Load(const std::filesystem::path& folder) 
     assets.board = std::move(*board);
 
     const auto slots = ReadJson(folder / "board" / "slots.json", true);
-    for (int n = 9; n <= 15; ++n) {
-        SlotValues& v = assets.slots[n - 9];
+    for (int n = engine::SlotCounts::kMin; n <= engine::SlotCounts::kMax; ++n) {
+        SlotValues& v = assets.slots[engine::SlotCounts::Index(n)];
         const auto counts = slots.value("counts", nlohmann::json::object());
         const auto entry = counts.value(std::to_string(n), nlohmann::json::object());
         for (const auto& c : entry.value("colors", nlohmann::json::array()))

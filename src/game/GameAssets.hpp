@@ -13,6 +13,7 @@
 #include "platform/Math.hpp"
 #include "platform/physics/BoardData.hpp"
 #include "platform/ui/Sprite.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace game {
 
@@ -23,13 +24,13 @@ struct SlotValues {
 };
 
 /// The recorded-drop table texts, by risk level and slot count - 9.
-using TableTexts = std::array<std::array<std::string, 7>, 3>;
+using TableTexts = std::array<std::array<std::string, engine::SlotCounts::kCount>, 3>;
 
 /// Everything the game scene is built from: assets/ (board, slot lists, layout, looks, tables).
 struct GameAssets {
     std::filesystem::path folder;
     engine::BoardData board;
-    std::array<SlotValues, 7> slots;  // 9..15
+    std::array<SlotValues, engine::SlotCounts::kCount> slots;  // by slot count - 9
     GameDifficulty defaultGameDifficulty{2.0f, 30};
     engine::Color green, yellow, red, gold;
     nlohmann::json layout;

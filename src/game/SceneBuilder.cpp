@@ -7,7 +7,7 @@
 #include "board/JackPotController.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/PoolManager.hpp"
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
 

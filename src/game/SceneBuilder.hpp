@@ -9,6 +9,7 @@
 
 #include "game/GameAssets.hpp"
 #include "platform/Scene.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 class GameManager;
 class XButtonController;
@@ -80,7 +81,7 @@ struct GameScene {
     engine::Button* halveButton = nullptr;
     engine::Button* doubleButton = nullptr;
     engine::Button* dropButton = nullptr;
-    std::array<engine::Button*, 7> countButtons{};
+    std::array<engine::Button*, engine::SlotCounts::kCount> countButtons{};
     std::array<engine::Button*, 3> riskButtons{};
     engine::GameObject* payoutStart = nullptr;
     engine::GameObject* warning = nullptr;

@@ -10,7 +10,7 @@
 
 #include "game/GameAssets.hpp"
 #include "game/SceneBuilder.hpp"
-#include "platform/Collider2D.hpp"
+#include "platform/physics/Collider2D.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "platform/ui/Button.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Collider2D.hpp"
-#include "platform/PhysicsSystem.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/Tween.hpp"
 
 namespace engine {

@@ -81,9 +81,6 @@ public:
     TweenManager& Tweens() { return *tweens_; }
     PhysicsSystem& Physics() { return *physics_; }
 
-    /// Runs `fn` after every physics step, before the collision callbacks (physics system hook).
-    void SetPhysicsStepper(std::function<void()> step) { physicsStep_ = std::move(step); }
-
 private:
     friend class GameObject;
     friend class Component;
@@ -91,7 +88,6 @@ private:
     void FixedStep();
     void RunStarts();
     void FlushDestroyed();
-    void Awaken(GameObject& object);
     static bool Live(const Component* c);
 
     LoopSettings settings_;
@@ -106,7 +102,6 @@ private:
     std::vector<Component*> pendingComponentDestroy_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PhysicsSystem> physics_;
-    std::function<void()> physicsStep_;
     Scene* previous_ = nullptr;
     uint64_t nextObjectSerial_ = 0;
     // Something may have become ready to start (a component registered or enabled, an object

@@ -155,7 +155,7 @@ SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePa
 SettingsStore::~SettingsStore() { Close(); }
 
 void SettingsStore::Close() {
-    for (sqlite3_stmt** statement : {&begin_, &upsert_, &commit_}) {
+    for (sqlite3_stmt** statement : {&begin_, &upsert_, &delete_, &commit_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -304,6 +304,24 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+void SettingsStore::Remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+}
+
+std::vector<std::string> SettingsStore::KeysWithPrefix(std::string_view prefix) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix);
+         it != values_.end() && std::string_view(it->first).substr(0, prefix.size()) == prefix;
+         ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 std::optional<SettingsStore::StoredValue> SettingsStore::GetStored(std::string_view key) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
@@ -393,13 +411,14 @@ bool SettingsStore::Save() {
     if (db_ == nullptr) return fail("no database is open");
     if (readOnly_) return fail("it can only be read");
 
-    // The wallet saves after every drop and landing: the three statements are prepared once per
+    // The wallet saves after every drop and landing: the statements are prepared once per
     // open database, not parsed again for every save.
     for (auto [statement, sql] :
          {std::pair{&begin_, "BEGIN IMMEDIATE"},
           std::pair{&upsert_,
                     "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+          std::pair{&delete_, "DELETE FROM settings WHERE key = ?1"},
           std::pair{&commit_, "COMMIT"}}) {
         if (*statement != nullptr) continue;
         if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK)
@@ -414,7 +433,15 @@ bool SettingsStore::Save() {
     if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
     sqlite3_stmt* upsert = upsert_;
     for (const std::string& key : pending_) {
-        const Value& value = values_.find(key)->second;
+        const auto found = values_.find(key);
+        if (found == values_.end()) {  // removed since the last save
+            sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            code = run(delete_);
+            sqlite3_clear_bindings(delete_);
+            if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+            continue;
+        }
+        const Value& value = found->second;
         sqlite3_reset(upsert);
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const int* number = std::get_if<int>(&value)) {

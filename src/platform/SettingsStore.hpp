@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +39,11 @@ public:
     void SetString(std::string_view key, std::string_view value);
     /// True when the key holds a value of any kind, saved or not.
     bool HasKey(std::string_view key) const;
+    /// Deletes the key; the row goes at the next Save(), in the same transaction as the other
+    /// changes.
+    void Remove(std::string_view key);
+    /// Every key that begins with `prefix`, in key order.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
 
     /// A value as the database holds it, whatever its kind: for readers that can make sense of
     /// a value stored in another form than the one they write (a number where a text belongs).
@@ -91,6 +97,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;  // prepared at the first save, finalized on close
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     bool readOnly_ = false;
     bool saveFailureReported_ = false;

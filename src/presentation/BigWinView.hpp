@@ -35,7 +35,6 @@ public:
     /// A landing paid `payout` on a ball worth `value` at `multiplier`.
     void Landed(XButton& slot, const BigInt& value, const BigInt& payout, float multiplier,
                 bool golden);
-    int ShownTier() const { return shown_; }
     void Update() override;
 
 private:

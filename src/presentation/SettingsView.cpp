@@ -5,7 +5,7 @@
 #include "foundation/Constants.hpp"
 #include "platform/Log.hpp"
 #include "platform/SettingsStore.hpp"
-#include "platform/SupportView.hpp"
+#include "platform/kit/SupportView.hpp"
 #include "presentation/SoundManager.hpp"
 
 namespace {

@@ -14,10 +14,11 @@
 #include "board/XLine.hpp"
 #include "core/Spawner.hpp"
 #include "core/XButtonController.hpp"
-#include "platform/Collider2D.hpp"
-#include "platform/PhysicsSystem.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace tools {
 
@@ -28,7 +29,8 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
     engine::Scene scene;
     game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
     scene.RunFrames(1);
-    if (slots != 9) game.gameManager->SelectX(slots - 9);
+    if (slots != engine::SlotCounts::kMin)
+        game.gameManager->SelectX(engine::SlotCounts::Index(slots));
     scene.RunFrames(5);  // the slot row's move takes 0.01 s
 
     std::vector<engine::Collider2D*> colliders;
@@ -56,7 +58,7 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
     snap.spawnY = game.spawner->gameObject().Position().y;
     snap.xMin = assets.board.spawn.xMin;
     snap.xMax = assets.board.spawn.xMax;
-    const game::SlotValues& values = assets.slots[slots - 9];
+    const game::SlotValues& values = assets.slots[engine::SlotCounts::Index(slots)];
     snap.multipliers = {values.low, values.mid, values.high};
     scene.Quit();
     return snap;

@@ -7,13 +7,14 @@
 
 #include "game/GameAssets.hpp"
 #include "platform/physics/PhysicsTypes.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace tools {
 
 /// The board of one slot count exactly as the game's physics builds it: taken from a real
 /// game scene laid out for that count, so recording and play share one geometry.
 struct BoardSnapshot {
-    int slots = 9;
+    int slots = engine::SlotCounts::kMin;
     engine::PhysicsSettings settings;
     engine::BallSpec ball;
     std::vector<engine::StaticShape> shapes;

@@ -11,6 +11,7 @@
 #include "tools/DropLab.hpp"
 #include "tools/GameSpawnData.hpp"
 #include "tools/TableMix.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace tools {
 namespace {
@@ -48,7 +49,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                   std::vector<BoardRecording>* report) {
     bool ok = true;
     const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
-    for (int slots = 9; slots <= 15; ++slots) {
+    for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots) {
         const BoardSnapshot board = SnapshotBoard(assets, slots);
         DropOptions drop;
         drop.jobs = options.jobs;

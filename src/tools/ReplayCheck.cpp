@@ -6,6 +6,7 @@
 
 #include "core/BallSave.hpp"
 #include "tools/DropLab.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace tools {
 
@@ -14,10 +15,11 @@ ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableText
                            const std::function<void(const std::string&)>& line) {
     ReplaySummary total;
     std::atomic<long> extras{0};
-    for (int slots = 9; slots <= 15; ++slots) {
+    for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots) {
         const BoardSnapshot board = SnapshotBoard(assets, slots);
         for (int risk = 0; risk < 3; ++risk) {
-            const auto table = SaveBallSpawnAndBox::FromJson(tables[risk][slots - 9]);
+            const auto table =
+                SaveBallSpawnAndBox::FromJson(tables[risk][engine::SlotCounts::Index(slots)]);
             std::vector<BallSave> records = table ? table->BallSaves : std::vector<BallSave>{};
             if (options.samplePerTable > 0 &&
                 static_cast<int>(records.size()) > options.samplePerTable)

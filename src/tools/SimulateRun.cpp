@@ -16,6 +16,7 @@
 #include "tools/SimulationReport.hpp"
 #include "tools/Simulator.hpp"
 #include "tools/TableMix.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace tools {
 namespace {
@@ -124,8 +125,8 @@ int RunSimulation(const game::GameAssets& assets, const SimulateOptions& options
     engine::Random::Seed(seed);
     engine::Random31::SeedFresh(seed);
     std::printf("seed %u (--seed %u repeats this run)\n", seed, seed);
-    const int index = options.row - 8;
-    const int slots = options.row + 1;
+    const int slots = engine::SlotCounts::FromBoxCount(options.row);
+    const int index = engine::SlotCounts::Index(slots);
     // The tuning in force, as the simulator and the game's spawner read it.
     Tuning tuning{assets.defaultGameDifficulty,
                   {assets.Percentage(XType::low), assets.Percentage(XType::mid),

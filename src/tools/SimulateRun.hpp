@@ -5,11 +5,12 @@
 #include <string>
 
 #include "game/GameAssets.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace tools {
 
 struct SimulateOptions {
-    int row = 8;  // slot count - 1
+    int row = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);  // slot count - 1
     int start = 10000;
     int bet = 100;
     int count = 1000;

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/render/PngWriter.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace tools {
 
 /// What a simulation dealt on one board, for designers: landings per slot and the return per
 /// drop of each risk level.
 struct SimulationReport {
-    int slots = 9;
+    int slots = engine::SlotCounts::kMin;
     std::array<std::vector<float>, 3> multipliers;  // by risk: slot -> multiplier
     std::array<std::vector<long>, 3> landings;      // by risk: slot -> drops that landed there
     std::array<long, 3> unplaced{0, 0, 0};          // drops of records that land in no slot

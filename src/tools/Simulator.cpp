@@ -9,6 +9,7 @@
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "tools/SimulatedTable.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 void Simulator::Start() { StartCoroutine(Run()); }
 
@@ -45,7 +46,7 @@ void Simulator::Calculate(Level level) {
                       : level == Level::Mid ? midCurrency
                                             : highCurrency;
     std::vector<long>& dealt = dealt_[static_cast<int>(level)];
-    const int index = row - 8;
+    const int index = engine::SlotCounts::Index(engine::SlotCounts::FromBoxCount(row));
     if (index < 0 || index >= static_cast<int>(tables.size())) {
         engine::Log::Error(fmt::format("Simulator: no table for row {}", row));
         return;

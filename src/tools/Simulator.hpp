@@ -7,13 +7,14 @@
 #include "core/BigInt.hpp"
 #include "core/GameDifficulty.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 /// Balancing tool: plays the recorded-drop tables without physics, with a fixed stake, for
 /// each risk level, and reports each level's final balance (or the drop at which it ran out)
 /// as error-level log lines. It touches nothing of the game.
 class Simulator : public engine::ComponentBase<Simulator> {
 public:
-    int32_t row = 8;
+    int32_t row = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);
     int32_t startCurrency = 10000;
     int32_t buyCoin = 100;
     int32_t calculateCount = 100;

@@ -14,7 +14,7 @@
 #include "ads/RowAdsPopUp.hpp"
 #include "ads/TicketView.hpp"
 #include "board/MiniBoard.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/kit/AdServiceHost.hpp"
 #include "platform/kit/AnalyticsLog.hpp"
 #include "platform/kit/AppAnalytics.hpp"

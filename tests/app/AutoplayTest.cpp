@@ -3,7 +3,7 @@
 #include "app/Autoplay.hpp"
 #include "game/GameAssets.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
 #include "support/TempDataDir.hpp"
 

@@ -12,7 +12,7 @@
 #include "economy/ShopManager.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/TempDataDir.hpp"

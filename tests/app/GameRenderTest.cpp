@@ -20,7 +20,7 @@
 #include "economy/MoneyManager.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/render/FontLibrary.hpp"
 #include "platform/render/PngWriter.hpp"
 #include "platform/render/SceneRenderer.hpp"
@@ -32,6 +32,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/window/GameWindow.hpp"
 #include "support/TempDataDir.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 // Fontconfig leaks a little while it parses its configuration, once per process; not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -373,7 +374,7 @@ TEST_F(GameRender, SlotLabelsAreExactFitTheirBucketsAndStayReadableInTheSmallWin
     engine::TextCache& texts = window_->Renderer().Texts();
     engine::FontLibrary& fonts = texts.Fonts();
     int smallestAt15 = 1000;
-    for (int count = 9; count <= 15; ++count) {
+    for (int count = engine::SlotCounts::kMin; count <= engine::SlotCounts::kMax; ++count) {
         if (count != 9) ShowCount(game, scene, count);
         for (int risk = 0; risk < 3; ++risk) {
             game.riskButtons[risk]->Press();
@@ -429,7 +430,7 @@ TEST_F(GameRender, SlotLabelsAreExactFitTheirBucketsAndStayReadableInTheSmallWin
 // below 1x share the cool end of the ramp on purpose).
 TEST_F(GameRender, SlotColoursFollowTheMultiplierOnEveryBoard) {
     std::map<float, Rgb> seen;
-    for (int count = 9; count <= 15; ++count) {
+    for (int count = engine::SlotCounts::kMin; count <= engine::SlotCounts::kMax; ++count) {
         if (count != 9) ShowCount(game, scene, count);
         for (int risk = 0; risk < 3; ++risk) {
             game.riskButtons[risk]->Press();
@@ -456,7 +457,7 @@ TEST_F(GameRender, SlotColoursFollowTheMultiplierOnEveryBoard) {
 // Nothing on the canvas covers the board: no button, panel, strip or chip lies over a pin, a
 // wall, a trap or a bucket, at every slot count (the window only scales the canvas).
 TEST_F(GameRender, NoButtonPanelOrStripCoversTheBoardAtAnyCount) {
-    for (int count = 9; count <= 15; ++count) {
+    for (int count = engine::SlotCounts::kMin; count <= engine::SlotCounts::kMax; ++count) {
         if (count != 9) ShowCount(game, scene, count);
         scene.RunFrames(2);
         std::vector<Vec2> board;  // canvas points of the board's pieces

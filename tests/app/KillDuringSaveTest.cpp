@@ -14,7 +14,7 @@
 #include "core/BigInt.hpp"
 #include "economy/MoneyManager.hpp"
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "platform/SettingsStore.hpp"

@@ -15,7 +15,7 @@
 #include "economy/MoneyManager.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/kit/HeadlessAdService.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/ButtonHitTest.hpp"

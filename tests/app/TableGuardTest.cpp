@@ -6,7 +6,7 @@
 #include "app/TableGuard.hpp"
 #include "core/BallSave.hpp"
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDataDir.hpp"
 

@@ -14,7 +14,7 @@
 #include "economy/MoneyManager.hpp"
 #include "platform/Paths.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "support/TempDataDir.hpp"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "board/XSelectViewController.hpp"
 #include "core/XButtonController.hpp"
 #include "foundation/Constants.hpp"
-#include "platform/Collider2D.hpp"
+#include "platform/physics/Collider2D.hpp"
 #include "platform/Paths.hpp"
-#include "platform/PhysicsSystem.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Camera.hpp"
@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.hpp"
 #include "support/TempDataDir.hpp"
 #include "tools/DropLab.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 // The board set-up on the game's own scene, built from assets/ as the game builds it.
 
@@ -193,7 +194,8 @@ TEST_F(RealBoard, EveryCountGivesItsDesignedBoardAndFraming) {
 TEST_F(RealBoard, TheBoardOfACountDoesNotDependOnTheCountsChosenBefore) {
     scene.reset();  // one game scene at a time: its services exist once
     std::map<int, std::vector<StaticShape>> recorded;
-    for (int n = 9; n <= 15; ++n) recorded[n] = tools::SnapshotBoard(Assets(), n).shapes;
+    for (int n = engine::SlotCounts::kMin; n <= engine::SlotCounts::kMax; ++n)
+        recorded[n] = tools::SnapshotBoard(Assets(), n).shapes;
     Start();
     for (int n : {15, 9, 12, 13, 12, 10, 14, 11, 15, 13, 9, 11}) {
         Choose(n);

@@ -5,7 +5,7 @@
 
 #include "board/XLine.hpp"
 #include "board/XLineController.hpp"
-#include "platform/Collider2D.hpp"
+#include "platform/physics/Collider2D.hpp"
 #include "platform/Random.hpp"
 #include "support/MiniGame.hpp"
 

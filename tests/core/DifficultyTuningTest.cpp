@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Spawner.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {

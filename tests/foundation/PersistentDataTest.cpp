@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Paths.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "support/LogCapture.hpp"
 

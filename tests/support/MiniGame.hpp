@@ -10,8 +10,8 @@
 #include "economy/MoneyAnimateView.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/PoolManager.hpp"
-#include "platform/Collider2D.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "support/TempDataDir.hpp"
 

@@ -7,7 +7,7 @@
 #include "core/Money.hpp"
 #include "core/Spawner.hpp"
 #include "platform/Random.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "support/LogCapture.hpp"
 #include "tools/FastSimulation.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "support/LogCapture.hpp"

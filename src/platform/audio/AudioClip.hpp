@@ -21,8 +21,6 @@ public:
     const std::string& Name() const { return name_; }
     const std::vector<float>& Samples() const { return samples_; }
     int FrameCount() const { return static_cast<int>(samples_.size()); }
-    /// Length at pitch 1, in seconds.
-    double DurationSeconds() const { return static_cast<double>(samples_.size()) / kSampleRate; }
     /// Largest absolute sample value.
     float Peak() const;
 

@@ -32,7 +32,6 @@ public:
     float Pitch() const { return pitch_; }
     /// Linear gain, applied like pitch: to the Play() voice now, to one-shots when fired.
     void SetVolume(float volume);
-    float Volume() const { return volume_; }
 
     /// (Re)starts the source's clip from its beginning on the source's own voice.
     void Play();

@@ -32,7 +32,6 @@ public:
     RecipeReader Child(const char* key) const;
     /// The array under `key`, which must be present and not empty.
     const nlohmann::json& Array(const char* key) const;
-    const nlohmann::json& Json() const { return object_; }
     const std::string& Where() const { return where_; }
     /// A RecipeError for `key` of this object.
     RecipeError Problem(const std::string& key, const std::string& what) const;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Log.hpp"
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/kit/HeadlessAdService.hpp"
 #include "platform/kit/HouseAdService.hpp"
 
@@ -107,15 +107,6 @@ void AdService::Choose(bool windowed) {
         Use(std::make_unique<HouseAdService>());
     else
         Use(std::make_unique<HeadlessAdService>());
-}
-
-std::string_view AdService::CategoryName(AdCategory category) {
-    switch (category) {
-        case AdCategory::Booster: return "booster";
-        case AdCategory::Upgrade: return "upgrade";
-        case AdCategory::Income: return "income";
-    }
-    return "booster";
 }
 
 }  // namespace engine

@@ -80,7 +80,6 @@ public:
     /// Picks the service as SDL picks a driver: env PINFALL_ADS ("house" or "standin") first,
     /// else the house-ad card in a window and the stand-in without one.
     static void Choose(bool windowed);
-    static std::string_view CategoryName(AdCategory category);
 
 protected:
     /// Whether this kind of service could show an ad now (tuning and host allowing).

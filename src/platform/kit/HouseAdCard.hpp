@@ -32,7 +32,6 @@ public:
               std::function<void(RewardedResult)> done);
     /// The player closes the card before the end: Skipped.
     void Close();
-    bool Showing() const { return static_cast<bool>(done_); }
     float Remaining() const { return remaining_; }
 
     void Update() override;

@@ -99,7 +99,7 @@ BoardData ReadBoard(const json& root) {
     for (const json& section : root.at("sections")) {
         board.sections.push_back({F(section, "y"), ReadPins(section.at("pins"))});
     }
-    Require(board.sections.size() == BoardData::kCounts - 1, "sections must hold 6 sections");
+    Require(board.sections.size() == SlotCounts::kCount - 1, "sections must hold 6 sections");
     for (size_t i = 0; i < board.sections.size(); ++i) {
         Require(board.sections[i].pins.size() == i + 11,
                 fmt::format("section {} must hold {} pins", i, i + 11));
@@ -111,18 +111,18 @@ BoardData ReadBoard(const json& root) {
     board.slotBody = ReadShape(slot.at("body"), board.slotMaterial);
     board.divider = ReadShape(slot.at("divider"), board.dividerMaterial);
 
-    for (int n = BoardData::kMinSlots; n <= BoardData::kMaxSlots; ++n) {
+    for (int n = SlotCounts::kMin; n <= SlotCounts::kMax; ++n) {
         const std::string key = std::to_string(n);
         for (const json& s : root.at("walls").at(key)) {
-            board.walls[n - BoardData::kMinSlots].push_back(ReadShape(s, board.wallMaterial));
+            board.walls[SlotCounts::Index(n)].push_back(ReadShape(s, board.wallMaterial));
         }
         for (const json& s : root.at("traps").at(key)) {
-            board.traps[n - BoardData::kMinSlots].push_back(ReadShape(s, board.trapMaterial));
+            board.traps[SlotCounts::Index(n)].push_back(ReadShape(s, board.trapMaterial));
             const int pin = s.at("replacesPin").get<int>();
             Require(pin >= 0 && pin < board.PinCount(n),
                     fmt::format("a trap of {} slots replaces pin {}, which is not on that board", n,
                                 pin));
-            board.trapPins[n - BoardData::kMinSlots].push_back(pin);
+            board.trapPins[SlotCounts::Index(n)].push_back(pin);
         }
     }
     for (const json& line : root.at("xLines")) {
@@ -135,11 +135,11 @@ BoardData ReadBoard(const json& root) {
         board.cameras.push_back(
             {camera.at("slots").get<int>(), F(camera, "size"), {F(camera, "x"), F(camera, "y")}});
     }
-    Require(board.cameras.size() == BoardData::kCounts, "cameras must hold 7 entries");
-    for (int i = 0; i < BoardData::kCounts; ++i) {
-        Require(board.cameras[i].slots == BoardData::kMinSlots + i && board.cameras[i].size > 0.0f,
+    Require(board.cameras.size() == SlotCounts::kCount, "cameras must hold 7 entries");
+    for (int i = 0; i < SlotCounts::kCount; ++i) {
+        Require(board.cameras[i].slots == SlotCounts::kMin + i && board.cameras[i].size > 0.0f,
                 fmt::format("camera {} must frame {} slots with a positive size", i,
-                            BoardData::kMinSlots + i));
+                            SlotCounts::kMin + i));
     }
     return board;
 }
@@ -177,7 +177,9 @@ std::string BoardData::DefaultPath() {
     return std::string(PINFALL_SOURCE_ASSETS) + "/board/board.json";
 }
 
-int BoardData::ClampCount(int slotCount) { return std::clamp(slotCount, kMinSlots, kMaxSlots); }
+int BoardData::ClampCount(int slotCount) {
+    return std::clamp(slotCount, SlotCounts::kMin, SlotCounts::kMax);
+}
 
 float BoardData::SlotX(int slotCount, int index, float xSpace) {
     return xSpace * static_cast<float>(slotCount) * 0.5f - xSpace * 0.5f -
@@ -186,7 +188,8 @@ float BoardData::SlotX(int slotCount, int index, float xSpace) {
 
 float BoardData::SlotRowY(int slotCount) const {
     const int n = ClampCount(slotCount);
-    const float reference = n == kMinSlots ? defaultTransformY : sections[n - kMinSlots - 1].y;
+    const float reference =
+        n == SlotCounts::kMin ? defaultTransformY : sections[SlotCounts::Index(n) - 1].y;
     return reference - positionSetValues;
 }
 
@@ -194,7 +197,8 @@ int BoardData::PinCount(int slotCount) const {
     const int n = ClampCount(slotCount);
     int count = 0;
     for (const auto& row : baseRows) count += static_cast<int>(row.size());
-    for (int i = 0; i < n - kMinSlots; ++i) count += static_cast<int>(sections[i].pins.size());
+    for (int i = 0; i < SlotCounts::Index(n); ++i)
+        count += static_cast<int>(sections[i].pins.size());
     return count;
 }
 
@@ -211,7 +215,7 @@ std::vector<StaticShape> BoardData::StaticShapesFor(int slotCount) const {
     }
     std::vector<StaticShape> shapes;
     int pinIndex = 0;
-    const std::vector<int>& replaced = trapPins[n - kMinSlots];
+    const std::vector<int>& replaced = trapPins[SlotCounts::Index(n)];
     auto addPins = [&](const std::vector<BoardPin>& pins) {
         for (const BoardPin& pin : pins) {
             if (std::find(replaced.begin(), replaced.end(), pinIndex) != replaced.end()) {
@@ -229,14 +233,14 @@ std::vector<StaticShape> BoardData::StaticShapesFor(int slotCount) const {
         }
     };
     for (const auto& row : baseRows) addPins(row);
-    for (int i = 0; i < n - kMinSlots; ++i) addPins(sections[i].pins);
+    for (int i = 0; i < SlotCounts::Index(n); ++i) addPins(sections[i].pins);
 
-    const auto& wallList = walls[n - kMinSlots];
+    const auto& wallList = walls[SlotCounts::Index(n)];
     for (size_t i = 0; i < wallList.size(); ++i) {
         shapes.push_back(wallList[i]);
         shapes.back().userId = ShapeId(BoardPart::Wall, static_cast<int>(i));
     }
-    const auto& trapList = traps[n - kMinSlots];
+    const auto& trapList = traps[SlotCounts::Index(n)];
     for (size_t i = 0; i < trapList.size(); ++i) {
         shapes.push_back(trapList[i]);
         shapes.back().userId = ShapeId(BoardPart::Trap, static_cast<int>(i));

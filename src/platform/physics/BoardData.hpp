@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsTypes.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace engine {
 
@@ -77,10 +78,6 @@ struct BoardCamera {
 };
 
 struct BoardData {
-    static constexpr int kMinSlots = 9;
-    static constexpr int kMaxSlots = 15;
-    static constexpr int kCounts = kMaxSlots - kMinSlots + 1;
-
     PhysicsSettings physics;
     BallSpec ball;
     BoardSpawn spawn;
@@ -92,9 +89,11 @@ struct BoardData {
     float positionSetValues = 0.0f;
     StaticShape slotBody;  ///< slot-local geometry
     StaticShape divider;   ///< slot-local geometry, on the slot's left edge
-    std::array<std::vector<StaticShape>, kCounts> walls;  ///< by slot count - 9, world geometry
-    std::array<std::vector<StaticShape>, kCounts> traps;  ///< by slot count - 9, world geometry
-    std::array<std::vector<int>, kCounts> trapPins;       ///< pin index each trap replaces
+    std::array<std::vector<StaticShape>, SlotCounts::kCount>
+        walls;  ///< by slot count - 9, world geometry
+    std::array<std::vector<StaticShape>, SlotCounts::kCount>
+        traps;  ///< by slot count - 9, world geometry
+    std::array<std::vector<int>, SlotCounts::kCount> trapPins;  ///< pin index each trap replaces
     std::vector<BoardXLine> xLines;
     std::vector<BoardCamera> cameras;  ///< by slot count - 9
 

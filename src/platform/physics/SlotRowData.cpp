@@ -41,9 +41,9 @@ SlotRowData Read(const json& root) {
     data.yellow = ReadColour(balls.at("yellow"));
     data.red = ReadColour(balls.at("red"));
     data.gold = ReadColour(balls.at("gold"));
-    for (int n = SlotRowData::kMinSlots; n <= SlotRowData::kMaxSlots; ++n) {
+    for (int n = SlotCounts::kMin; n <= SlotCounts::kMax; ++n) {
         const json& entry = root.at("counts").at(std::to_string(n));
-        SlotCountValues& values = data.counts[n - SlotRowData::kMinSlots];
+        SlotCountValues& values = data.counts[SlotCounts::Index(n)];
         for (const json& c : entry.at("colors")) values.colors.push_back(ReadColour(c));
         if (values.colors.size() != static_cast<size_t>(n)) {
             throw std::runtime_error(
@@ -85,7 +85,7 @@ std::string SlotRowData::DefaultPath() {
 }
 
 const SlotCountValues& SlotRowData::For(int slotCount) const {
-    return counts[std::clamp(slotCount, kMinSlots, kMaxSlots) - kMinSlots];
+    return counts[std::clamp(slotCount, SlotCounts::kMin, SlotCounts::kMax) - SlotCounts::kMin];
 }
 
 }  // namespace engine

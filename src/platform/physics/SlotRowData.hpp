@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/SlotCounts.hpp"
+
 namespace engine {
 
 struct Rgba {
@@ -29,13 +31,10 @@ struct SlotCountValues {
 };
 
 struct SlotRowData {
-    static constexpr int kMinSlots = 9;
-    static constexpr int kMaxSlots = 15;
-
     float xValue = 2.0f;     ///< a high win targets a multiplier >= this
     int dropPercentage = 0;  ///< chance in percent that a win is a high win
     Rgba green, yellow, red, gold;
-    std::array<SlotCountValues, kMaxSlots - kMinSlots + 1> counts;  ///< by slot count - 9
+    std::array<SlotCountValues, SlotCounts::kCount> counts;  ///< by slot count - 9
 
     /// Reads and checks a slot file. Missing, unreadable, or a list of the wrong length: one
     /// error line and nullopt.

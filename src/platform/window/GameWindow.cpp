@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/Log.hpp"
+#include "platform/QuitSignals.hpp"
 #include "platform/render/PngReader.hpp"
 #include "platform/ui/Screen.hpp"
 
@@ -142,6 +143,7 @@ void GameWindow::UpdateLayout() {
 
 bool GameWindow::PumpEvents(Scene& scene) {
     SDL_Event event;
+    if (QuitSignals::Requested()) closing_ = true;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             closing_ = true;
@@ -259,6 +261,7 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
         delta = std::chrono::duration<float>(now - last).count();
         last = now;
     }
+    if (options.beforeQuit) options.beforeQuit();
     scene.Quit();
     return result;
 }

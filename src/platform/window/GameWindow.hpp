@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 
 #include <SDL.h>
@@ -43,6 +44,9 @@ struct RunOptions {
     /// and paced). Screenshots use it, so that a frame count always shows the same moment of
     /// play however fast the machine draws.
     float fixedFrameTime = 0;
+    /// Runs when the loop ends (closed, quit by a signal, screenshot taken), before the scene
+    /// quits: the game lands its balls here.
+    std::function<void()> beforeQuit = nullptr;
 };
 
 /// The game's window: owns the SDL window and renderer and runs the frame loop for a scene
@@ -84,13 +88,10 @@ public:
 
     InputRouter& Input() { return input_; }
     SceneRenderer& Renderer() { return *sceneRenderer_; }
-    /// Where the canvas sits in the window, in SDL's mouse coordinates.
-    const CanvasView& WindowView() const { return windowView_; }
     /// Where the canvas sits in the renderer's output pixels.
     const CanvasView& OutputView() const { return outputView_; }
     /// The SDL renderer in use ("opengl", "software", ...).
     std::string RendererName() const;
-    SDL_Window* NativeWindow() const { return window_; }
     SDL_Renderer* NativeRenderer() const { return renderer_; }
 
 private:

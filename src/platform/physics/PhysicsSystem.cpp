@@ -1,4 +1,4 @@
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -7,8 +7,8 @@
 #include <numbers>
 #include <unordered_map>
 
-#include "platform/Collider2D.hpp"
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/Scene.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/WorkerPool.hpp"

@@ -1,4 +1,4 @@
-#include "platform/PrivacyView.hpp"
+#include "platform/kit/PrivacyView.hpp"
 
 #include "platform/Log.hpp"
 

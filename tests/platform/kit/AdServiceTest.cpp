@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/kit/AdServiceHost.hpp"
 #include "platform/kit/HeadlessAdService.hpp"

@@ -1,4 +1,4 @@
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "platform/physics/ShapeGeometry.hpp"
 #include "platform/physics/SlotRowData.hpp"
 #include "support/LogCapture.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 namespace {
 
@@ -368,7 +369,7 @@ TEST(SlotRowDataTest, EveryListFitsItsCountAndOffersEveryKindOfDrop) {
     EXPECT_GT(data->xValue, 1.0f);
     EXPECT_GE(data->dropPercentage, 0);
     EXPECT_LE(data->dropPercentage, 100);
-    for (int n = 9; n <= 15; ++n) {
+    for (int n = engine::SlotCounts::kMin; n <= engine::SlotCounts::kMax; ++n) {
         const auto& v = data->For(n);
         ASSERT_EQ(v.colors.size(), static_cast<size_t>(n));
         ASSERT_EQ(v.pitch.size(), static_cast<size_t>(n));

@@ -1,7 +1,7 @@
 // The tuning reader over a JSON conformance set in the style of the public parsing suites:
 // y_ texts must parse, n_ texts must be refused, i_ texts may go either way. Whatever the
 // text, reading it never crashes and costs at most one line; a refused file costs exactly one.
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SupportView.hpp"
+#include "platform/kit/SupportView.hpp"
 
 #include <gtest/gtest.h>
 

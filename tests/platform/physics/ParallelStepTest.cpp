@@ -13,7 +13,7 @@
 #include "core/Spawner.hpp"
 #include "economy/MoneyManager.hpp"
 #include "platform/Paths.hpp"
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/Random.hpp"
 #include "platform/physics/WorkerPool.hpp"
 #include "platform/ui/Camera.hpp"

@@ -1,5 +1,5 @@
 // Tuning files written by hand go wrong in every way a text can: none of it may stop the game.
-#include "platform/RemoteTuning.hpp"
+#include "platform/kit/RemoteTuning.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/GameObject.hpp"
-#include "platform/UrlOpener.hpp"
+#include "platform/kit/UrlOpener.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace engine {

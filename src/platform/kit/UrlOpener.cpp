@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.hpp"
+#include "platform/kit/UrlOpener.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>

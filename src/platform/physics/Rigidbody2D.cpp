@@ -1,6 +1,6 @@
-#include "platform/Rigidbody2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 
-#include "platform/PhysicsSystem.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 #include "platform/Scene.hpp"
 
 namespace engine {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/BigInt.hpp"
+
+/// The stakes of bought balls still falling. Each bought ball's value and the multiplier its
+/// recorded drop lands in are kept in the settings store from the drop (written by the save that
+/// takes the bet) until its landing (removed by the save that pays it). A game that ends without
+/// landing its balls, killed or crashed, finds them at its next start and pays each exactly once.
+/// Extra balls from multiplier lines are never bought and have no stake.
+namespace StakeBook {
+
+/// One bought ball in flight.
+struct Stake {
+    BigInt value;          ///< what it pays times the multiplier: the bet, x5 once golden
+    float multiplier = 0;  ///< the multiplier of the slot its recorded drop lands in
+    int risk = 0;          ///< the risk it was dropped under
+    int slots = 9;         ///< the board it was dropped on
+    float startX = 0;      ///< where it started
+    /// What the ball pays when it lands where its drop was recorded to land.
+    BigInt Payout() const;
+};
+
+/// The store keys of stakes begin with this.
+inline constexpr const char* kKeyPrefix = "InFlight.";
+
+/// Records a stake (saved with the store's next save) and returns its id, above 0.
+long Open(const Stake& stake);
+/// The ball became worth `value` (a golden trap): saved with the next save.
+void Revalue(long id, const BigInt& value);
+/// The ball landed and is being paid: its stake goes with the save that pays it.
+void Close(long id);
+
+/// A stake found in the store; `stake` is empty when the stored text is not one.
+struct Found {
+    std::string key;
+    std::optional<Stake> stake;
+};
+/// Every stake in the store, oldest first.
+std::vector<Found> All();
+
+std::string Encode(const Stake& stake);
+std::optional<Stake> Decode(const std::string& text);
+
+}  // namespace StakeBook
