@@ -218,7 +218,8 @@ fs::path Paths::WindowIconFile() {
     if (const fs::path installed = InstalledIcon(AssetsDir(), kSize); IsFile(installed))
         return installed;
 #ifdef PINFALL_SOURCE_ICONS
-    if (const fs::path source = fs::path(PINFALL_SOURCE_ICONS) / fmt::format("pinfall-{}.png", kSize);
+    if (const fs::path source =
+            fs::path(PINFALL_SOURCE_ICONS) / fmt::format("pinfall-{}.png", kSize);
         IsFile(source))
         return source;
 #endif

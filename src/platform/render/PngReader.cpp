@@ -52,7 +52,9 @@ bool Unfilter(std::vector<std::uint8_t>& data, int width, int height, int channe
                 case 1: px[i] = static_cast<std::uint8_t>(px[i] + left); break;
                 case 2: px[i] = static_cast<std::uint8_t>(px[i] + above); break;
                 case 3: px[i] = static_cast<std::uint8_t>(px[i] + (left + above) / 2); break;
-                case 4: px[i] = static_cast<std::uint8_t>(px[i] + Paeth(left, above, upLeft)); break;
+                case 4:
+                    px[i] = static_cast<std::uint8_t>(px[i] + Paeth(left, above, upLeft));
+                    break;
                 default: return false;
             }
         }

@@ -103,9 +103,9 @@ void GameWindow::SetIcon(const std::string& file) {
         return;
     }
     RgbaImage image = *read.image;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        image.pixels.data(), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Warning(fmt::format("The window has no icon: {}", SDL_GetError()));
         return;

@@ -42,9 +42,10 @@ std::vector<std::uint8_t> FilteredPng(const RgbaImage& image, const std::vector<
             const int b = y > 0 ? image.pixels[(y - 1) * stride + i] : 0;
             const int c = y > 0 && i >= 4 ? image.pixels[(y - 1) * stride + i - 4] : 0;
             const int p = a + b - c;
-            const int paeth = std::abs(p - a) <= std::abs(p - b) && std::abs(p - a) <= std::abs(p - c)
-                                  ? a
-                                  : (std::abs(p - b) <= std::abs(p - c) ? b : c);
+            const int paeth =
+                std::abs(p - a) <= std::abs(p - b) && std::abs(p - a) <= std::abs(p - c)
+                    ? a
+                    : (std::abs(p - b) <= std::abs(p - c) ? b : c);
             const int predictor[5] = {0, a, b, (a + b) / 2, paeth};
             raw.push_back(std::uint8_t(x - predictor[filter]));
         }
@@ -111,8 +112,8 @@ TEST(PngReaderTest, BrokenFilesGiveOneLineNamingTheFault) {
         // Recompute the IDAT checksum so only the zlib stream is wrong.
         const std::size_t idatEnd = good.size() - 12;  // IEND is 12 bytes
         std::size_t at = 8 + 25;                       // signature, IHDR
-        const std::uint32_t length = std::uint32_t(good[at]) << 24 | good[at + 1] << 16 |
-                                     good[at + 2] << 8 | good[at + 3];
+        const std::uint32_t length =
+            std::uint32_t(good[at]) << 24 | good[at + 1] << 16 | good[at + 2] << 8 | good[at + 3];
         ASSERT_EQ(at + 12 + length, idatEnd);
         const std::uint32_t crc = PngWriter::Crc32({damagedPixels.data() + at + 4, length + 4u});
         for (int i = 0; i < 4; ++i)
