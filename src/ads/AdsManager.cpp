@@ -50,20 +50,14 @@ void AdsManager::OnDestroy() {
     Misc::Singleton<AdsManager>::OnDestroy();
 }
 
-void AdsManager::NoRiskZone() {
-    type = AdsType::NoRiskZone;
-    if (adsPopUp) adsPopUp->PopUpOpen(type, false);
-}
-void AdsManager::GoldenBall() {
-    type = AdsType::GoldenBall;
-    if (adsPopUp) adsPopUp->PopUpOpen(type, false);
-}
-void AdsManager::XLine() {
-    type = AdsType::XLine;
-    if (adsPopUp) adsPopUp->PopUpOpen(type, false);
-}
-void AdsManager::JackPot() {
-    type = AdsType::JackPot;
+void AdsManager::NoRiskZone() { OpenBoost(AdsType::NoRiskZone); }
+void AdsManager::GoldenBall() { OpenBoost(AdsType::GoldenBall); }
+void AdsManager::XLine() { OpenBoost(AdsType::XLine); }
+void AdsManager::JackPot() { OpenBoost(AdsType::JackPot); }
+
+void AdsManager::OpenBoost(AdsType kind) {
+    if (!AdsKinds::IsBoost(kind)) return;
+    type = kind;
     if (adsPopUp) adsPopUp->PopUpOpen(type, false);
 }
 
@@ -131,10 +125,10 @@ void AdsManager::ShowRewarded(AdsType getType) {
 bool AdsManager::Grant(AdsType kind) {
     bool granted = true;
     switch (kind) {
-        case AdsType::NoRiskZone: BoostGrants::NoRiskZone(); break;
-        case AdsType::GoldenBall: granted = BoostGrants::GoldenBall(); break;
-        case AdsType::XLine: BoostGrants::XLine(); break;
-        case AdsType::JackPot: BoostGrants::JackPot(); break;
+        case AdsType::NoRiskZone:
+        case AdsType::GoldenBall:
+        case AdsType::XLine:
+        case AdsType::JackPot: granted = BoostGrants::Grant(kind); break;
         case AdsType::Row:
             if (xSelectViewController) xSelectViewController->RowAdsFinish();
             return xSelectViewController != nullptr;

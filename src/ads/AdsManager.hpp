@@ -24,12 +24,12 @@ class XSelectViewController;
 /// failed or was skipped, or no ad to show when the wait ran out.
 class AdsManager : public Misc::Singleton<AdsManager> {
 public:
-    static constexpr const char* noRiskZoneKey = "no_risk_zone";
-    static constexpr const char* goldenBallKey = "golden_ball";
-    static constexpr const char* multiplyGatesKey = "multiply_gates";
-    static constexpr const char* JackpotKey = "jack_pot";
-    static constexpr const char* RowUnlockKey = "row_unlock";
-    static constexpr const char* GemsOfferedKey = "gems_offered";
+    static constexpr const char* noRiskZoneKey = kAdsKinds[0].id;
+    static constexpr const char* goldenBallKey = kAdsKinds[1].id;
+    static constexpr const char* multiplyGatesKey = kAdsKinds[2].id;
+    static constexpr const char* JackpotKey = kAdsKinds[3].id;
+    static constexpr const char* RowUnlockKey = kAdsKinds[4].id;
+    static constexpr const char* GemsOfferedKey = kAdsKinds[5].id;
     /// The shortest wait of the automatic offer: a closed offer never comes straight back.
     static constexpr int kMinimumOfferWait = 10;
 
@@ -53,6 +53,8 @@ public:
     void GoldenBall();
     void XLine();
     void JackPot();
+    /// Opens the boost popup for one of the four boosts (the buttons, a staged offer).
+    void OpenBoost(AdsType kind);
 
     /// Asks for a rewarded ad for a kind (boost, row or gem popups).
     void ShowRewarded(AdsType getType);

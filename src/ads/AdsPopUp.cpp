@@ -6,15 +6,7 @@
 #include "foundation/Extension.hpp"
 #include "platform/Log.hpp"
 
-std::string AdsPopUp::TriggerFor(AdsType type) {
-    switch (type) {
-        case AdsType::NoRiskZone: return "NoRisk";
-        case AdsType::GoldenBall: return "GoldenBall";
-        case AdsType::XLine: return "Multiple";
-        case AdsType::JackPot: return "JackPot";
-        default: return {};
-    }
-}
+std::string AdsPopUp::TriggerFor(AdsType type) { return AdsKinds::Trigger(type); }
 
 void AdsPopUp::PopUpOpen(AdsType type, bool automatic) {
     isAuto = automatic;

@@ -1,22 +1,30 @@
 #include "ads/AdsType.hpp"
 
-#include "ads/AdsManager.hpp"
+namespace {
+const AdsKindNames* Find(AdsType type) {
+    for (const AdsKindNames& kind : kAdsKinds)
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
 
-bool AdsKinds::IsKnown(AdsType type) {
+template <typename Field>
+std::optional<AdsType> FindBy(std::string_view text, Field field) {
+    for (const AdsKindNames& kind : kAdsKinds)
+        if (*(kind.*field) != '\0' && text == kind.*field) return kind.type;
+    return std::nullopt;
+}
+}  // namespace
+
+bool AdsKinds::IsKnown(AdsType type) { return Find(type) != nullptr; }
+
+bool AdsKinds::IsBoost(AdsType type) {
     const auto value = static_cast<int32_t>(type);
-    return value >= 0 && value <= 5;
+    return value >= 0 && value < kBoostCount;
 }
 
 std::string AdsKinds::Id(AdsType type) {
-    switch (type) {
-        case AdsType::NoRiskZone: return AdsManager::noRiskZoneKey;
-        case AdsType::GoldenBall: return AdsManager::goldenBallKey;
-        case AdsType::XLine: return AdsManager::multiplyGatesKey;
-        case AdsType::JackPot: return AdsManager::JackpotKey;
-        case AdsType::Row: return AdsManager::RowUnlockKey;
-        case AdsType::Gem: return AdsManager::GemsOfferedKey;
-    }
-    return {};
+    const AdsKindNames* kind = Find(type);
+    return kind ? kind->id : std::string();
 }
 
 engine::AdCategory AdsKinds::Category(AdsType type) {
@@ -25,8 +33,31 @@ engine::AdCategory AdsKinds::Category(AdsType type) {
     return engine::AdCategory::Booster;
 }
 
-std::optional<AdsType> AdsKinds::FromId(const std::string& id) {
-    for (int32_t v = 0; v <= 5; ++v)
-        if (Id(static_cast<AdsType>(v)) == id) return static_cast<AdsType>(v);
-    return std::nullopt;
+std::optional<AdsType> AdsKinds::FromId(std::string_view id) {
+    return FindBy(id, &AdsKindNames::id);
+}
+
+std::optional<AdsType> AdsKinds::FromDataName(std::string_view name) {
+    return FindBy(name, &AdsKindNames::dataName);
+}
+
+std::optional<AdsType> AdsKinds::FromOption(std::string_view option) {
+    return FindBy(option, &AdsKindNames::option);
+}
+
+std::string AdsKinds::Trigger(AdsType type) {
+    const AdsKindNames* kind = Find(type);
+    return kind ? kind->trigger : std::string();
+}
+
+std::vector<std::string> AdsKinds::BoostOptions() {
+    std::vector<std::string> names;
+    for (int i = 0; i < kBoostCount; ++i) names.emplace_back(kAdsKinds[i].option);
+    return names;
+}
+
+std::vector<std::string> AdsKinds::BoostIds() {
+    std::vector<std::string> ids;
+    for (int i = 0; i < kBoostCount; ++i) ids.emplace_back(kAdsKinds[i].id);
+    return ids;
 }

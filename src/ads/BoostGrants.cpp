@@ -44,18 +44,19 @@ void JackPot() {
         gm->GetJackPotController()->JackPodEnable();
 }
 
+bool Grant(AdsType kind) {
+    switch (kind) {
+        case AdsType::NoRiskZone: NoRiskZone(); return true;
+        case AdsType::GoldenBall: return GoldenBall();
+        case AdsType::XLine: XLine(); return true;
+        case AdsType::JackPot: JackPot(); return true;
+        default: return false;
+    }
+}
+
 bool Grant(std::string_view name) {
-    if (name == "norisk")
-        NoRiskZone();
-    else if (name == "golden")
-        return GoldenBall();
-    else if (name == "lines")
-        XLine();
-    else if (name == "jackpot")
-        JackPot();
-    else
-        return false;
-    return true;
+    const auto kind = AdsKinds::FromOption(name);
+    return kind && Grant(*kind);
 }
 
 }  // namespace BoostGrants

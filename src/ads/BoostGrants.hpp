@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "ads/AdsType.hpp"
+
 /// What a granted boost does on the board, the same for a watched ad, a spent ticket and the
 /// developers' free boosts: the countdown view first, then the feature.
 namespace BoostGrants {
@@ -17,10 +19,11 @@ void XLine();
 /// Jackpot: its countdown starts, one slot takes the row's top multiplier.
 void JackPot();
 
-/// The boost names of the command line and the developers' free boosts, in button order.
-inline constexpr const char* kNames[4] = {"norisk", "golden", "lines", "jackpot"};
-/// Grants the boost of that name (one of kNames); false for another name or a golden ball
-/// that no trap could take.
+/// Grants one of the four boosts; false for another kind or a golden ball that no trap could
+/// take.
+bool Grant(AdsType kind);
+/// Grants the boost of that `--boost` name (AdsKinds::BoostOptions); false for another name or
+/// a golden ball that no trap could take.
 bool Grant(std::string_view name);
 
 }  // namespace BoostGrants

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cstdio>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "ads/AdsType.hpp"
 #include "app/Autoplay.hpp"
 #include "app/BuildVersion.hpp"
 #include "game/GameAssets.hpp"
@@ -275,16 +277,18 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--autodrop", window.autodrop,
                    "Drop a ball every this many seconds (demos, screenshots)");
     cli.add_flag("--silent", window.silent, "No sound");
+    std::vector<std::string> offers = {"card", "row", "gem"};
+    for (const std::string& id : AdsKinds::BoostIds()) offers.push_back(id);
     cli.add_option("--offer", window.offer,
                    "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
-        ->check(CLI::IsMember(
-            {"card", "row", "gem", "no_risk_zone", "golden_ball", "multiply_gates", "jack_pot"}));
+        ->check(CLI::IsMember(offers));
     cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
         ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin"}));
+    const std::vector<std::string> boosts = AdsKinds::BoostOptions();
     cli.add_option("--boost", window.boosts,
-                   "Grant this boost at start, repeatable: norisk, golden, lines, jackpot (demos, "
-                   "screenshots)")
-        ->check(CLI::IsMember({"norisk", "golden", "lines", "jackpot"}))
+                   "Grant this boost at start, repeatable: " +
+                       fmt::format("{}", fmt::join(boosts, ", ")) + " (demos, screenshots)")
+        ->check(CLI::IsMember(boosts))
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_flag("--boosts-free", window.boostsFree,

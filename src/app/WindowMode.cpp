@@ -55,10 +55,8 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
         if (game.counts && game.counts->rowAdsPupUp) game.counts->rowAdsPupUp->SetActive(true);
     } else if (offer == "gem") {
         if (game.gemOffer) game.gemOffer->OpenDefault();
-    } else if (const auto kind = AdsKinds::FromId(offer); kind && static_cast<int>(*kind) < 4) {
-        void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall,
-                                               &AdsManager::XLine, &AdsManager::JackPot};
-        (game.ads->*open[static_cast<int>(*kind)])();
+    } else if (const auto kind = AdsKinds::FromId(offer)) {
+        game.ads->OpenBoost(*kind);
     }
 }
 
@@ -127,10 +125,10 @@ int RunWindow(const WindowModeOptions& options) {
 
     // Developers: the boost buttons grant their boost at once, without an ad.
     if (options.boostsFree)
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < kBoostCount; ++i)
             if (engine::Button* button = game.boostButtons[i]) {
                 button->onClick.clear();  // no offer popup: the press itself grants the boost
-                button->AddListener([i] { BoostGrants::Grant(BoostGrants::kNames[i]); });
+                button->AddListener([i] { BoostGrants::Grant(kAdsKinds[i].type); });
             }
 
     // Staging: the chosen board and risk, as if the player had picked them.

@@ -34,7 +34,7 @@ void Builder::BuildBoosts() {
     const json glow = ui.value("glow", json::object());
     const json keys = ui.value("keys", json::object());
     GameObject& holder = Object("BoostButtons", panel_);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kBoostCount; ++i) {
         const json spec = i < static_cast<int>(buttons.size()) ? buttons[i] : json::object();
         const std::string name = spec.value("name", "Boost" + std::to_string(i));
         GameObject& root = UiObject("Boost" + name, &holder, spec,

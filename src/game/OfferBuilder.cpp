@@ -41,18 +41,6 @@ int KeyNamed(const json& keys, const char* action, const char* fallback) {
     return key == SDLK_UNKNOWN ? 0 : static_cast<int>(key);
 }
 
-std::optional<AdsType> KindNamed(const std::string& name) {
-    static const std::pair<const char*, AdsType> kinds[] = {{"NoRiskZone", AdsType::NoRiskZone},
-                                                            {"GoldenBall", AdsType::GoldenBall},
-                                                            {"XLine", AdsType::XLine},
-                                                            {"JackPot", AdsType::JackPot},
-                                                            {"Row", AdsType::Row},
-                                                            {"Gem", AdsType::Gem}};
-    for (const auto& [n, kind] : kinds)
-        if (name == n) return kind;
-    return std::nullopt;
-}
-
 }  // namespace
 
 void Builder::OfferLayer(GameObject& root, int order) {
@@ -99,7 +87,7 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     UiText("Hint", &root, Part(frame, "hint"));
     popup.unavailableDesc = data.value("unavailable", std::string());
     for (const auto& e : data.value("entries", json::array())) {
-        const auto kind = KindNamed(e.value("type", std::string()));
+        const auto kind = AdsKinds::FromDataName(e.value("type", std::string()));
         if (!kind) {
             engine::Log::Warning("ui/offers.json: a boost popup entry names no boost (" +
                                  e.value("type", std::string()) + ")");
@@ -273,13 +261,11 @@ void Builder::BuildOffers() {
 
     // The four boost buttons open their offer; a small play mark on each says it is an ad's
     // reward, shown only while ads are switched on.
-    void (AdsManager::*const open[4])() = {&AdsManager::NoRiskZone, &AdsManager::GoldenBall,
-                                           &AdsManager::XLine, &AdsManager::JackPot};
     const json& badge = Part(ui, "adBadge");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kBoostCount; ++i) {
         engine::Button* button = g_.boostButtons[i];
         if (!button) continue;  // the boosts are not in this build of the scene
-        button->AddListener([&ads, fn = open[i]] { (ads.*fn)(); });
+        button->AddListener([&ads, i] { ads.OpenBoost(kAdsKinds[i].type); });
         auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
         const Vec2 size = rect ? rect->size : Vec2{100, 100};
         const json at = {{"x", panelCentre_.x + badge.value("dx", 0.36f) * size.x},

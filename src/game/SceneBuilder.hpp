@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsType.hpp"
 #include "game/GameAssets.hpp"
 #include "platform/Scene.hpp"
 #include "platform/physics/SlotCounts.hpp"
@@ -92,7 +93,8 @@ struct GameScene {
 
     // Boosts: the boost buttons with their countdowns, golden traps, multiplier lines, jackpot.
     // (filled by BoostBuilder.cpp)
-    std::array<engine::Button*, 4> boostButtons{};  // no-risk zone, golden ball, lines, jackpot
+    std::array<engine::Button*, kBoostCount>
+        boostButtons{};  // no-risk zone, golden ball, lines, jackpot
     NoRiskZoneView* noRiskZoneView = nullptr;
     JackPotView* jackPotView = nullptr;
     MultiplyGatesView* multiplyGatesView = nullptr;
