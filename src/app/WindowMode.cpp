@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ads/BoostGrants.hpp"
 #include "game/AudioRig.hpp"
@@ -64,8 +65,12 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
 
 int RunWindow(const WindowModeOptions& options) {
     if (auto problem = engine::GameWindow::DisplayProblem()) {
-        std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
-        return 1;
+        // A screenshot needs no screen: SDL draws it offscreen.
+        if (options.screenshot.empty()) {
+            std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
+            return 1;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
