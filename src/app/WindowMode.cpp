@@ -106,6 +106,10 @@ int RunWindow(const WindowModeOptions& options) {
     engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
     game::GameScene game = game::BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    if (!game.missingLink.empty()) {
+        std::fprintf(stderr, "pinfall: the game scene lacks %s\n", game.missingLink.c_str());
+        return 1;
+    }
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });

@@ -9,6 +9,7 @@
 #include "core/Ball.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/PoolManager.hpp"
+#include "platform/Log.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
@@ -93,6 +94,10 @@ GameScene Builder::Build() {
     BuildOffers();
     BuildScreens();
     BuildLook();
+    g_.missingLink = MissingLink(g_);
+    if (!g_.missingLink.empty())
+        engine::Log::Error("Game scene: " + g_.missingLink +
+                           " is missing; the game does not start");
     return g_;
 }
 
