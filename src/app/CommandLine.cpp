@@ -15,6 +15,7 @@
 #include "app/BuildVersion.hpp"
 #include "app/HeadlessReport.hpp"
 #include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "app/StagingFolder.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
@@ -107,7 +108,7 @@ int Jobs(int requested) {
 
 /// The assets, or nothing when they cannot be played (said in one line naming the file).
 std::optional<game::GameAssets> LoadAssets() {
-    return game::GameAssets::Load(engine::Paths::AssetsDir());
+    return game::LoadPlayableAssets(engine::Paths::AssetsDir());
 }
 
 XType RiskFrom(const std::string& name) {

@@ -162,7 +162,7 @@ int RunWindow(const WindowModeOptions& options) {
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
-    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::LoadPlayableAssets(engine::Paths::AssetsDir());
     if (!assets) return 2;  // said in one line naming the file
     EnsureReplayingTables(*assets, 0);
 
@@ -178,6 +178,7 @@ int RunWindow(const WindowModeOptions& options) {
     // A shot of the window shows the window itself (under Xvfb for unattended runs).
     windowOptions.hidden = !options.screenshot.empty() && !options.windowShot &&
                            std::getenv("PINFALL_SHOW_WINDOW") == nullptr;
+    windowOptions.iconFile = engine::Paths::WindowIconFile().string();
     auto opened = engine::GameWindow::Open(windowOptions);
     if (!opened.window) {
         std::fprintf(stderr, "pinfall: %s\n", opened.error.c_str());

@@ -217,6 +217,27 @@ Paths::BuildTree Paths::FindBuildTree(const fs::path& executableDir) {
     return {};
 }
 
+fs::path Paths::InstalledIcon(const fs::path& assetsDir, int size) {
+    if (assetsDir.empty()) return {};
+    const std::string folder = fmt::format("{0}x{0}", size);
+    return (assetsDir / ".." / "icons" / "hicolor" / folder / "apps" / PINFALL_APP_ID ".png")
+        .lexically_normal();
+}
+
+fs::path Paths::WindowIconFile() {
+    constexpr int kSize = 64;  // what window managers show in title bars and task switchers
+    if (const fs::path installed = InstalledIcon(AssetsDir(), kSize); IsFile(installed))
+        return installed;
+    // A program in its build tree shows the source tree's icon set, beside the assets the
+    // build folder's mark names.
+    if (const BuildTree tree = FindBuildTree(ExecutableDir()); !tree.sourceAssets.empty()) {
+        const fs::path source = tree.sourceAssets.parent_path() / "packaging" / "icons" /
+                                fmt::format("pinfall-{}.png", kSize);
+        if (IsFile(source)) return source;
+    }
+    return {};
+}
+
 bool Paths::HoldsGameAssets(const fs::path& dir) {
     return !dir.empty() && IsFile(dir / "game.json") && IsFile(dir / "board" / "board.json");
 }
