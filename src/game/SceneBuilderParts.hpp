@@ -20,7 +20,9 @@
 #include "platform/ui/Text.hpp"
 #include "presentation/SlotHeat.hpp"
 
+class PaidMultiplierLabel;
 class TrapController;
+class XButton;
 
 namespace game::scene_build {
 
@@ -196,6 +198,8 @@ private:
     void BuildStats(const json& spec);
     void BuildAutoDrop(const json& spec);
     SlotHeat::Ramp HeatRamp() const;
+    /// The label over `slot` that shows a multiplier paid other than the slot's own.
+    PaidMultiplierLabel* PaidLabel(XButton& slot, const json& spec);
 };
 
 }  // namespace game::scene_build
