@@ -28,7 +28,8 @@ void SkipTickets::GiveStartingTickets() {
     if (store.HasKey(kStartingTicketsKey)) return;
     int tickets = engine::RemoteTuning::GetInt("starting_tickets", 0);
     if (tickets < 0) {
-        engine::Log::Warning("Tuning value \"starting_tickets\" is below 0; giving none");
+        engine::RemoteTuning::WarnOnce("starting_tickets",
+                                       "Tuning value \"starting_tickets\" is below 0; giving none");
         tickets = 0;
     }
     // A fresh folder holds 0 tickets and no key of this gift until one is given.
