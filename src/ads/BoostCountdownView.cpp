@@ -18,14 +18,16 @@ void BoostCountdownView::Start() { ReadTime(); }
 void BoostCountdownView::ReadTime() {
     if (timeRead_) return;
     timeRead_ = true;
-    const char* key = TuningKey();
+    const engine::TuningKey& tuning = Tuning();
+    const char* key = tuning.name;
+    const int fallback = tuning.IntDefault();
     // RemoteTuning itself names a key whose value is not a whole number, once, and gives the
     // default.
-    const int seconds = engine::RemoteTuning::GetInt(key, kDefaultSeconds);
-    if (seconds <= 0) {
+    const int seconds = engine::RemoteTuning::GetInt(key, fallback);
+    if (seconds < tuning.min) {
         engine::Log::Warning(std::string(key) + " must be at least 1 second; counting " +
-                             std::to_string(kDefaultSeconds));
-        time = kDefaultSeconds;
+                             std::to_string(fallback));
+        time = static_cast<float>(fallback);
     } else {
         time = static_cast<float>(seconds);
     }

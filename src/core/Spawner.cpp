@@ -12,10 +12,11 @@
 #include "platform/Random.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/physics/SlotCounts.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace {
 
-constexpr const char* kDifficultyKey = "game_difficulty_in_coming_up_with_high_value";
+constexpr const char* kDifficultyKey = engine::tuning::kGameDifficulty.name;
 
 /// A tuned difficulty record, or nothing when it is not one the outcome rule can use: XValue a
 /// number of at least 1 (below it a "high win" would pay less than the bet) within float range,
@@ -54,15 +55,18 @@ void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficu
                                             kDifficultyKey, record->dump(), fallback.XValue,
                                             fallback.DropPercentage));
     }
-    lowP = engine::RemoteTuning::GetInt(lowString, lowP, 0, 100);
-    midP = engine::RemoteTuning::GetInt(midString, midP, 0, 100);
-    highP = engine::RemoteTuning::GetInt(highString, highP, 0, 100);
+    using engine::tuning::kLowPercentage, engine::tuning::kMidPercentage,
+        engine::tuning::kHighPercentage;
+    lowP = engine::RemoteTuning::GetInt(lowString, lowP, kLowPercentage.min, kLowPercentage.max);
+    midP = engine::RemoteTuning::GetInt(midString, midP, kMidPercentage.min, kMidPercentage.max);
+    highP =
+        engine::RemoteTuning::GetInt(highString, highP, kHighPercentage.min, kHighPercentage.max);
 }
 
 void Spawner::Start() {
     ReadTuning(defaultGameDifficulty, gameDifficulty, lowPercentage, midPercentage, highPercentage);
     const int cap = engine::RemoteTuning::GetInt(maxBallsKey, maxBallsInPlay);
-    if (cap > 0) {
+    if (cap >= engine::tuning::kMaxBallsInPlay.min) {
         maxBallsInPlay = cap;
     } else {
         engine::Log::Warning(std::string(maxBallsKey) + " must be at least 1; playing with " +
