@@ -43,6 +43,7 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
     }
     engine::Scene scene;
     game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
+    if (!game.missingLink.empty()) return {};  // logged by the builder
     const float frame = 1.0f / 60.0f;
     scene.RunFrames(1);
     // Autoplay may try any board, locked or not.

@@ -14,6 +14,7 @@
 #include "app/Autoplay.hpp"
 #include "app/BuildVersion.hpp"
 #include "game/GameAssets.hpp"
+#include "app/StagingFolder.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
 #include "core/Money.hpp"
@@ -124,6 +125,41 @@ std::optional<double> LongRunReturn(const std::string& tableText, int chance,
 
 XType RiskFrom(const std::string& name) {
     return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low;
+}
+
+/// The staging options given (a --slots beyond the unlocked counts among them) get a copy of the
+/// player's folder to play on; nothing when none is given, or when no copy can be made (then
+/// `failed`, and said: staging never plays on the player's own save).
+std::optional<StagingFolder> StageOnCopy(const WindowModeOptions& window,
+                                         const std::filesystem::path& playerFolder, bool& failed) {
+    std::vector<std::string> given;
+    if (!window.screenshot.empty()) given.push_back("--screenshot");
+    if (!window.boosts.empty()) given.push_back("--boost");
+    if (window.boostsFree) given.push_back("--boosts-free");
+    if (!window.open.empty()) given.push_back("--open");
+    if (!window.offer.empty()) given.push_back("--offer");
+    if (window.autodrop != 0) given.push_back("--autodrop");
+    if (given.empty() && window.slots == 9) return std::nullopt;
+    std::string error;
+    auto copy = StagingFolder::CopyOf(playerFolder, error);
+    if (!copy && error.empty()) return std::nullopt;  // another game has it: said when it is locked
+    if (!copy) {
+        std::fprintf(stderr,
+                     "pinfall: staging plays on a throwaway copy of the data folder, and %s\n",
+                     error.c_str());
+        failed = true;
+        return std::nullopt;
+    }
+    if (window.slots - 9 >= copy->UnlockedRows())
+        given.push_back("--slots " + std::to_string(window.slots));
+    if (given.empty()) return std::nullopt;  // a count the player has opened: the player's game
+    std::string names;
+    for (const std::string& name : given) names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr,
+                 "pinfall: staging (%s) plays on a throwaway copy of the data folder %s; nothing "
+                 "of this session is saved there\n",
+                 names.c_str(), playerFolder.c_str());
+    return copy;
 }
 
 int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::string& bet,
@@ -263,14 +299,15 @@ int RunCommandLine(int argc, char** argv) {
     AddCommon(cli, common);
     WindowModeOptions window;
     cli.add_option("--screenshot", window.screenshot,
-                   "Save the canvas as a PNG after --frames frames of 1/60 s, then exit");
+                   "Save the canvas as a PNG after --frames frames of 1/60 s, then exit (staging: "
+                   "on a copy of the data folder; no display needed)");
     cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(kAtLeastOne);
     cli.add_flag("--window-shot", window.windowShot,
                  "The screenshot is what the 540x960 window shows (its own pixels, bars included), "
                  "not the canvas");
     cli.add_option(
            "--slots", window.slots,
-           "Start on this slot count, opening it if it is still locked (demos, screenshots)")
+           "Start on this slot count; one still locked is staged on a copy of the data folder")
         ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")
         ->check(CLI::IsMember({"low", "mid", "high"}));
@@ -370,6 +407,23 @@ int RunCommandLine(int argc, char** argv) {
         const int code = cli.exit(error);  // prints help, or the line naming the option
         return code == static_cast<int>(CLI::ExitCodes::Success) ? code : kBadUsage;
     }
+    if (*play && !headless) {
+        // `play --slots` wins over the same option given before `play`, not its default.
+        if (playSlots->count() > 0) window.slots = slots;
+        if (playRisk->count() > 0) window.risk = risk;
+    }
+    // Demos and screenshots play on a throwaway copy of the player's data folder.
+    std::unique_ptr<StagingFolder> staging;
+    if (!*record && !*replay && !*simulate && !headless) {
+        if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
+        bool failed = false;
+        auto copy = StageOnCopy(window, engine::Paths::DataDir(), failed);
+        if (failed) return 1;
+        if (copy) {
+            staging = std::make_unique<StagingFolder>(std::move(*copy));
+            common.dataDir = staging->Path().string();
+        }
+    }
     // The modes that play save the balance; the tools only read the data folder.
     const bool writes = !*record && !*replay && !*simulate;
     const auto lock = Prepare(common, writes);
@@ -389,11 +443,6 @@ int RunCommandLine(int argc, char** argv) {
         return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk,
                                playSlots->count() > 0 ? slots : window.slots, bet, seed,
                                takeOffers);
-    if (*play) {
-        // `play --slots` wins over the same option given before `play`, not its default.
-        if (playSlots->count() > 0) window.slots = slots;
-        if (playRisk->count() > 0) window.risk = risk;
-    }
     if (*record) return RunRecord(out, jobs, perTable);
     if (*replay) return RunReplayCheck(crowd, jobs, replayLines);
     if (*simulate) return RunSimulate(sim);

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ads/BoostGrants.hpp"
 #include "game/AudioRig.hpp"
@@ -64,8 +65,12 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
 
 int RunWindow(const WindowModeOptions& options) {
     if (auto problem = engine::GameWindow::DisplayProblem()) {
-        std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
-        return 1;
+        // A screenshot needs no screen: SDL draws it offscreen.
+        if (options.screenshot.empty()) {
+            std::fprintf(stderr, "pinfall: %s\n", problem->c_str());
+            return 1;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
@@ -100,6 +105,10 @@ int RunWindow(const WindowModeOptions& options) {
     engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
     game::GameScene game = game::BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    if (!game.missingLink.empty()) {
+        std::fprintf(stderr, "pinfall: the game scene lacks %s\n", game.missingLink.c_str());
+        return 1;
+    }
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "board/GameManager.hpp"
 #include "core/Ball.hpp"
 #include "core/StakeBook.hpp"
 #include "core/XButtonController.hpp"
@@ -125,8 +124,6 @@ int Spawner::SelectRecord(const SaveBallSpawnAndBox& table, float r1, float r2, 
 }
 
 void Spawner::Spawn(const BigInt& buyValue) {
-    XButtonController* row =
-        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     if (!row) return;
     if (static_cast<int32_t>(row->GetXType()) != saveType || row->boxCount != saveXCount)
         LoadTable(row->GetXType(), row->boxCount);
@@ -174,8 +171,6 @@ bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& 
     if (xValue <= 0) return true;
     if (BallsInPlay() + xValue > maxBallsInPlay) return false;
     // Extra balls belong to their parent's drop: its risk colours them and sets what they pay.
-    XButtonController* row =
-        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     const XType type = getBall.hasDropRisk ? getBall.dropRisk : row ? row->GetXType() : XType::low;
     for (int i = 0; i < xValue; ++i) {
         const float x = engine::Random::Range(x1Ref.Position().x, x2Ref.Position().x);

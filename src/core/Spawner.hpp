@@ -11,6 +11,7 @@
 #include "platform/kit/TuningKeys.hpp"
 
 class Ball;
+class XButtonController;
 
 /// Starts the balls. Every drop first draws its kind of outcome (loss, modest win, high win)
 /// from the tuned percentages, then starts a ball at the first recorded start x of that kind
@@ -19,6 +20,9 @@ class Spawner : public Misc::Singleton<Spawner> {
 public:
     engine::GameObject* spawnObj = nullptr;    // ball template
     engine::GameObject* ballParent = nullptr;  // container of the balls in play
+    /// The slot row whose risk level and slot count pick the table (set by the scene builder;
+    /// without it no ball is dropped).
+    XButtonController* row = nullptr;
     engine::Color greenColor, yellowColor, redColor, goldColor;
     std::vector<std::string> low, mid, high;  // table texts, slot count - 9
     int32_t lowPercentage = engine::tuning::kLowPercentage.IntDefault();

@@ -50,12 +50,12 @@ void Builder::BuildLook() {
 
     // Landings tell the big-win banner and the stats.
     for (XButton* slot : g_.row->xButtons)
-        slot->landed = [this, win = g_.bigWin, stats = g_.stats](XButton& s, const BigInt& value,
+        slot->paid.Subscribe([win = g_.bigWin, stats = g_.stats](XButton& s, const BigInt& value,
                                                                  const BigInt& payout,
                                                                  float multiplier, bool golden) {
             if (win) win->Landed(s, value, payout, multiplier, golden);
             if (stats) stats->Landed(payout, multiplier);
-        };
+        });
     if (g_.stats)
         g_.shop->onDropped = [stats = g_.stats](const BigInt& bet) { stats->Dropped(bet); };
 

@@ -3,10 +3,13 @@
 #include "game/SceneBuilderParts.hpp"
 
 #include "game/AudioRig.hpp"
+#include "game/SceneLinks.hpp"
 #include "board/GameManager.hpp"
 #include "board/JackPotController.hpp"
+#include "core/Ball.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/PoolManager.hpp"
+#include "platform/Log.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
@@ -23,6 +26,7 @@ void Builder::BuildServices() {
     gm.goldenGlowFx = glowTemplate_;
     auto& jackpot = Object("JackPot", &managers).AddComponent<JackPotController>();
     jackpot.jpColor = Look("jackpotColor", jackpot.jpColor);
+    jackpot.row = g_.row;
     gm.jackPotController = &jackpot;
     g_.gameManager = &gm;
     g_.jackpot = &jackpot;
@@ -70,6 +74,9 @@ void Builder::BuildServices() {
         sound.ticksPerFrame = sounds.value("ticksPerFrame", 3);
     }
     g_.sound = &sound;
+    // A landing: the sound, then the payment into the wallet, then the looks (BuildLook).
+    LinkDrops(*g_.ballTemplate->GetComponent<Ball>(), *g_.spawner, *g_.row, &sound);
+    PayIntoWallet(*g_.row, wallet);
     g_.ui = &Object("UIManager", &managers).AddComponent<UIManager>();
 }
 
@@ -87,6 +94,10 @@ GameScene Builder::Build() {
     BuildOffers();
     BuildScreens();
     BuildLook();
+    g_.missingLink = MissingLink(g_);
+    if (!g_.missingLink.empty())
+        engine::Log::Error("Game scene: " + g_.missingLink +
+                           " is missing; the game does not start");
     return g_;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/XButton.hpp"
-#include "economy/PlayStats.hpp"
+#include "presentation/PlayStats.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/Scene.hpp"
 #include "platform/audio/AudioClip.hpp"
