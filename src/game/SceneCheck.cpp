@@ -88,7 +88,10 @@ std::string MissingLink(const GameScene& g) {
         {"JackPotController.row (the slot row)",
          [&] { return g.jackpot && g.jackpot->row == row; }},
         {"the PoolManager and its idle folder",
-         [&] { return g.pools && g.pools->poolTransform && InScene<Managers_Controllers::PoolManager>(s); }},
+         [&] {
+             return g.pools && g.pools->poolTransform &&
+                    InScene<Managers_Controllers::PoolManager>(s);
+         }},
         {"the wallet (MoneyManager)", [&] { return g.wallet && InScene<MoneyManager>(s); }},
         {"MoneyManager's payout text, its start and end",
          [&] { return g.wallet->animate && g.wallet->start && g.wallet->end; }},

@@ -17,14 +17,14 @@ struct TuningKey {
 
     const char* name;
     Kind kind;
-    double number = 0;          ///< the default of an Int, Float or Bool key (1 = true)
-    std::string_view text = {}; ///< the default of a Text key
-    int min = INT_MIN;          ///< an Int key's values: outside them the default plays
+    double number = 0;           ///< the default of an Int, Float or Bool key (1 = true)
+    std::string_view text = {};  ///< the default of a Text key
+    int min = INT_MIN;           ///< an Int key's values: outside them the default plays
     int max = INT_MAX;
-    std::string_view range = {};///< the values a Float, Bool, Text or Record key takes, in words
+    std::string_view range = {};  ///< the values a Float, Bool, Text or Record key takes, in words
     std::string_view meaning = {};
-    std::string_view asset = {};///< where the default is when it is a scene value, else empty
-    bool publishDefault = true; ///< false: README names the default without writing it out
+    std::string_view asset = {};  ///< where the default is when it is a scene value, else empty
+    bool publishDefault = true;   ///< false: README names the default without writing it out
 
     constexpr int IntDefault() const { return static_cast<int>(number); }
     constexpr float FloatDefault() const { return static_cast<float>(number); }
@@ -43,95 +43,156 @@ inline constexpr TuningKey kGameDifficulty{
     .name = "game_difficulty_in_coming_up_with_high_value",
     .kind = Kind::Record,
     .range = "XValue at least 1, a whole DropPercentage from 0 to 100",
-    .meaning = "JSON record {\"XValue\", \"DropPercentage\"}: the multiplier that counts as a high "
-               "win and the share of wins that are high, in percent",
+    .meaning =
+        "JSON record {\"XValue\", \"DropPercentage\"}: the multiplier that counts as a high "
+        "win and the share of wins that are high, in percent",
     .asset = "assets/board/slots.json defaultGameDifficulty"};
-inline constexpr TuningKey kLowPercentage{
-    .name = "low_percantage", .kind = Kind::Int, .number = 5, .min = 0, .max = 100,
-    .meaning = "win chance of a drop at low risk, percent"};
-inline constexpr TuningKey kMidPercentage{
-    .name = "mid_percentage", .kind = Kind::Int, .number = 10, .min = 0, .max = 100,
-    .meaning = "win chance of a drop at mid risk, percent"};
-inline constexpr TuningKey kHighPercentage{
-    .name = "high_percentage", .kind = Kind::Int, .number = 15, .min = 0, .max = 100,
-    .meaning = "win chance of a drop at high risk, percent"};
+inline constexpr TuningKey kLowPercentage{.name = "low_percantage",
+                                          .kind = Kind::Int,
+                                          .number = 5,
+                                          .min = 0,
+                                          .max = 100,
+                                          .meaning = "win chance of a drop at low risk, percent"};
+inline constexpr TuningKey kMidPercentage{.name = "mid_percentage",
+                                          .kind = Kind::Int,
+                                          .number = 10,
+                                          .min = 0,
+                                          .max = 100,
+                                          .meaning = "win chance of a drop at mid risk, percent"};
+inline constexpr TuningKey kHighPercentage{.name = "high_percentage",
+                                           .kind = Kind::Int,
+                                           .number = 15,
+                                           .min = 0,
+                                           .max = 100,
+                                           .meaning = "win chance of a drop at high risk, percent"};
 inline constexpr TuningKey kMaxBallsInPlay{
-    .name = "max_balls_in_play", .kind = Kind::Int, .number = 400, .min = 1,
-    .meaning = "most balls multiplier lines may bring about; a line at the cap adds none and "
-               "flashes MAX"};
-inline constexpr TuningKey kStartCurrency{
-    .name = "game_start_currency", .kind = Kind::Int, .number = 10000, .min = 0,
-    .meaning = "balance of a fresh installation"};
-inline constexpr TuningKey kFileScrambleKey{
-    .name = "file_scramble_key", .kind = Kind::Text, .text = "5093184",
-    .range = "exactly 7 digits", .meaning = "key word of the scrambled save files",
-    .publishDefault = false};
+    .name = "max_balls_in_play",
+    .kind = Kind::Int,
+    .number = 400,
+    .min = 1,
+    .meaning =
+        "most balls multiplier lines may bring about; a line at the cap adds none and "
+        "flashes MAX"};
+inline constexpr TuningKey kStartCurrency{.name = "game_start_currency",
+                                          .kind = Kind::Int,
+                                          .number = 10000,
+                                          .min = 0,
+                                          .meaning = "balance of a fresh installation"};
+inline constexpr TuningKey kFileScrambleKey{.name = "file_scramble_key",
+                                            .kind = Kind::Text,
+                                            .text = "5093184",
+                                            .range = "exactly 7 digits",
+                                            .meaning = "key word of the scrambled save files",
+                                            .publishDefault = false};
 inline constexpr TuningKey kNoRiskZoneDelay{
-    .name = "powerup_no_risk_zone_delay", .kind = Kind::Int, .number = 25, .min = 1,
+    .name = "powerup_no_risk_zone_delay",
+    .kind = Kind::Int,
+    .number = 25,
+    .min = 1,
     .meaning = "whole seconds of the no-risk zone's countdown"};
 inline constexpr TuningKey kMultiplyGatesDelay{
-    .name = "powerup_multiply_gates_delay", .kind = Kind::Int, .number = 25, .min = 1,
+    .name = "powerup_multiply_gates_delay",
+    .kind = Kind::Int,
+    .number = 25,
+    .min = 1,
     .meaning = "whole seconds of the multiplier lines' countdown"};
-inline constexpr TuningKey kJackpotDelay{
-    .name = "powerup_jackpot_delay", .kind = Kind::Int, .number = 25, .min = 1,
-    .meaning = "whole seconds of the jackpot's countdown"};
+inline constexpr TuningKey kJackpotDelay{.name = "powerup_jackpot_delay",
+                                         .kind = Kind::Int,
+                                         .number = 25,
+                                         .min = 1,
+                                         .meaning = "whole seconds of the jackpot's countdown"};
 inline constexpr TuningKey kAdsActivation{
-    .name = "game_ads_activation", .kind = Kind::Bool, .number = 0,
-    .meaning = "automatic boost offers (one after the wait below, again after each offer ends) "
-               "and the ad marks on the boost buttons"};
+    .name = "game_ads_activation",
+    .kind = Kind::Bool,
+    .number = 0,
+    .meaning =
+        "automatic boost offers (one after the wait below, again after each offer ends) "
+        "and the ad marks on the boost buttons"};
 inline constexpr TuningKey kFirstOfferTime{
-    .name = "brevont_ads_interstitial_first_int_display_after_start", .kind = Kind::Int,
+    .name = "brevont_ads_interstitial_first_int_display_after_start",
+    .kind = Kind::Int,
     .number = 60,
-    .meaning = "seconds; the automatic offer waits this minus the dating time, never less than "
-               "10 s"};
+    .meaning =
+        "seconds; the automatic offer waits this minus the dating time, never less than "
+        "10 s"};
 inline constexpr TuningKey kOfferDatingTime{
-    .name = "auto_rewarded_dating_before_interstitial", .kind = Kind::Int, .number = 6,
+    .name = "auto_rewarded_dating_before_interstitial",
+    .kind = Kind::Int,
+    .number = 6,
     .meaning = "seconds taken off the automatic offer's wait"};
 inline constexpr TuningKey kGemOfferedMultiplier{
-    .name = "gem_offered_multiplier", .kind = Kind::Float, .number = 1.2,
+    .name = "gem_offered_multiplier",
+    .kind = Kind::Float,
+    .number = 1.2,
     .range = "a finite number above 0",
     .meaning = "share of the balance the coin offer pays, from 10,000 up"};
 inline constexpr TuningKey kHouseAdSeconds{
-    .name = "house_ad_seconds", .kind = Kind::Float, .number = 5, .range = "0 or more",
-    .meaning = "how long an ad lasts: real seconds for the house card, game seconds for the "
-               "stand-in"};
+    .name = "house_ad_seconds",
+    .kind = Kind::Float,
+    .number = 5,
+    .range = "0 or more",
+    .meaning =
+        "how long an ad lasts: real seconds for the house card, game seconds for the "
+        "stand-in"};
 inline constexpr TuningKey kHouseAdAvailable{
-    .name = "house_ad_available", .kind = Kind::Bool, .number = 1,
+    .name = "house_ad_available",
+    .kind = Kind::Bool,
+    .number = 1,
     .meaning = "for tries and tests: whether a house ad can be shown"};
 inline constexpr TuningKey kHouseAdFails{
-    .name = "house_ad_fails", .kind = Kind::Bool, .number = 0,
+    .name = "house_ad_fails",
+    .kind = Kind::Bool,
+    .number = 0,
     .meaning = "for tries and tests: whether every house ad fails"};
 inline constexpr TuningKey kHouseAdNetwork{
-    .name = "house_ad_network", .kind = Kind::Text, .text = "house", .range = "any text",
+    .name = "house_ad_network",
+    .kind = Kind::Text,
+    .text = "house",
+    .range = "any text",
     .meaning = "the ad network each shown ad reports in its impression"};
-inline constexpr TuningKey kHouseAdInstance{
-    .name = "house_ad_instance", .kind = Kind::Text, .text = "pinfall_house_rewarded",
-    .range = "any text", .meaning = "the instance name each shown ad reports"};
-inline constexpr TuningKey kHouseAdUnit{
-    .name = "house_ad_unit", .kind = Kind::Text, .text = "rewarded_video", .range = "any text",
-    .meaning = "the ad unit each shown ad reports"};
+inline constexpr TuningKey kHouseAdInstance{.name = "house_ad_instance",
+                                            .kind = Kind::Text,
+                                            .text = "pinfall_house_rewarded",
+                                            .range = "any text",
+                                            .meaning = "the instance name each shown ad reports"};
+inline constexpr TuningKey kHouseAdUnit{.name = "house_ad_unit",
+                                        .kind = Kind::Text,
+                                        .text = "rewarded_video",
+                                        .range = "any text",
+                                        .meaning = "the ad unit each shown ad reports"};
 inline constexpr TuningKey kHouseAdRevenue{
-    .name = "house_ad_revenue", .kind = Kind::Float, .number = 0.01, .range = "any number",
+    .name = "house_ad_revenue",
+    .kind = Kind::Float,
+    .number = 0.01,
+    .range = "any number",
     .meaning = "the revenue each shown ad reports; below 0: none"};
 inline constexpr TuningKey kHouseAdPrecision{
-    .name = "house_ad_precision", .kind = Kind::Text, .text = "estimated", .range = "any text",
+    .name = "house_ad_precision",
+    .kind = Kind::Text,
+    .text = "estimated",
+    .range = "any text",
     .meaning = "the revenue precision each shown ad reports"};
 inline constexpr TuningKey kStartingTickets{
-    .name = "starting_tickets", .kind = Kind::Int, .number = 2, .min = 0,
+    .name = "starting_tickets",
+    .kind = Kind::Int,
+    .number = 2,
+    .min = 0,
     .meaning = "skip tickets given once to a new data folder (below 0: none)"};
 inline constexpr TuningKey kSupportEmail{
-    .name = "support_email", .kind = Kind::Text, .range = "any text",
+    .name = "support_email",
+    .kind = Kind::Text,
+    .range = "any text",
     .meaning = "the contact address of the settings screen",
     .asset = "assets/ui/screens.json settings contact address"};
 
 /// Every key, in the order README lists them.
 inline constexpr std::array<const TuningKey*, 24> kAll{
-    &kLowPercentage,    &kMidPercentage,      &kHighPercentage,    &kGameDifficulty,
-    &kStartCurrency,    &kFileScrambleKey,    &kMaxBallsInPlay,    &kNoRiskZoneDelay,
-    &kMultiplyGatesDelay, &kJackpotDelay,     &kAdsActivation,     &kFirstOfferTime,
-    &kOfferDatingTime,  &kGemOfferedMultiplier, &kHouseAdSeconds,  &kHouseAdAvailable,
-    &kHouseAdFails,     &kHouseAdNetwork,     &kHouseAdInstance,   &kHouseAdUnit,
-    &kHouseAdRevenue,   &kHouseAdPrecision,   &kStartingTickets,   &kSupportEmail};
+    &kLowPercentage,      &kMidPercentage,        &kHighPercentage,  &kGameDifficulty,
+    &kStartCurrency,      &kFileScrambleKey,      &kMaxBallsInPlay,  &kNoRiskZoneDelay,
+    &kMultiplyGatesDelay, &kJackpotDelay,         &kAdsActivation,   &kFirstOfferTime,
+    &kOfferDatingTime,    &kGemOfferedMultiplier, &kHouseAdSeconds,  &kHouseAdAvailable,
+    &kHouseAdFails,       &kHouseAdNetwork,       &kHouseAdInstance, &kHouseAdUnit,
+    &kHouseAdRevenue,     &kHouseAdPrecision,     &kStartingTickets, &kSupportEmail};
 
 /// The README table of the keys (header and one row per key), as README holds it.
 std::string MarkdownTable();
