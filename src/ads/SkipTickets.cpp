@@ -33,7 +33,9 @@ void SkipTickets::GiveStartingTickets() {
         engine::Log::Warning("Tuning value \"starting_tickets\" is below 0; giving none");
         tickets = 0;
     }
-    if (tickets > 0) Misc::Constants::SetSkipIt(tickets);
+    // A fresh folder holds 0 tickets and no key of this gift until one is given.
+    if (tickets == 0) return;
+    Misc::Constants::SetSkipIt(tickets);
     store.SetInt(kStartingTicketsKey, tickets);
     store.Save();
 }

@@ -147,14 +147,9 @@ int RunWindow(const WindowModeOptions& options) {
             const int index = engine::SlotCounts::Index(options.slots);
             game.counts->saveID = index;
             game.gameManager->SelectX(index);
-            // A count the player has not unlocked is staged for the look only: its button shows
-            // as selected, nothing is unlocked in the player's data and no unlock offer opens
-            // (refreshing the looks with no button pressed).
-            const bool locked = index >= Misc::Constants::GetUnlockRowId();
-            game.counts->SelectedX(locked ? -1 : index);
-            engine::Button* staged = game.counts->xButtons[index];
-            if (locked && staged && staged->targetGraphic)
-                staged->targetGraphic->sprite = game.counts->selectButton;
+            // A count the player has not unlocked is staged all the same: its button shows as
+            // selected, nothing is unlocked in the player's data and no unlock offer opens.
+            game.counts->SelectedX(index);
             // The first frame shows the board framed, not mid-zoom.
             game.cameraController->SnapTo(index);
         }

@@ -49,9 +49,9 @@ public:
     /// Drops one ball worth `buyValue`; with no record of the drawn kind no ball is made.
     void Spawn(const BigInt& buyValue);
     /// `xValue` extra balls copying `getBall`'s value and colour, at random x between the refs.
-    /// Adds none, and returns false, when they would take the balls in play over the cap.
-    bool XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
-                const engine::GameObject& x2Ref);
+    /// Adds as many as fit under the cap of balls in play; returns how many it added.
+    int XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
+               const engine::GameObject& x2Ref);
     /// Balls in the container now (those landing this frame are already gone).
     int BallsInPlay() const;
 

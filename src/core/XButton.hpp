@@ -19,6 +19,7 @@ public:
     engine::Color saveColor;
     engine::GameObject* animationTransform = nullptr;
     bool isAnimate = false;
+    bool noRiskLifted = false;  // the no-risk zone lifted this slot's multiplier to 1
     /// Raised by every landing with the ball's value, the payout, the multiplier paid and
     /// whether the ball was golden. The wallet subscribes first (it takes the payout), then the
     /// big-win banner and the play stats.

@@ -103,7 +103,8 @@ void XButtonController::SetXValues(const Values& values) {
         XButton* slot = xButtons[i];
         if (slot->IsJackPot()) continue;
         float v = values[i];
-        if (noRiskZone && v < 1) {
+        slot->noRiskLifted = noRiskZone && v < 1;
+        if (slot->noRiskLifted) {
             v = 1;
             if (noRiskColor.a > 0) slot->SetColor(noRiskColor);  // the zone shows on the row
         }

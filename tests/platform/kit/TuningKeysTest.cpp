@@ -56,7 +56,7 @@ TEST(TuningKeys, EachKeyIsNamedOnceWithADefaultInItsOwnRange) {
     EXPECT_EQ(tuning::kStartCurrency.IntDefault(), 10000);
     EXPECT_FLOAT_EQ(tuning::kGemOfferedMultiplier.FloatDefault(), 1.2f);
     EXPECT_EQ(tuning::kJackpotDelay.DefaultText(), "25");
-    EXPECT_EQ(tuning::kLowPercentage.RangeText(), "0 to 100");
+    EXPECT_EQ(tuning::kLowPercentage.RangeText(), "any whole number");
     EXPECT_EQ(tuning::kMaxBallsInPlay.RangeText(), "1 or more");
 }
 
