@@ -26,13 +26,13 @@ void BoostCountdownView::ReadTime() {
     // default.
     const int seconds = engine::RemoteTuning::GetInt(key, fallback);
     // 0 or less is a remote way to switch the boost off: its countdown ends at once, on the
-    // frame after the boost was switched on.
+    // frame after the boost was switched on. Said once per start, however many scenes it builds.
     time = static_cast<float>(std::max(seconds, 0));
     if (seconds <= 0)
-        engine::Log::Warning("Tuning value \"" + std::string(key) +
-                             "\" = " + std::to_string(seconds) +
-                             ": the countdown ends at once, so the boost ends as soon as it is "
-                             "granted");
+        engine::RemoteTuning::WarnOnce(key, "Tuning value \"" + std::string(key) +
+                                                "\" = " + std::to_string(seconds) +
+                                                ": the countdown ends at once, so the boost ends "
+                                                "as soon as it is granted");
 }
 
 bool BoostCountdownView::GetActive() const { return !button || button->interactable; }

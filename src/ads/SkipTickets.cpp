@@ -30,7 +30,8 @@ void SkipTickets::GiveStartingTickets() {
     const engine::TuningKey& starting = engine::tuning::kStartingTickets;
     int tickets = engine::RemoteTuning::GetInt(starting.name, starting.IntDefault());
     if (tickets < starting.min) {
-        engine::Log::Warning("Tuning value \"starting_tickets\" is below 0; giving none");
+        engine::RemoteTuning::WarnOnce(starting.name,
+                                       "Tuning value \"starting_tickets\" is below 0; giving none");
         tickets = 0;
     }
     // A fresh folder holds 0 tickets and no key of this gift until one is given.

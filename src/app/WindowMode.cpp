@@ -76,11 +76,7 @@ int RunWindow(const WindowModeOptions& options) {
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
     auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    if (!assets) {
-        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n",
-                     engine::Paths::AssetsDir().c_str());
-        return 2;
-    }
+    if (!assets) return 2;  // said in one line naming the file
     EnsureReplayingTables(*assets, 0);
 
     game::AudioRig audio;
@@ -104,7 +100,9 @@ int RunWindow(const WindowModeOptions& options) {
 
     engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    auto built = game::TryBuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    if (!built) return 2;  // said in one line
+    game::GameScene& game = *built;
     if (!game.missingLink.empty()) {
         std::fprintf(stderr, "pinfall: the game scene lacks %s\n", game.missingLink.c_str());
         return 1;

@@ -97,8 +97,11 @@ void Spawner::Start() {
     if (cap >= engine::tuning::kMaxBallsInPlay.min) {
         maxBallsInPlay = cap;
     } else {
-        engine::Log::Warning(std::string(maxBallsKey) + " must be at least 1; playing with " +
-                             std::to_string(maxBallsInPlay));
+        // Every scene built from the same tuning (the start's table check builds several) says
+        // it once.
+        engine::RemoteTuning::WarnOnce(maxBallsKey, std::string(maxBallsKey) +
+                                                        " must be at least 1; playing with " +
+                                                        std::to_string(maxBallsInPlay));
     }
 }
 

@@ -115,4 +115,20 @@ GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRi
     return scene_build::Builder(scene, assets, audio).Build();
 }
 
+std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAssets& assets,
+                                           AudioRig* audio) {
+    try {
+        return BuildGameScene(scene, assets, audio);
+    } catch (const nlohmann::json::exception& e) {
+        // nlohmann's message says what the value is and what was wanted ("type must be number,
+        // but is string"), after an id the designer does not need.
+        std::string what = e.what();
+        if (const auto end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
+        engine::Log::Error(
+            "The game's assets in " + assets.folder.string() +
+            " cannot be played: a value in ui/ or game.json does not fit the scene (" + what + ")");
+    }
+    return std::nullopt;
+}
+
 }  // namespace game

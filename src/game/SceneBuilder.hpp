@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +146,11 @@ struct GameScene {
 /// Every link is checked once the scene is built: a missing one is logged as one error line
 /// naming it and left in `missingLink`, and the scene is not to be started.
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio);
+/// BuildGameScene for the game's own entry points: a UI value the scene cannot use (the readers
+/// check what they read; the scene reads many more) gives one error line and nothing, never an
+/// exception. The half-built scene is to be thrown away.
+std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAssets& assets,
+                                           AudioRig* audio);
 
 /// The first link of `game` that the game needs and that is missing, named for a person ("the
 /// slot row's trap layout per slot count", "Spawner.row (the slot row)"); empty when there is

@@ -27,8 +27,9 @@ void AdService::Initialize(bool /*debug*/) {
     };
     seconds_ = RemoteTuning::GetFloat(kHouseAdSeconds.name, kHouseAdSeconds.FloatDefault());
     if (seconds_ < 0) {
-        Log::Warning(fmt::format("Tuning value \"{}\" is below 0; using {}", kHouseAdSeconds.name,
-                                 kHouseAdSeconds.FloatDefault()));
+        RemoteTuning::WarnOnce(kHouseAdSeconds.name,
+                               fmt::format("Tuning value \"{}\" is below 0; using {}",
+                                           kHouseAdSeconds.name, kHouseAdSeconds.FloatDefault()));
         seconds_ = kHouseAdSeconds.FloatDefault();
     }
     available_ = RemoteTuning::GetBool(kHouseAdAvailable.name, kHouseAdAvailable.BoolDefault());
@@ -37,8 +38,8 @@ void AdService::Initialize(bool /*debug*/) {
     impression_.instanceName = text(kHouseAdInstance);
     impression_.adUnit = text(kHouseAdUnit);
     impression_.precision = text(kHouseAdPrecision);
-    const float revenue =
-        RemoteTuning::GetFloat(kHouseAdRevenue.name, kHouseAdRevenue.FloatDefault());
+    // A double from the file to the analytics line: 0.01 stays 0.01, not 0.009999999776...
+    const double revenue = RemoteTuning::GetDouble(kHouseAdRevenue.name, kHouseAdRevenue.number);
     impression_.revenue = revenue >= 0 ? std::optional<double>(revenue) : std::nullopt;
 }
 
