@@ -124,9 +124,12 @@ void Builder::BuildSlotRow() {
     row.boxCount = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);
     row.traps = trapLayouts_;
     const auto body = Local(board_.slotBody);
-    const float labelSize = Need<float>(boardLook_, "slotLabelSize", "ui/layout.json: board");  // hundredths of a world unit
-    const engine::Color labelColor = NeedColour(boardLook_, "slotLabelColor", "ui/layout.json: board");
-    const engine::Color labelOutline = NeedColour(boardLook_, "slotLabelOutline", "ui/layout.json: board");
+    const float labelSize = Need<float>(boardLook_, "slotLabelSize",
+                                        "ui/layout.json: board");  // hundredths of a world unit
+    const engine::Color labelColor =
+        NeedColour(boardLook_, "slotLabelColor", "ui/layout.json: board");
+    const engine::Color labelOutline =
+        NeedColour(boardLook_, "slotLabelOutline", "ui/layout.json: board");
     // The slot is drawn as a bucket of its own size (drawing only: the body the ball touches is
     // the slot's collider, unchanged). The multiplier sits in its middle and never runs over
     // its edges.
@@ -134,14 +137,18 @@ void Builder::BuildSlotRow() {
     for (const Vec2& v : body)
         bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
     const json bucket = Need<json>(boardLook_, "bucket", "ui/layout.json: board");
-    const float bucketWidth = board_.xSpace * Need<float>(bucket, "width", "ui/layout.json: board.bucket");
+    const float bucketWidth =
+        board_.xSpace * Need<float>(bucket, "width", "ui/layout.json: board.bucket");
     const float bucketTop = bodyTop + Need<float>(bucket, "top", "ui/layout.json: board.bucket");
-    const float bucketBottom = bodyBottom - Need<float>(bucket, "below", "ui/layout.json: board.bucket");
+    const float bucketBottom =
+        bodyBottom - Need<float>(bucket, "below", "ui/layout.json: board.bucket");
     const float labelY = (bucketTop + bucketBottom) / 2;
-    const float labelWidth = bucketWidth * 100 - 2 * Need<float>(boardLook_, "slotLabelPadding", "ui/layout.json: board");
+    const float labelWidth = bucketWidth * 100 - 2 * Need<float>(boardLook_, "slotLabelPadding",
+                                                                 "ui/layout.json: board");
     // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
     // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
-    const float face = std::max(Need<float>(boardLook_, "slotFaceScale", "ui/layout.json: board"), 0.01f);
+    const float face =
+        std::max(Need<float>(boardLook_, "slotFaceScale", "ui/layout.json: board"), 0.01f);
     for (int i = 0; i < engine::SlotCounts::kMax; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
         auto& slot = slotObject.AddComponent<XButton>();
@@ -231,7 +238,8 @@ void Builder::BuildBallsAndTemplates() {
     b.physicsBody = &body;
     GameObject& glow = Object("Glow", &ball);
     Disc(glow, radius * Need<float>(boardLook_, "ballGlowScale", "ui/layout.json: board"),
-         NeedColour(boardLook_, "ballGlowColor", "ui/layout.json: board"), kBallOrder - 1, engine::DiscLook::Glow);
+         NeedColour(boardLook_, "ballGlowColor", "ui/layout.json: board"), kBallOrder - 1,
+         engine::DiscLook::Glow);
     glow.SetActive(false);
     b.goldenObject = &glow;
     GameObject& sprite = Object("Sprite", &ball);
@@ -240,8 +248,8 @@ void Builder::BuildBallsAndTemplates() {
 
     trapFxTemplate_ = &Object("TrapFx", templates_);
     trapFxTemplate_->AddComponent<TrapFxAnimated>();
-    Disc(*trapFxTemplate_, 0.14f, NeedColour(boardLook_, "trapFxColor", "ui/layout.json: board"), kFxOrder,
-         engine::DiscLook::Glow);
+    Disc(*trapFxTemplate_, 0.14f, NeedColour(boardLook_, "trapFxColor", "ui/layout.json: board"),
+         kFxOrder, engine::DiscLook::Glow);
 
     // Payout texts: flown from above the slot row up to the balance (taken into the canvas).
     payoutTemplate_ = &Object("PayoutText", templates_);
@@ -262,8 +270,9 @@ void Builder::BuildBallsAndTemplates() {
     view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
     goldenGlowTemplate_ = &Object("GoldenGlow", templates_);
-    Disc(*goldenGlowTemplate_, 0.18f, NeedColour(boardLook_, "goldenGlowColor", "ui/layout.json: board"),
-         kTrapOrder - 1, engine::DiscLook::Glow);
+    Disc(*goldenGlowTemplate_, 0.18f,
+         NeedColour(boardLook_, "goldenGlowColor", "ui/layout.json: board"), kTrapOrder - 1,
+         engine::DiscLook::Glow);
 
     // Balls are placed by world position under their container: keep it at the origin,
     // unscaled, so a ball's world x is exactly its recorded start x.

@@ -40,7 +40,8 @@ void Builder::BuildBoosts() {
         const json spec = i < static_cast<int>(buttons.size()) ? buttons[i] : json::object();
         const std::string name = spec.value("name", "Boost" + std::to_string(i));
         GameObject& root = UiObject("Boost" + name, &holder, spec,
-                                    {Need<float>(button, "w", "ui/boosts.json: button"), Need<float>(button, "h", "ui/boosts.json: button")});
+                                    {Need<float>(button, "w", "ui/boosts.json: button"),
+                                     Need<float>(button, "h", "ui/boosts.json: button")});
         const Vec2 rootCentre{safePanelCentre_.x + root.localPosition.x,
                               safePanelCentre_.y + root.localPosition.y};
         // Children are placed by canvas position; these put them relative to the button's centre.
@@ -77,7 +78,8 @@ void Builder::BuildBoosts() {
         pressable.gameObject().localPosition = {0, 0, 0};
         for (GameObject* child : pressable.gameObject().Children())
             if (child->GetComponent<engine::Text>())
-                child->localPosition = {0, Need<float>(button, "labelDy", "ui/boosts.json: button"), 0};
+                child->localPosition = {0, Need<float>(button, "labelDy", "ui/boosts.json: button"),
+                                        0};
         built_.boostButtons[i] = &pressable;
 
         auto wire = [&](auto& view) {
@@ -133,9 +135,10 @@ void Builder::BuildBoostLines(const json& look) {
             if (child->name == "SpawnLeft") line.spawnPos1 = child;
             if (child->name == "SpawnRight") line.spawnPos2 = child;
         }
-        GameObject& label = Object(
-            "Label", &o,
-            {data.halfWidth - Need<float>(look, "labelInset", "ui/boosts.json: lines"), Need<float>(look, "labelDy", "ui/boosts.json: lines"), 0});
+        GameObject& label =
+            Object("Label", &o,
+                   {data.halfWidth - Need<float>(look, "labelInset", "ui/boosts.json: lines"),
+                    Need<float>(look, "labelDy", "ui/boosts.json: lines"), 0});
         auto& text = label.AddComponent<engine::Text>();
         text.fontSize = Need<float>(look, "labelSize", "ui/boosts.json: lines");
         text.color = NeedColour(look, "labelColor", "ui/boosts.json: lines");

@@ -53,9 +53,9 @@ T Need(const json& from, const char* key, const char* where) {
 /// A colour [r, g, b] or [r, g, b, a] that the assets always set.
 inline engine::Color NeedColour(const json& from, const char* key, const char* where) {
     const json value = Need<json>(from, key, where);
-    const bool numbers = value.is_array() && value.size() >= 3 &&
-                         std::all_of(value.begin(), value.end(),
-                                     [](const json& v) { return v.is_number(); });
+    const bool numbers =
+        value.is_array() && value.size() >= 3 &&
+        std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); });
     if (!numbers)
         throw MissingAssetValue(std::string(where) + "." + key +
                                 " is not a colour [r, g, b] or [r, g, b, a]");
@@ -82,7 +82,6 @@ public:
     GameScene Build();
 
 private:
-
     GameObject& Object(const std::string& name, GameObject* parent, Vec3 at = {}) {
         GameObject& o = scene_.CreateObject(name, parent);
         o.localPosition = at;

@@ -275,8 +275,10 @@ TEST(AssetCheck, ALayoutWithoutARequiredFieldIsOneLineNamingItAndExit2) {
         const char* said;
     } cases[] = {
         {"ui/layout.json", "/board/pinFlashTime", "ui/layout.json: board.pinFlashTime is missing"},
-        {"ui/layout.json", "/board/bucket/corner", "ui/layout.json: board.bucket.corner is missing"},
-        {"ui/layout.json", "/board/slotLabelColor", "ui/layout.json: board.slotLabelColor is missing"},
+        {"ui/layout.json", "/board/bucket/corner",
+         "ui/layout.json: board.bucket.corner is missing"},
+        {"ui/layout.json", "/board/slotLabelColor",
+         "ui/layout.json: board.slotLabelColor is missing"},
         {"ui/boosts.json", "/lines/thickness", "ui/boosts.json: lines.thickness is missing"},
     };
     for (const Case& c : cases) {
