@@ -362,6 +362,47 @@ bool SettingsStore::CopyValue(std::string_view key, std::string_view copyKey) {
     return true;
 }
 
+std::string SettingsStore::KeepAside(std::string_view key) {
+    if (!HasKey(key)) return {};
+    std::string copyKey = std::string(key) + ".unreadable";
+    for (int n = 2; HasKey(copyKey); ++n) copyKey = fmt::format("{}.unreadable-{}", key, n);
+    CopyValue(key, copyKey);
+    return copyKey;
+}
+
+std::string SettingsStore::Describe(const StoredValue& stored) {
+    switch (stored.kind) {
+        case StoredValue::Kind::Real: return "the number " + stored.text;
+        case StoredValue::Kind::Blob: return fmt::format("a blob of {} bytes", stored.text.size());
+        case StoredValue::Kind::Integer: return "the number " + stored.text;
+        default: break;
+    }
+    constexpr size_t kShown = 40;
+    std::string shown;
+    for (unsigned char c : stored.text.substr(0, kShown))  // one line stays one line
+        shown += c < 0x20 || c == 0x7f ? fmt::format("\\x{:02x}", c) : std::string(1, char(c));
+    return fmt::format("the text \"{}{}\"", shown, stored.text.size() > kShown ? "..." : "");
+}
+
+bool SettingsStore::HoldsInt(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int>(it->second);
+}
+
+int SettingsStore::GetIntKeepingOthers(std::string_view key, int defaultValue) {
+    if (HoldsInt(key)) return GetInt(key, defaultValue);
+    const auto stored = GetStored(key);
+    if (!stored) return defaultValue;
+    const std::string copyKey = KeepAside(key);
+    SetInt(key, defaultValue);
+    Log::Warning(fmt::format(
+        "Settings: the stored \"{}\" ({}) is not a whole number the game can use; kept it under "
+        "\"{}\" and playing with {}",
+        key, Describe(*stored), copyKey, defaultValue));
+    return defaultValue;
+}
+
 bool SettingsStore::Writable() const {
     std::lock_guard lock(mutex_);
     return db_ != nullptr && !readOnly_;

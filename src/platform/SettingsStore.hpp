@@ -58,6 +58,17 @@ public:
     /// Save(), in the same transaction as whatever replaces the original. False when `key`
     /// holds nothing.
     bool CopyValue(std::string_view key, std::string_view copyKey);
+    /// Moves the value of `key`, exactly as stored, aside to "<key>.unreadable" (or the first
+    /// free "<key>.unreadable-N"), saved with the next Save(); returns that key, empty when `key`
+    /// holds nothing. The caller writes what replaces it.
+    std::string KeepAside(std::string_view key);
+    /// A stored value for a log line: the text "abc", the number 1.5, a blob of 3 bytes.
+    static std::string Describe(const StoredValue& value);
+    /// True when `key` holds an int.
+    bool HoldsInt(std::string_view key) const;
+    /// The int under `key`, `defaultValue` when it holds nothing. A value of another kind is kept
+    /// aside (KeepAside), `defaultValue` is written in its place and one line names both.
+    int GetIntKeepingOthers(std::string_view key, int defaultValue);
     /// False when the database could only be read, or not opened at all: saves will fail.
     bool Writable() const;
     /// Writes every unsaved change in one transaction. On failure logs one error, keeps the
