@@ -74,6 +74,9 @@ void Log::OpenFile(const std::string& path) {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
         s.file = std::make_shared<spdlog::logger>("pinfall-file", sink);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        // A full disk is the store's to report (it keeps telling the player); the file sink's
+        // own raw error lines would only repeat it.
+        s.file->set_error_handler([](const std::string&) {});
     } catch (const spdlog::spdlog_ex&) {
         s.file.reset();  // no log file is not a reason to stop the game
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -87,6 +88,17 @@ public:
     /// Closes the shared store without saving; the next Shared() opens it again.
     static void CloseShared();
 
+    /// How far opening got: a damaged file is moved aside, any other failure (locked, no
+    /// permission) leaves the file alone and plays without persistence.
+    enum class Outcome { Ready, Damaged, Failed };
+    struct Attempt {
+        Outcome outcome = Outcome::Ready;
+        std::string reason;
+    };
+    /// While saves keep failing, a line every this long says progress is still not kept (a
+    /// minute; tests shorten it).
+    static inline std::chrono::milliseconds repeatFailureReport{60000};
+
 private:
     /// A value of a kind this game does not write (real, blob, huge integer) reads as absent
     /// for both getters but is kept in the file, and written back as it was if copied.
@@ -98,7 +110,20 @@ private:
     };
     using Value = std::variant<Foreign, int, std::string>;
 
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    // Opening, step by step: a log left without its database is kept aside; the file is opened
+    // for writing, else read (through a copy when its log cannot be read in place); a damaged
+    // file is salvaged, moved aside and replaced.
     void Open();
+    void SetAsideOrphanedLog();
+    Attempt OpenReadable();
+    Attempt TryOpen(const std::string& name, int flags);
+    Attempt OpenCopyWithLog();
+    static std::pair<Values, int> ReadRows(sqlite3* db);
+    Values Salvage();
+    void StartAfterDamage(const std::string& reason);
+    bool SaveLocked();
     void Close();
     /// Logs a failed save unless one was already reported since the last good save.
     bool SaveFailed(const std::string& reason);
@@ -112,8 +137,11 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     bool readOnly_ = false;
     bool saveFailureReported_ = false;
+    bool readThroughCopy_ = false;
+    long failedSaves_ = 0;
+    std::chrono::steady_clock::time_point lastFailureReport_{};
     mutable std::mutex mutex_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     std::set<std::string, std::less<>> pending_;
 };
 

@@ -103,8 +103,8 @@ TEST(UnreadableSettings, ThePrivacySwitchFailsClosed) {
         int choice;          // 0 on, 1 off
         bool told;
     } cases[] = {
-        {nullptr, 0, false}, {"0", 0, false},     {"1", 1, false},      {"'1'", 1, true},
-        {"'abc'", 1, true},  {"'0'", 1, true},    {"1.0", 1, true},     {"0.0", 1, true},
+        {nullptr, 0, false},     {"0", 0, false},    {"1", 1, false},  {"'1'", 1, true},
+        {"'abc'", 1, true},      {"'0'", 1, true},   {"1.0", 1, true}, {"0.0", 1, true},
         {"2147483648", 1, true}, {"x'00'", 1, true}, {"7", 1, true},   {"-1", 1, true},
     };
     for (const auto& c : cases) {
