@@ -1,5 +1,7 @@
 #include "ads/AdsManager.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "ads/AdsPopUp.hpp"
@@ -39,10 +41,7 @@ void AdsManager::Start() {
     auto_rewarded_dating_before_interstitial =
         engine::RemoteTuning::GetInt("auto_rewarded_dating_before_interstitial", 6);
     SkipTickets::GiveStartingTickets();
-    if (engine::RemoteTuning::GetBool("game_ads_activation", false)) {
-        autoOffers_ = true;
-        ArmOfferTimer();
-    }
+    if (engine::RemoteTuning::GetBool("game_ads_activation", false)) ArmOfferTimer(false);
 }
 
 void AdsManager::OnDestroy() {
@@ -61,34 +60,41 @@ void AdsManager::OpenBoost(AdsType kind) {
     if (adsPopUp) adsPopUp->PopUpOpen(type, false);
 }
 
-int AdsManager::OfferWait() const {
-    // Taken in whole seconds like the tuning; the floor keeps a closed offer from coming back
-    // at once (a dating time at or above the first-display time would do that for ever).
+int AdsManager::OfferWait(bool afterClose) const {
+    // Taken in whole seconds like the tuning; 0 or less shows the offer at once.
     const int64_t wait =
         int64_t{_firstInterDisplayTimeAfterStart} - auto_rewarded_dating_before_interstitial;
-    return static_cast<int>(std::clamp<int64_t>(wait, kMinimumOfferWait, INT32_MAX));
+    if (afterClose && wait < kMinimumOfferWait) return kMinimumOfferWait;
+    return static_cast<int>(std::clamp<int64_t>(wait, 0, INT32_MAX));
 }
 
-void AdsManager::ArmOfferTimer() {
+void AdsManager::ArmOfferTimer(bool afterClose) {
+    const int wait = OfferWait(afterClose);
+    if (afterClose && wait != OfferWait(false))
+        // Without the floor a closed offer would reopen the moment it closed, for ever.
+        engine::Log::Info(fmt::format(
+            "Automatic offer: brevont_ads_interstitial_first_int_display_after_start ({}) minus "
+            "auto_rewarded_dating_before_interstitial ({}) is below {} s; a closed offer comes "
+            "back after {} s",
+            _firstInterDisplayTimeAfterStart, auto_rewarded_dating_before_interstitial,
+            kMinimumOfferWait, kMinimumOfferWait));
     // One offer timer at most: a new one replaces the one waiting.
     StopAllCoroutines();
-    StartCoroutine(InterstitialTimer());
+    StartCoroutine(InterstitialTimer(static_cast<float>(wait)));
 }
 
-engine::Routine AdsManager::InterstitialTimer() {
-    for (;;) {
-        co_await Controllers::BetterWaitForSeconds::Wait(static_cast<float>(OfferWait()));
-        // Nothing to show now (no ad, or a kind the popup has no entry for): try again after
-        // the full wait instead of ending the automatic offers.
-        if (engine::AdService::Current().IsRewardedAvailable() && RandomRewardedPopUp()) co_return;
-    }
+engine::Routine AdsManager::InterstitialTimer(float seconds) {
+    if (seconds > 0) co_await Controllers::BetterWaitForSeconds::Wait(seconds);
+    // The timer ends either way: with no ad to show now it stays idle until an ad finishes, a
+    // ticket is spent or an automatic offer is closed.
+    if (engine::AdService::Current().IsRewardedAvailable()) RandomRewardedPopUp();
 }
 
-bool AdsManager::RandomRewardedPopUp() {
-    if (!adsPopUp) return false;
+void AdsManager::RandomRewardedPopUp() {
+    if (!adsPopUp) return;
     if (adsPopUp->IsShown()) {
         adsPopUp->AutoChangedTrue();
-        return true;
+        return;
     }
     const int draw = engine::Random::Range(0, 4);
     type = static_cast<AdsType>(draw);
@@ -96,10 +102,8 @@ bool AdsManager::RandomRewardedPopUp() {
     if (type != AdsType::GoldenBall &&
         (!Ready(multiplyGatesView) || !Ready(jackPotView) || !Ready(noRiskZone)))
         type = AdsType::GoldenBall;
-    // A golden ball no trap can take would be an offer the player pays for in vain.
-    if (!CanGrant(type)) return false;
+    // A golden ball no trap can take opens greyed out: it says why and takes nothing.
     adsPopUp->PopUpOpen(type, true);
-    return adsPopUp->IsShown();
 }
 
 bool AdsManager::CanGrant(AdsType kind) {
@@ -147,14 +151,12 @@ void AdsManager::RewardedAdResultCallback(engine::RewardedResult result, AdsType
     engine::Log::Info("Rewarded ad " + AdsKinds::Id(kind) + ": " +
                       (end >= 0 && end <= 2 ? kEnds[end] : "unknown result"));
     if (result == engine::RewardedResult::Failed) {
+        // Nothing granted, and the automatic offer stays idle until the next finished ad or
+        // spent ticket.
         if (AdsKinds::IsKnown(kind)) LogAdEvent("rw_ad_failed", kind);
-        ResumeOffers();
         return;
     }
-    if (result != engine::RewardedResult::Finished) {
-        ResumeOffers();
-        return;
-    }
+    if (result != engine::RewardedResult::Finished) return;  // skipped: the same
     if (AdsKinds::IsKnown(kind)) {
         if (Grant(kind)) {
             LogAdEvent("rw_ad_completed", kind);
@@ -180,16 +182,6 @@ void AdsManager::SkipIt(AdsType value) {
     RewardedFinish();
 }
 
-void AdsManager::RewardedFinish() {
-    autoOffers_ = true;
-    ArmOfferTimer();
-}
+void AdsManager::RewardedFinish() { ArmOfferTimer(false); }
 
-void AdsManager::AutoPopUpsClose() {
-    autoOffers_ = true;
-    ArmOfferTimer();
-}
-
-void AdsManager::ResumeOffers() {
-    if (autoOffers_) ArmOfferTimer();
-}
+void AdsManager::AutoPopUpsClose() { ArmOfferTimer(true); }

@@ -17,11 +17,12 @@ class XSelectViewController;
 /// The rewarded-ad dispatcher: asks the ad service for an ad on behalf of the offers, grants
 /// what a finished ad or a spent ticket pays for, and runs the automatic boost offer.
 ///
-/// The automatic offer: once on (at start when "game_ads_activation" is set, else after the
-/// first finished ad or spent ticket), one offer timer at most waits (first-display time minus
-/// dating time, at least kMinimumOfferWait game seconds) and then opens the boost popup by
-/// itself. Every way an offer can end re-arms it with the full wait: taken, closed, an ad that
-/// failed or was skipped, or no ad to show when the wait ran out.
+/// The automatic offer: armed at start when "game_ads_activation" is set, and by every finished
+/// ad, spent ticket or closed automatic offer. One offer timer at most waits (first-display time
+/// minus dating time; none when that is 0 or less) and then, when an ad can be shown, opens the
+/// boost popup by itself; either way the timer is idle afterwards. An ad that failed or was
+/// skipped leaves it idle. After a closed offer the wait is at least kMinimumOfferWait seconds,
+/// so that a closed offer does not come straight back.
 class AdsManager : public Misc::Singleton<AdsManager> {
 public:
     static constexpr const char* noRiskZoneKey = kAdsKinds[0].id;
@@ -30,7 +31,7 @@ public:
     static constexpr const char* JackpotKey = kAdsKinds[3].id;
     static constexpr const char* RowUnlockKey = kAdsKinds[4].id;
     static constexpr const char* GemsOfferedKey = kAdsKinds[5].id;
-    /// The shortest wait of the automatic offer: a closed offer never comes straight back.
+    /// The shortest wait after the player closed an automatic offer.
     static constexpr int kMinimumOfferWait = 10;
 
     MultiplyGatesView* multiplyGatesView = nullptr;
@@ -70,21 +71,16 @@ public:
 
     /// Whether the kind can be granted now (a golden ball needs a trap that can turn golden).
     static bool CanGrant(AdsType kind);
-    /// Game seconds the automatic offer waits.
-    int OfferWait() const;
+    /// Game seconds the automatic offer waits; `afterClose`: the player closed an offer.
+    int OfferWait(bool afterClose = false) const;
     bool OfferTimerArmed() const { return RunningRoutineCount() > 0; }
-    bool AutomaticOffersOn() const { return autoOffers_; }
 
 private:
-    engine::Routine InterstitialTimer();
-    /// Opens the automatic offer; false when nothing came on screen.
-    bool RandomRewardedPopUp();
-    void ArmOfferTimer();
+    engine::Routine InterstitialTimer(float seconds);
+    /// Opens the automatic offer (or marks the shown popup automatic).
+    void RandomRewardedPopUp();
+    void ArmOfferTimer(bool afterClose);
     /// The reward of a kind; false when nothing could be granted.
     bool Grant(AdsType kind);
-    /// An ad that paid nothing: the automatic offer comes again after the full wait.
-    void ResumeOffers();
-
     int listener_ = 0;
-    bool autoOffers_ = false;
 };

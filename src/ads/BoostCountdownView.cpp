@@ -1,5 +1,6 @@
 #include "ads/BoostCountdownView.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/JackPotView.hpp"
@@ -22,13 +23,14 @@ void BoostCountdownView::ReadTime() {
     // RemoteTuning itself names a key whose value is not a whole number, once, and gives the
     // default.
     const int seconds = engine::RemoteTuning::GetInt(key, kDefaultSeconds);
-    if (seconds <= 0) {
-        engine::Log::Warning(std::string(key) + " must be at least 1 second; counting " +
-                             std::to_string(kDefaultSeconds));
-        time = kDefaultSeconds;
-    } else {
-        time = static_cast<float>(seconds);
-    }
+    // 0 or less is a remote way to switch the boost off: its countdown ends at once, on the
+    // frame after the boost was switched on. Said once per start, however many scenes it builds.
+    time = static_cast<float>(std::max(seconds, 0));
+    if (seconds <= 0)
+        engine::RemoteTuning::WarnOnce(key, "Tuning value \"" + std::string(key) +
+                                                "\" = " + std::to_string(seconds) +
+                                                ": the countdown ends at once, so the boost ends "
+                                                "as soon as it is granted");
 }
 
 bool BoostCountdownView::GetActive() const { return !button || button->interactable; }

@@ -16,7 +16,7 @@ public:
     float time = 25;                     // countdown length in seconds of game time
     static constexpr int kDefaultSeconds = 25;
 
-    /// Reads the countdown length from tuning (a length of 0 or less counts as the default).
+    /// Reads the countdown length from tuning (0 or less: the countdown ends at once).
     void Start() override;
 
     /// True while no countdown runs (the boost can be offered).

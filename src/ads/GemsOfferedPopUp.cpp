@@ -22,9 +22,11 @@ float GemsOfferedPopUp::TunedMultiplier() {
         engine::RemoteTuning::GetFloat("gem_offered_multiplier", kDefaultMultiplier);
     // Zero or less would offer nothing or take money away; the offer must always pay.
     if (!std::isfinite(value) || value <= 0) {
-        engine::Log::Warning(fmt::format(
-            "Tuning value \"gem_offered_multiplier\" = {} is not a number above 0; using {}", value,
-            kDefaultMultiplier));
+        engine::RemoteTuning::WarnOnce(
+            "gem_offered_multiplier",
+            fmt::format(
+                "Tuning value \"gem_offered_multiplier\" = {} is not a number above 0; using {}",
+                value, kDefaultMultiplier));
         return kDefaultMultiplier;
     }
     return value;

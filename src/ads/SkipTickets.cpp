@@ -26,12 +26,15 @@ void SkipTickets::Refund() {
 void SkipTickets::GiveStartingTickets() {
     auto& store = engine::SettingsStore::Shared();
     if (store.HasKey(kStartingTicketsKey)) return;
-    int tickets = engine::RemoteTuning::GetInt("starting_tickets", 2);
+    int tickets = engine::RemoteTuning::GetInt("starting_tickets", 0);
     if (tickets < 0) {
-        engine::Log::Warning("Tuning value \"starting_tickets\" is below 0; giving none");
+        engine::RemoteTuning::WarnOnce("starting_tickets",
+                                       "Tuning value \"starting_tickets\" is below 0; giving none");
         tickets = 0;
     }
-    if (tickets > 0) Misc::Constants::SetSkipIt(tickets);
+    // A fresh folder holds 0 tickets and no key of this gift until one is given.
+    if (tickets == 0) return;
+    Misc::Constants::SetSkipIt(tickets);
     store.SetInt(kStartingTicketsKey, tickets);
     store.Save();
 }

@@ -42,7 +42,14 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
         engine::Random31::SeedFresh(*options.seed);
     }
     engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
+    auto built = game::TryBuildGameScene(scene, assets, nullptr);
+    if (!built) {
+        AutoplayResult unplayable;
+        unplayable.unplayable = true;
+        return unplayable;
+    }
+    game::GameScene& game = *built;
+    if (!game.missingLink.empty()) return {};  // logged by the builder
     const float frame = 1.0f / 60.0f;
     scene.RunFrames(1);
     // Autoplay may try any board, locked or not.

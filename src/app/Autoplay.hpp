@@ -32,8 +32,9 @@ struct AutoplayResult {
     int balls = 0;  // balls that came into play (lines add more)
     int landed = 0;
     int stuck = 0;
-    bool ranDry = false;  // stopped early: the wallet was empty with no ball in play
-    int offers = 0;       // offers taken (coin offers and boosts)
+    bool unplayable = false;  // the scene could not be built from the assets (said in one line)
+    bool ranDry = false;      // stopped early: the wallet was empty with no ball in play
+    int offers = 0;           // offers taken (coin offers and boosts)
     BigInt before, after, staked;
     BigInt offered;  // what the coin offers paid (not a payout of the board)
     double gameSeconds = 0;

@@ -106,12 +106,9 @@ int Jobs(int requested) {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+/// The assets, or nothing when they cannot be played (said in one line naming the file).
 std::optional<game::GameAssets> LoadAssets() {
-    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    if (!assets)
-        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n",
-                     engine::Paths::AssetsDir().c_str());
-    return assets;
+    return game::GameAssets::Load(engine::Paths::AssetsDir());
 }
 
 /// What a table text returns per drop in the long run, over the records the game keeps of it.
@@ -183,6 +180,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     options.progress = [&](int done) { meter.Update(done); };
     const AutoplayResult r = Autoplay(*assets, options);
     meter.Finish();
+    if (r.unplayable) return 2;
     engine::SettingsStore::CloseShared();
     const BigInt paid = r.after - r.before + r.staked - r.offered;
     std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops,

@@ -76,11 +76,7 @@ int RunWindow(const WindowModeOptions& options) {
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
     auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    if (!assets) {
-        std::fprintf(stderr, "pinfall: the game's assets are missing or broken in %s\n",
-                     engine::Paths::AssetsDir().c_str());
-        return 2;
-    }
+    if (!assets) return 2;  // said in one line naming the file
     EnsureReplayingTables(*assets, 0);
 
     game::AudioRig audio;
@@ -104,7 +100,13 @@ int RunWindow(const WindowModeOptions& options) {
 
     engine::AdService::Choose(true);  // the house-ad card, unless PINFALL_ADS says otherwise
     engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    auto built = game::TryBuildGameScene(scene, *assets, withSound ? &audio : nullptr);
+    if (!built) return 2;  // said in one line
+    game::GameScene& game = *built;
+    if (!game.missingLink.empty()) {
+        std::fprintf(stderr, "pinfall: the game scene lacks %s\n", game.missingLink.c_str());
+        return 1;
+    }
     auto& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
     input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
@@ -143,14 +145,9 @@ int RunWindow(const WindowModeOptions& options) {
             const int index = engine::SlotCounts::Index(options.slots);
             game.counts->saveID = index;
             game.gameManager->SelectX(index);
-            // A count the player has not unlocked is staged for the look only: its button shows
-            // as selected, nothing is unlocked in the player's data and no unlock offer opens
-            // (refreshing the looks with no button pressed).
-            const bool locked = index >= Misc::Constants::GetUnlockRowId();
-            game.counts->SelectedX(locked ? -1 : index);
-            engine::Button* staged = game.counts->xButtons[index];
-            if (locked && staged && staged->targetGraphic)
-                staged->targetGraphic->sprite = game.counts->selectButton;
+            // A count the player has not unlocked is staged all the same: its button shows as
+            // selected, nothing is unlocked in the player's data and no unlock offer opens.
+            game.counts->SelectedX(index);
             // The first frame shows the board framed, not mid-zoom.
             game.cameraController->SnapTo(index);
         }

@@ -1,6 +1,5 @@
 #include "board/JackPotController.hpp"
 
-#include "board/GameManager.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Log.hpp"
 
@@ -10,8 +9,6 @@
 void JackPotController::JackPodEnable() {
     // A new jackpot first ends a running one: no slot is ever left stuck as a jackpot.
     JackPotFinish();
-    XButtonController* row =
-        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     if (!row) return;
     XButton* slot = row->ActiveRandomButton();
     if (!slot) return;
@@ -33,6 +30,5 @@ void JackPotController::JackPotFinish() {
     slot->JackPotFinish();
     // The slot shows and pays what the row holds now for its risk and count, not what it had
     // before the jackpot (the risk may have changed meanwhile).
-    if (GameManager* gm = GameManager::Instance())
-        if (XButtonController* row = gm->GetXButtonController()) row->RefreshSlots();
+    if (row) row->RefreshSlots();
 }

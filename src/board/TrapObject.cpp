@@ -1,6 +1,8 @@
 #include "board/TrapObject.hpp"
 
 #include "board/GameManager.hpp"
+#include "board/TrapFxAnimated.hpp"
+#include "core/Ball.hpp"
 #include "core/Spawner.hpp"
 #include "foundation/BetterWaitForSeconds.hpp"
 #include "foundation/PoolManager.hpp"
@@ -52,4 +54,17 @@ void TrapObject::OnDisable() {
     // A hidden layout's traps are plain again at once (their period does not run on), keep the
     // scene's colour for when the layout comes back, and their glow leaves the board with them.
     EndGolden();
+}
+
+void TrapObject::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (!collision.other || gameObject().tag != "Trap") return;
+    Ball* ball = collision.other->GetComponent<Ball>();
+    if (!ball || ball->HasLanded()) return;
+    if (isGolden) ball->GoldenCollect();
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->trapFx)
+        if (auto* pools = Managers_Controllers::PoolManager::Instance())
+            if (engine::GameObject* fx = pools->SpawnFromPool(gm->trapFx->name))
+                if (auto* pop = fx->GetComponent<TrapFxAnimated>())
+                    pop->ActiveFx(gameObject().Position());
 }

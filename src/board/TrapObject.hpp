@@ -4,8 +4,8 @@
 #include "platform/Routine.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 
-/// One trap among the pins (its object is tagged "Trap"). While golden, every plain ball that
-/// touches it becomes a golden ball.
+/// One trap among the pins (its object is tagged "Trap"). Every ball that touches it pops the
+/// pooled trap-hit effect on it; while golden, a plain ball that touches it becomes golden.
 class TrapObject : public engine::ComponentBase<TrapObject> {
 public:
     static constexpr float kGoldenSeconds = 60;  // game time a trap stays golden
@@ -21,6 +21,9 @@ public:
     double GoldenUntil() const { return goldenUntil_; }
 
     void OnDisable() override;
+    /// The trap's side of a ball's contact, right after the ball's own: golden first, then the
+    /// pop. A ball that has already landed is left alone.
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
 private:
     engine::Routine GoldenPeriod();

@@ -49,9 +49,10 @@ void XLine::OnTriggerEnter2D(engine::Collider2D& other) {
     auto* ball = other.gameObject().GetComponent<Ball>();
     if (!ball || ball->HasLanded() || !spawnPos1 || !spawnPos2) return;
     Spawner* spawner = Spawner::Instance();
-    const bool added = spawner && spawner->XSpawn(*ball, selectedX - 1, *spawnPos1, *spawnPos2);
-    // At the cap the line adds no balls and says so with a flash of its own.
-    if (added)
+    const int wanted = selectedX - 1;
+    const int added = spawner ? spawner->XSpawn(*ball, wanted, *spawnPos1, *spawnPos2) : 0;
+    // Near the cap the line adds as many balls as fit and says so with a flash of its own.
+    if (added >= wanted)
         AnimationTrigger();
     else
         Flash(fullColor, true);

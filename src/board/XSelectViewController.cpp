@@ -24,21 +24,23 @@ int XSelectViewController::UnlockLevel() {
 }
 
 void XSelectViewController::SelectedX(int selectId) {
+    // While balls fall the count never changes, whoever asks: only the looks are refreshed.
+    if (ballsInPlay_ && selectId != saveID) return;
     const int unlocked = UnlockLevel();
     for (engine::Button* b : xButtons)
         if (b) b->dimWhenLocked = true;
     for (int a = 0; a < static_cast<int>(xButtons.size()); ++a) {
         if (!xButtons[a]) continue;
-        if (a == selectId) {
-            if (selectId < unlocked) {
-                if (selectId != saveID)
-                    if (auto* gm = GameManager::Instance()) gm->SelectX(selectId);
-                saveID = selectId;
-                SetLook(a, selectButton);
-                xButtons[a]->interactable = true;
-            } else if (rowAdsPupUp) {
-                Misc::Extension::Show(*rowAdsPupUp);  // the next count to unlock: offer it
-            }
+        // The chosen count shows as chosen even when it is above the unlock level (a staged
+        // board): refreshing the looks never opens the unlock offer, only a press does.
+        if (a == selectId && (selectId < unlocked || selectId == saveID)) {
+            if (selectId != saveID)
+                if (auto* gm = GameManager::Instance()) gm->SelectX(selectId);
+            saveID = selectId;
+            SetLook(a, selectButton);
+            xButtons[a]->interactable = true;
+        } else if (a == selectId) {
+            if (rowAdsPupUp) Misc::Extension::Show(*rowAdsPupUp);  // the next count to unlock
         } else if (a > unlocked) {
             SetLook(a, lockButton);
             xButtons[a]->interactable = false;
@@ -47,6 +49,7 @@ void XSelectViewController::SelectedX(int selectId) {
             xButtons[a]->interactable = true;
         }
     }
+    if (ballsInPlay_) LockForBalls();
 }
 
 void XSelectViewController::RowAdsFinish() {
@@ -61,10 +64,15 @@ void XSelectViewController::RowAdsFinish() {
 }
 
 void XSelectViewController::BallControlTrigger(bool isZero) {
+    ballsInPlay_ = !isZero;
     if (isZero) {
         SelectedX(saveID);
         return;
     }
+    LockForBalls();
+}
+
+void XSelectViewController::LockForBalls() {
     for (engine::Button* b : xButtons)
         if (b) b->interactable = false;
     // The chosen count stays plainly chosen: its own busy look instead of the dimmed one.

@@ -22,14 +22,21 @@ public:
     int32_t saveID = 0;
 
     void Start() override;
+    /// A press on button `selectId`, or with `saveID` a refresh of the looks (which never opens
+    /// the unlock offer). While balls are in play every button stays unusable and the board
+    /// keeps its count.
     void SelectedX(int selectId);
     /// The next slot count is unlocked (stored and saved at once); nothing past 15 slots.
     void RowAdsFinish();
+    /// From the input lock: false when the first ball comes into play, true when the last went.
     void BallControlTrigger(bool isZero);
+    bool BallsInPlay() const { return ballsInPlay_; }
     /// The stored unlock level, kept to 1..7: a stored value outside it (an old or edited
     /// save) opens at least 9 slots and at most all seven counts.
     static int UnlockLevel();
 
 private:
     void SetLook(int index, const engine::Sprite* sprite);
+    void LockForBalls();
+    bool ballsInPlay_ = false;
 };

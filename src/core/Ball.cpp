@@ -1,15 +1,10 @@
 #include "core/Ball.hpp"
 
-#include "board/GameManager.hpp"
-#include "board/TrapFxAnimated.hpp"
-#include "board/TrapObject.hpp"
 #include "core/Spawner.hpp"
 #include "core/StakeBook.hpp"
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
-#include "foundation/PoolManager.hpp"
 #include "platform/Scene.hpp"
-#include "presentation/SoundManager.hpp"
 
 void Ball::ResetRb() {
     if (physicsBody) physicsBody->ResetMotion();
@@ -42,26 +37,15 @@ void Ball::GoldenCollect() {
 }
 
 void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    // A trap's side of the contact (golden, the pop) is the trap's own: TrapObject.
     if (landed_ || !collision.other) return;
-    engine::GameObject& other = *collision.other;
-    if (other.tag == "Trap") {
-        if (auto* trap = other.GetComponent<TrapObject>(); trap && trap->isGolden) GoldenCollect();
-        GameManager* gm = GameManager::Instance();
-        if (gm && gm->trapFx)
-            if (auto* pools = Managers_Controllers::PoolManager::Instance())
-                if (engine::GameObject* fx = pools->SpawnFromPool(gm->trapFx->name))
-                    if (auto* pop = fx->GetComponent<TrapFxAnimated>())
-                        pop->ActiveFx(other.Position());
-    }
-    if (auto* slot = other.GetComponent<XButton>()) {
+    if (auto* slot = collision.other->GetComponent<XButton>()) {
         const bool golden = isGolden;
         landed_ = true;
         if (goldenObject) goldenObject->SetActive(false);
-        if (auto* sound = Manager::SoundManager::Instance()) sound->BoxTrigger(slot->pitchValues);
-        float multiplier = slot->xValue;
-        if (hasDropRisk)
-            if (GameManager* gm = GameManager::Instance(); gm && gm->GetXButtonController())
-                multiplier = gm->GetXButtonController()->MultiplierFor(*slot, dropRisk);
+        landed.Raise(*slot);
+        const float multiplier =
+            hasDropRisk && row ? row->MultiplierFor(*slot, dropRisk) : slot->xValue;
         // Its stake leaves the store in the save that pays it: paid once, live or at a restart.
         if (stakeId != 0) StakeBook::Close(stakeId);
         slot->Animation(ballMoney, golden, multiplier);

@@ -2,11 +2,16 @@
 
 #include "core/BigInt.hpp"
 #include "core/XType.hpp"
+#include "foundation/Notification.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 
-/// One falling ball. A golden trap makes it golden (worth five times as much, once); the first
-/// slot it touches pays its value times the slot's multiplier and the ball is gone.
+class XButton;
+class XButtonController;
+
+/// One falling ball. A golden trap makes it golden (worth five times as much, once: the trap's
+/// side of the contact, see TrapObject); the first slot it touches pays its value times the
+/// slot's multiplier and the ball is gone.
 class Ball : public engine::ComponentBase<Ball> {
 public:
     BigInt ballMoney;
@@ -18,6 +23,12 @@ public:
     /// multiplier of the slot it lands in, whatever the row shows by then.
     XType dropRisk = XType::low;
     bool hasDropRisk = false;
+    /// The slot row, asked what a slot pays under the drop's risk (set on the template by the
+    /// scene builder; without it a slot pays the multiplier it shows).
+    XButtonController* row = nullptr;
+    /// Raised when the ball touches its slot, before the slot pays: the landing sound at the
+    /// slot's pitch. Subscribed on the template; every ball made from it hears the same.
+    Notification<const XButton& /*slot*/> landed;
     /// The stake kept in the store while a bought ball falls (StakeBook); 0 for extra balls.
     long stakeId = 0;
 

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "board/GameManager.hpp"
 #include "core/Ball.hpp"
 #include "core/StakeBook.hpp"
 #include "core/XButtonController.hpp"
@@ -17,25 +17,50 @@ namespace {
 
 constexpr const char* kDifficultyKey = "game_difficulty_in_coming_up_with_high_value";
 
-/// A tuned difficulty record, or nothing when it is not one the outcome rule can use: XValue a
-/// number of at least 1 (below it a "high win" would pay less than the bet) within float range,
-/// DropPercentage a whole percent; a missing member reads as 0.
-std::optional<GameDifficulty> DifficultyFrom(const nlohmann::json& record) {
+/// A tuned difficulty record, or nothing when no field can hold it: XValue a number within float
+/// range, DropPercentage a whole number within int32; a missing member reads as 0. Values the
+/// rule plays in an odd way (XValue below 1, DropPercentage outside 0..100) are taken, and
+/// `odd` says what they do.
+std::optional<GameDifficulty> DifficultyFrom(const nlohmann::json& record, std::string& odd) {
     GameDifficulty d;
     if (auto it = record.find("XValue"); it != record.end()) {
         if (!it->is_number()) return std::nullopt;
         const double x = it->get<double>();
-        if (!(x >= 1.0 && x <= std::numeric_limits<float>::max())) return std::nullopt;
+        if (!(std::fabs(x) <= std::numeric_limits<float>::max())) return std::nullopt;
         d.XValue = static_cast<float>(x);
     }
-    if (d.XValue < 1.0f) return std::nullopt;
     if (auto it = record.find("DropPercentage"); it != record.end()) {
         if (!it->is_number()) return std::nullopt;
         const double p = it->get<double>();
-        if (!(p >= 0.0 && p <= 100.0) || p != std::trunc(p)) return std::nullopt;
+        if (!(p >= std::numeric_limits<int32_t>::min() &&
+              p <= std::numeric_limits<int32_t>::max()) ||
+            p != std::trunc(p))
+            return std::nullopt;
         d.DropPercentage = static_cast<int32_t>(p);
     }
+    if (d.XValue < 1.0f)
+        odd += fmt::format(
+            "; XValue {} is below 1: high wins include slots below 1x, and no drop is a modest "
+            "win (such a drop takes the bet and drops no ball)",
+            d.XValue);
+    if (d.DropPercentage > 100)
+        odd += fmt::format("; DropPercentage {} is above 100: every win is a high win",
+                           d.DropPercentage);
+    if (d.DropPercentage < 0)
+        odd += fmt::format("; DropPercentage {} is below 0: every win is a modest win",
+                           d.DropPercentage);
     return d;
+}
+
+/// A win chance in percent; one above 100 wins every drop of its risk, one below 0 none.
+int32_t WinChance(const char* key, const char* risk, int32_t fallback) {
+    const int32_t chance = engine::RemoteTuning::GetInt(key, fallback);
+    if (chance > 100 || chance < 0)
+        engine::RemoteTuning::WarnOnce(
+            key, fmt::format("Tuning value \"{}\" = {} is {}: {} {}-risk drop wins", key, chance,
+                             chance > 100 ? "above 100" : "below 0", chance > 100 ? "every" : "no",
+                             risk));
+    return chance;
 }
 
 }  // namespace
@@ -44,19 +69,25 @@ void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficu
                          int32_t& midP, int32_t& highP) {
     difficulty = fallback;
     if (const auto record = engine::RemoteTuning::GetRecord(kDifficultyKey)) {
-        if (const auto tuned = DifficultyFrom(*record))
+        std::string odd;
+        if (const auto tuned = DifficultyFrom(*record, odd)) {
             difficulty = *tuned;
-        else
+            if (!odd.empty())
+                engine::RemoteTuning::WarnOnce(
+                    kDifficultyKey,
+                    fmt::format("Tuning value \"{}\" = {}{}", kDifficultyKey, record->dump(), odd));
+        } else {
             engine::RemoteTuning::WarnOnce(
-                kDifficultyKey, fmt::format("Tuning value \"{}\" = {} needs a number XValue of at "
-                                            "least 1 and a whole DropPercentage "
-                                            "from 0 to 100; using XValue {} and DropPercentage {}",
-                                            kDifficultyKey, record->dump(), fallback.XValue,
-                                            fallback.DropPercentage));
+                kDifficultyKey,
+                fmt::format("Tuning value \"{}\" = {} needs a number XValue and a whole number "
+                            "DropPercentage; using XValue {} and DropPercentage {}",
+                            kDifficultyKey, record->dump(), fallback.XValue,
+                            fallback.DropPercentage));
+        }
     }
-    lowP = engine::RemoteTuning::GetInt(lowString, lowP, 0, 100);
-    midP = engine::RemoteTuning::GetInt(midString, midP, 0, 100);
-    highP = engine::RemoteTuning::GetInt(highString, highP, 0, 100);
+    lowP = WinChance(lowString, "low", lowP);
+    midP = WinChance(midString, "mid", midP);
+    highP = WinChance(highString, "high", highP);
 }
 
 void Spawner::Start() {
@@ -65,8 +96,11 @@ void Spawner::Start() {
     if (cap > 0) {
         maxBallsInPlay = cap;
     } else {
-        engine::Log::Warning(std::string(maxBallsKey) + " must be at least 1; playing with " +
-                             std::to_string(maxBallsInPlay));
+        // Every scene built from the same tuning (the start's table check builds several) says
+        // it once.
+        engine::RemoteTuning::WarnOnce(maxBallsKey, std::string(maxBallsKey) +
+                                                        " must be at least 1; playing with " +
+                                                        std::to_string(maxBallsInPlay));
     }
 }
 
@@ -121,8 +155,6 @@ int Spawner::SelectRecord(const SaveBallSpawnAndBox& table, float r1, float r2, 
 }
 
 void Spawner::Spawn(const BigInt& buyValue) {
-    XButtonController* row =
-        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     if (!row) return;
     if (static_cast<int32_t>(row->GetXType()) != saveType || row->boxCount != saveXCount)
         LoadTable(row->GetXType(), row->boxCount);
@@ -165,17 +197,14 @@ Ball* Spawner::CreateBall(float x, float y, float z, XType type) {
     return ball;
 }
 
-bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
-                     const engine::GameObject& x2Ref) {
-    if (xValue <= 0) return true;
-    if (BallsInPlay() + xValue > maxBallsInPlay) return false;
+int Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
+                    const engine::GameObject& x2Ref) {
+    xValue = std::min(xValue, maxBallsInPlay - BallsInPlay());
+    if (xValue <= 0 || !spawnObj) return 0;
     // Extra balls belong to their parent's drop: its risk colours them and sets what they pay.
-    XButtonController* row =
-        GameManager::Instance() ? GameManager::Instance()->GetXButtonController() : nullptr;
     const XType type = getBall.hasDropRisk ? getBall.dropRisk : row ? row->GetXType() : XType::low;
     for (int i = 0; i < xValue; ++i) {
         const float x = engine::Random::Range(x1Ref.Position().x, x2Ref.Position().x);
-        if (!spawnObj) return false;
         engine::GameObject& object = scene().Instantiate(*spawnObj, ballParent);
         Ball* ball = object.GetComponent<Ball>();
         if (!ball) continue;
@@ -187,5 +216,5 @@ bool Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& 
         ball->hasDropRisk = true;
         object.SetActive(true);
     }
-    return true;
+    return xValue;
 }

@@ -10,6 +10,7 @@
 #include "foundation/Singleton.hpp"
 
 class Ball;
+class XButtonController;
 
 /// Starts the balls. Every drop first draws its kind of outcome (loss, modest win, high win)
 /// from the tuned percentages, then starts a ball at the first recorded start x of that kind
@@ -18,6 +19,9 @@ class Spawner : public Misc::Singleton<Spawner> {
 public:
     engine::GameObject* spawnObj = nullptr;    // ball template
     engine::GameObject* ballParent = nullptr;  // container of the balls in play
+    /// The slot row whose risk level and slot count pick the table (set by the scene builder;
+    /// without it no ball is dropped).
+    XButtonController* row = nullptr;
     engine::Color greenColor, yellowColor, redColor, goldColor;
     std::vector<std::string> low, mid, high;  // table texts, slot count - 9
     int32_t lowPercentage = 5;
@@ -44,9 +48,9 @@ public:
     /// Drops one ball worth `buyValue`; with no record of the drawn kind no ball is made.
     void Spawn(const BigInt& buyValue);
     /// `xValue` extra balls copying `getBall`'s value and colour, at random x between the refs.
-    /// Adds none, and returns false, when they would take the balls in play over the cap.
-    bool XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
-                const engine::GameObject& x2Ref);
+    /// Adds as many as fit under the cap of balls in play; returns how many it added.
+    int XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x1Ref,
+               const engine::GameObject& x2Ref);
     /// Balls in the container now (those landing this frame are already gone).
     int BallsInPlay() const;
 

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "core/Money.hpp"
-#include "economy/MoneyManager.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Tween.hpp"
 
@@ -24,8 +23,7 @@ void XButton::Animation(const BigInt& value, bool isGolden) { Animation(value, i
 
 void XButton::Animation(const BigInt& value, bool isGolden, float multiplier) {
     const BigInt payout = MultiplyWithFixedPoint(value, multiplier);
-    if (auto* wallet = MoneyManager::Instance()) wallet->AddMoney(payout, multiplier, isGolden);
-    if (landed) landed(*this, value, payout, multiplier, isGolden);
+    paid.Raise(*this, value, payout, multiplier, isGolden);
     if (isAnimate || !animationTransform) return;
     isAnimate = true;
     engine::GameObject* dip = animationTransform;

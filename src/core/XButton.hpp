@@ -1,14 +1,13 @@
 #pragma once
 
-#include <functional>
-
 #include "core/BigInt.hpp"
+#include "foundation/Notification.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 
-/// One multiplier slot of the row: shows its multiplier, pays landing balls into the wallet
-/// and dips when one lands.
+/// One multiplier slot of the row: shows its multiplier, pays landing balls (through its
+/// `paid` notification, which the wallet hears) and dips when one lands.
 class XButton : public engine::ComponentBase<XButton> {
 public:
     float pitchValues = 1;  // pitch of this slot's landing sound
@@ -20,18 +19,21 @@ public:
     engine::Color saveColor;
     engine::GameObject* animationTransform = nullptr;
     bool isAnimate = false;
-    /// Told of every landing after it paid (big wins, play stats): the ball's value, the
-    /// payout, the multiplier paid and whether the ball was golden.
-    std::function<void(XButton&, const BigInt& value, const BigInt& payout, float multiplier,
-                       bool golden)>
-        landed;
+    bool noRiskLifted = false;  // the no-risk zone lifted this slot's multiplier to 1
+    /// Raised by every landing with the ball's value, the payout, the multiplier paid and
+    /// whether the ball was golden. The wallet subscribes first (it takes the payout), then the
+    /// big-win banner and the play stats.
+    Notification<XButton&, const BigInt& /*value*/, const BigInt& /*payout*/, float /*multiplier*/,
+                 bool /*golden*/>
+        paid;
 
     bool IsJackPot() const { return isJackPot; }
 
     void SetXValue(float value, float pitch);
     /// The body takes the colour's red, green and blue with alpha 100.
     void SetColor(engine::Color color);
-    /// A ball worth `value` landed here: pays value x multiplier, dips unless already dipping.
+    /// A ball worth `value` landed here: raises `paid` with value x multiplier, dips unless
+    /// already dipping.
     void Animation(const BigInt& value, bool isGolden);
     /// The same landing, paid at `multiplier` (a ball dropped under another risk than the one
     /// the row shows now pays that risk's multiplier of this slot).

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "board/GameManager.hpp"
-#include "board/JackPotController.hpp"
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Tween.hpp"
-#include "ads/JackPotView.hpp"
-#include "ads/NoRiskZoneView.hpp"
-#include "presentation/UIManager.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
 namespace {
@@ -49,10 +44,7 @@ void XButtonController::SetPositionAndColor(int count) {
     TrapEnable(count);
     if (count != boxCount + 1) {
         NoRiskDisable();
-        if (auto* ui = UIManager::Instance(); ui && ui->jackPotView)
-            ui->jackPotView->ButtonActive();
-        if (auto* gm = GameManager::Instance(); gm && gm->GetJackPotController())
-            gm->GetJackPotController()->JackPotFinish();
+        slotCountChanged.Raise(count);
     }
     boxCount = count - 1;
     LayOut(count);
@@ -111,7 +103,8 @@ void XButtonController::SetXValues(const Values& values) {
         XButton* slot = xButtons[i];
         if (slot->IsJackPot()) continue;
         float v = values[i];
-        if (noRiskZone && v < 1) {
+        slot->noRiskLifted = noRiskZone && v < 1;
+        if (slot->noRiskLifted) {
             v = 1;
             if (noRiskColor.a > 0) slot->SetColor(noRiskColor);  // the zone shows on the row
         }
@@ -131,8 +124,7 @@ void XButtonController::NoRiskFinish() {
 
 void XButtonController::NoRiskDisable() {
     noRiskZone = false;
-    if (auto* ui = UIManager::Instance(); ui && ui->noRiskZoneView)
-        ui->noRiskZoneView->ButtonActive();
+    noRiskDisabled.Raise();
 }
 
 void XButtonController::TrapEnable(int value) {

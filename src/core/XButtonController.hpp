@@ -4,6 +4,7 @@
 
 #include "core/XButton.hpp"
 #include "core/XType.hpp"
+#include "foundation/Notification.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
 /// The row of multiplier slots: lays out 9 to 15 slots, writes each slot's multiplier and
@@ -33,6 +34,13 @@ public:
     std::vector<Colors> allColors;
     std::vector<Values> allLowValues, allMidValues, allHighValues, allPitch;
     std::vector<XButton*> activeButtons;
+    /// Raised when the no-risk zone is switched off because the board changed (a new risk or
+    /// slot count), whether or not it was on: the no-risk boost button becomes usable again.
+    Notification<> noRiskDisabled;
+    /// Raised when the slot count changes, with the new count, before the row is laid out for
+    /// it (right after `noRiskDisabled`): the jackpot boost button becomes usable again, then
+    /// the jackpot ends.
+    Notification<int /*count*/> slotCountChanged;
 
     void Start() override;
 

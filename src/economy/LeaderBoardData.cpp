@@ -1,12 +1,12 @@
 #include "economy/LeaderBoardData.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "core/BigInt.hpp"
 #include "foundation/Constants.hpp"
+#include "platform/JsonFile.hpp"
 #include "platform/Log.hpp"
 
 namespace {
@@ -24,19 +24,22 @@ std::string TextField(const nlohmann::json& rank, const char* key) {
 }  // namespace
 
 LeaderBoardData LeaderBoardData::Load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("Rank data is missing at " + path.string() +
-                           "; the leaderboard has no ranks");
+    std::string problem;
+    const auto text = engine::JsonFile::ReadText(path, problem);
+    if (!text) {
+        engine::Log::Error(
+            problem == "does not exist"
+                ? "Rank data is missing at " + path.string() + "; the leaderboard has no ranks"
+                : "Rank data " + path.string() + " " + problem + "; the leaderboard has no ranks");
         return {};
     }
-    const auto json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const auto json = engine::JsonFile::Parse(*text, problem);
+    if (!json || !json->is_object()) {
         engine::Log::Error("Rank data at " + path.string() +
                            " is not a JSON object; the leaderboard has no ranks");
         return {};
     }
-    return FromJson(json);
+    return FromJson(*json);
 }
 
 LeaderBoardData LeaderBoardData::FromJson(const nlohmann::json& json) {

@@ -5,8 +5,6 @@
 #include "economy/ButtonDisableController.hpp"
 #include "economy/MoneyManager.hpp"
 #include "presentation/SoundManager.hpp"
-#include "ads/GemsOfferedPopUp.hpp"
-#include "presentation/UIManager.hpp"
 
 namespace {
 const BigInt kMinimumBet(50);
@@ -53,8 +51,7 @@ void ShopManager::BuyItem() {
     } else {
         auto* balls = ButtonDisableController::Instance();
         const bool ballInPlay = balls && balls->gameObject().ChildCount() > 0;
-        auto* ui = UIManager::Instance();
-        if (!ballInPlay && ui && ui->gemsOffered) ui->gemsOffered->OpenAuto();
+        if (!ballInPlay && onEmptyWallet) onEmptyWallet();
     }
     UpdateUI();
 }

@@ -22,6 +22,9 @@ public:
     BigInt save;
     /// Told of every drop that took a bet (play stats); the bet rules are not its business.
     std::function<void(const BigInt& bet)> onDropped;
+    /// Told when DROP is pressed with an empty wallet and no ball in play: the coin offer opens
+    /// (set by the scene builder).
+    std::function<void()> onEmptyWallet;
 
     void Start() override;
     void HalveAmount();

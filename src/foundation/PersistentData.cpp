@@ -33,7 +33,8 @@ std::string KeyWordFromTuning() {
     bool valid = key.size() == kKeyWordLength &&
                  std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (valid) return key;
-    engine::Log::Warning(
+    engine::RemoteTuning::WarnOnce(
+        kKeyWordTuningKey,
         fmt::format("Tuning value \"{}\" must be exactly {} digits; using the built-in key word",
                     kKeyWordTuningKey, kKeyWordLength));
     return kDefaultKeyWord;

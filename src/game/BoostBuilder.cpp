@@ -1,5 +1,7 @@
 #include "game/SceneBuilderParts.hpp"
 
+#include "game/SceneLinks.hpp"
+
 #include "ads/GoldenBallView.hpp"
 #include "ads/JackPotView.hpp"
 #include "ads/MultiplyGatesView.hpp"
@@ -105,6 +107,7 @@ void Builder::BuildBoosts() {
     g_.ui->noRiskZoneView = g_.noRiskZoneView;
     g_.ui->jackPotView = g_.jackPotView;
     g_.ui->multiplyGatesView = g_.multiplyGatesView;
+    LinkRowToBoosts(*g_.row, g_.noRiskZoneView, g_.jackPotView, g_.jackpot);
 }
 
 void Builder::BuildBoostLines(const json& look) {

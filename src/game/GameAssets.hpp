@@ -10,6 +10,7 @@
 
 #include "core/GameDifficulty.hpp"
 #include "core/XType.hpp"
+#include "economy/LeaderBoardData.hpp"
 #include "platform/Math.hpp"
 #include "platform/physics/BoardData.hpp"
 #include "platform/ui/Sprite.hpp"
@@ -40,9 +41,13 @@ struct GameAssets {
     nlohmann::json game;
     std::map<std::string, engine::Sprite> sprites;
     TableTexts tables;
+    /// leaderboard.json, read once: a broken file leaves the leaderboard without ranks.
+    LeaderBoardData ranks;
 
-    /// Reads the assets folder. A missing or broken board gives nothing (the game cannot be
-    /// played without one); other bad files log one line each and fall back to defaults.
+    /// Reads and checks the assets folder: types, shapes, list lengths and ranges of every file
+    /// it reads (board, slot lists, game.json, every UI file and its looks). Any mistake gives
+    /// nothing and one error line naming the file and the field; the game cannot be played
+    /// from a broken asset. A broken leaderboard.json leaves the leaderboard without ranks.
     static std::optional<GameAssets> Load(const std::filesystem::path& folder);
     /// The sprite named `name`, or a plain rounded rectangle when the name is unknown.
     const engine::Sprite* Sprite(const std::string& name) const;

@@ -18,6 +18,7 @@
 #include "presentation/BigWinView.hpp"
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/HoldToDrop.hpp"
+#include "presentation/PaidMultiplierLabel.hpp"
 #include "presentation/StatsView.hpp"
 
 namespace game::scene_build {
@@ -42,20 +43,43 @@ SlotHeat::Ramp Builder::HeatRamp() const {
     return ramp;
 }
 
+PaidMultiplierLabel* Builder::PaidLabel(XButton& slot, const json& spec) {
+    if (!slot.text) return nullptr;
+    auto& label = slot.gameObject().AddComponent<PaidMultiplierLabel>();
+    label.rise = spec.value("rise", label.rise);
+    label.seconds = spec.value("seconds", label.seconds);
+    GameObject& o = Object("Paid", &slot.gameObject());
+    const Vec3 over = slot.text->gameObject().Position();
+    o.SetPosition({over.x, over.y + spec.value("dy", 0.3f), over.z});
+    auto& text = o.AddComponent<engine::Text>();
+    text.fontSize = spec.value("size", 20.0f);  // hundredths of a world unit
+    text.color = ColorFrom(spec.value("color", json()), {1, 1, 1, 1});
+    text.outline = ColorFrom(spec.value("outline", json()), {0, 0, 0, 0.85f});
+    text.bold = true;
+    text.sortingOrder = spec.value("order", kFxOrder + 1);
+    label.text = &text;
+    o.SetActive(false);
+    return &label;
+}
+
 void Builder::BuildLook() {
     const json& ui = Ui("look");
     BuildBigWin(ui.value("bigWin", json::object()));
     BuildStats(ui.value("stats", json::object()));
     BuildAutoDrop(ui.value("auto", json::object()));
 
-    // Landings tell the big-win banner and the stats.
-    for (XButton* slot : g_.row->xButtons)
-        slot->landed = [this, win = g_.bigWin, stats = g_.stats](XButton& s, const BigInt& value,
-                                                                 const BigInt& payout,
-                                                                 float multiplier, bool golden) {
+    // Landings tell the big-win banner, the stats and the slot's paid-multiplier label.
+    const json paid = ui.value("paidMultiplier", json::object());
+    for (XButton* slot : g_.row->xButtons) {
+        PaidMultiplierLabel* label = PaidLabel(*slot, paid);
+        slot->paid.Subscribe([win = g_.bigWin, stats = g_.stats, label](
+                                 XButton& s, const BigInt& value, const BigInt& payout,
+                                 float multiplier, bool golden) {
             if (win) win->Landed(s, value, payout, multiplier, golden);
             if (stats) stats->Landed(payout, multiplier);
-        };
+            if (label) label->Landed(s, multiplier);
+        });
+    }
     if (g_.stats)
         g_.shop->onDropped = [stats = g_.stats](const BigInt& bet) { stats->Dropped(bet); };
 

@@ -1,5 +1,7 @@
 #include "game/SceneBuilderParts.hpp"
 
+#include "game/SceneLinks.hpp"
+
 #include <SDL2/SDL_keyboard.h>
 
 #include "ads/AdsEnabledObject.hpp"
@@ -190,6 +192,7 @@ void Builder::BuildGemOffer(const json& ui) {
     g_.gemOffer = &popup;
     g_.ads->gemsOfferedPopUp = &popup;
     g_.ui->gemsOffered = &popup;
+    LinkEmptyWallet(*g_.shop, popup);
 
     // The way to the offer on request: a small "+" on the coin of the balance.
     engine::Image& face = UiImage("GemOfferButton", nullptr, Part(ui, "gemButton"));

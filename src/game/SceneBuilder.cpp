@@ -3,10 +3,13 @@
 #include "game/SceneBuilderParts.hpp"
 
 #include "game/AudioRig.hpp"
+#include "game/SceneLinks.hpp"
 #include "board/GameManager.hpp"
 #include "board/JackPotController.hpp"
+#include "core/Ball.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/PoolManager.hpp"
+#include "platform/Log.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIManager.hpp"
@@ -23,6 +26,7 @@ void Builder::BuildServices() {
     gm.goldenGlowFx = glowTemplate_;
     auto& jackpot = Object("JackPot", &managers).AddComponent<JackPotController>();
     jackpot.jpColor = Look("jackpotColor", jackpot.jpColor);
+    jackpot.row = g_.row;
     gm.jackPotController = &jackpot;
     g_.gameManager = &gm;
     g_.jackpot = &jackpot;
@@ -70,6 +74,9 @@ void Builder::BuildServices() {
         sound.ticksPerFrame = sounds.value("ticksPerFrame", 3);
     }
     g_.sound = &sound;
+    // A landing: the sound, then the payment into the wallet, then the looks (BuildLook).
+    LinkDrops(*g_.ballTemplate->GetComponent<Ball>(), *g_.spawner, *g_.row, &sound);
+    PayIntoWallet(*g_.row, wallet);
     g_.ui = &Object("UIManager", &managers).AddComponent<UIManager>();
 }
 
@@ -87,6 +94,10 @@ GameScene Builder::Build() {
     BuildOffers();
     BuildScreens();
     BuildLook();
+    g_.missingLink = MissingLink(g_);
+    if (!g_.missingLink.empty())
+        engine::Log::Error("Game scene: " + g_.missingLink +
+                           " is missing; the game does not start");
     return g_;
 }
 
@@ -102,6 +113,22 @@ namespace game {
 
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio) {
     return scene_build::Builder(scene, assets, audio).Build();
+}
+
+std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAssets& assets,
+                                           AudioRig* audio) {
+    try {
+        return BuildGameScene(scene, assets, audio);
+    } catch (const nlohmann::json::exception& e) {
+        // nlohmann's message says what the value is and what was wanted ("type must be number,
+        // but is string"), after an id the designer does not need.
+        std::string what = e.what();
+        if (const auto end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
+        engine::Log::Error(
+            "The game's assets in " + assets.folder.string() +
+            " cannot be played: a value in ui/ or game.json does not fit the scene (" + what + ")");
+    }
+    return std::nullopt;
 }
 
 }  // namespace game

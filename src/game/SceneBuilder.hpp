@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,9 @@ struct AudioRig;
 
 /// The parts of a built game scene that the app, the tools and the tests reach directly.
 struct GameScene {
+    /// Empty when the scene holds every link the game needs; else the first one missing (see
+    /// MissingLink). A scene with a missing link must not be started.
+    std::string missingLink;
     engine::Scene* scene = nullptr;
     GameManager* gameManager = nullptr;
     XButtonController* row = nullptr;
@@ -139,6 +143,19 @@ struct GameScene {
 /// traps, walls and dividers), the slot row, the ball template, the camera, the wallet, the
 /// bet controls, the slot-count and risk buttons, pools and sound. `audio` may be null (silent).
 /// Objects are made in a fixed order: the board's physics is built from them in that order.
+/// Every link is checked once the scene is built: a missing one is logged as one error line
+/// naming it and left in `missingLink`, and the scene is not to be started.
 GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRig* audio);
+/// BuildGameScene for the game's own entry points: a UI value the scene cannot use (the readers
+/// check what they read; the scene reads many more) gives one error line and nothing, never an
+/// exception. The half-built scene is to be thrown away.
+std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAssets& assets,
+                                           AudioRig* audio);
+
+/// The first link of `game` that the game needs and that is missing, named for a person ("the
+/// slot row's trap layout per slot count", "Spawner.row (the slot row)"); empty when there is
+/// none. The services the code looks up by type must be in the scene, so that no lookup ever
+/// makes a stand-in.
+std::string MissingLink(const GameScene& game);
 
 }  // namespace game

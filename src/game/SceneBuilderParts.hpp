@@ -18,7 +18,9 @@
 #include "platform/ui/Text.hpp"
 #include "presentation/SlotHeat.hpp"
 
+class PaidMultiplierLabel;
 class TrapController;
+class XButton;
 
 namespace game::scene_build {
 
@@ -190,6 +192,8 @@ private:
     void BuildStats(const json& spec);
     void BuildAutoDrop(const json& spec);
     SlotHeat::Ramp HeatRamp() const;
+    /// The label over `slot` that shows a multiplier paid other than the slot's own.
+    PaidMultiplierLabel* PaidLabel(XButton& slot, const json& spec);
 };
 
 }  // namespace game::scene_build

@@ -102,8 +102,7 @@ engine::Button& Builder::ScreenButton(const std::string& name, GameObject& paren
 void Builder::BuildLeaderBoard(const json& spec) {
     GameObject& root = ScreenRoot("leaderboard", spec);
     auto& view = root.AddComponent<LeaderBoardView>();
-    view.data =
-        LeaderBoardData::Load(a_.folder / spec.value("ranks", std::string("leaderboard.json")));
+    view.data = a_.ranks;
     view.title =
         root.FindChild("Title") ? root.FindChild("Title")->GetComponent<engine::Text>() : nullptr;
     view.desc = &UiText("Desc", &root, Entry(spec, "desc"));
@@ -257,7 +256,7 @@ void Builder::BuildPrivacy(const json& spec) {
 
 // The leaderboard, the rank-up popup, the settings screen and the privacy panel, reached from
 // two round buttons on the balance panel and by keys; layout, looks and texts from
-// assets/ui/screens.json, the ranks from the rank data file it names.
+// assets/ui/screens.json, the ranks from the rank data file it names (read with the assets).
 void Builder::BuildScreens() {
     const json& ui = Ui("screens");
     screens_ = &Object("Screens", panel_);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/LogText.hpp"
+
 namespace engine {
 namespace {
 
@@ -48,8 +50,11 @@ thread_local int quietInfo = 0;
 Log::QuietInfo::QuietInfo() { ++quietInfo; }
 Log::QuietInfo::~QuietInfo() { --quietInfo; }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view text) {
     if (level == LogLevel::Info && quietInfo > 0) return;
+    // Values from outside (file names, tuning texts, addresses) never start a line of their own.
+    const std::string line = OneLine(text);
+    const std::string_view message = line;
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.consoleEnabled && level >= s.consoleLevel) {

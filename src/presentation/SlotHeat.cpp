@@ -27,6 +27,9 @@ void SlotHeat::LateUpdate() {
     for (XButton* slot : row->xButtons) {
         if (!slot || !slot->renderer || slot->IsJackPot() || !slot->gameObject().ActiveSelf())
             continue;
-        slot->renderer->color = HeatColor(slot->xValue, ramp);
+        // The slots the no-risk zone lifted to 1 show the zone, not the heat of 1x.
+        slot->renderer->color = slot->noRiskLifted && row->noRiskColor.a > 0
+                                    ? row->noRiskColor
+                                    : HeatColor(slot->xValue, ramp);
     }
 }

@@ -9,7 +9,8 @@ class XButtonController;
 
 /// Colours every slot of the row by its multiplier on a heat ramp, so the same value has the
 /// same colour on every board and risk (1.5x, 3x and 10x read apart at a glance). The jackpot
-/// slot keeps its own colour. Drawing only: what a slot pays is untouched.
+/// slot keeps its own colour, and the slots the no-risk zone lifts show the row's no-risk
+/// colour. Drawing only: what a slot pays is untouched.
 class SlotHeat : public engine::ComponentBase<SlotHeat> {
 public:
     /// (multiplier, colour) stops in rising order; between two stops the colour is blended on

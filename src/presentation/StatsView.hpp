@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "economy/PlayStats.hpp"
+#include "presentation/PlayStats.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/SlotHeat.hpp"

@@ -28,6 +28,7 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
     const engine::Log::QuietInfo quiet;  // a measuring scene, not the player's game
     engine::Scene scene;
     game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
+    if (!game.missingLink.empty()) return snap;  // logged by the builder: no board to measure
     scene.RunFrames(1);
     if (slots != engine::SlotCounts::kMin)
         game.gameManager->SelectX(engine::SlotCounts::Index(slots));

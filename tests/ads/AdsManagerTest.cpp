@@ -5,6 +5,7 @@
 #include "foundation/Constants.hpp"
 #include "platform/Random.hpp"
 #include "platform/SettingsStore.hpp"
+#include "support/LogCapture.hpp"
 
 using engine::RewardedResult;
 using testing_support::OfferScene;
@@ -41,24 +42,32 @@ TEST(AdsManager, TheFirstAutomaticOfferComes54SecondsAfterStartOnlyWithAdsOn) {
     }
 }
 
-// A dating time at or above the first-display time would bring a closed offer straight back
-// for ever; the wait never drops below the floor.
-TEST(AdsManager, ADatingTimeAtOrAboveTheFirstDisplayWaitsTheFloorEveryTime) {
+// A dating time at or above the first-display time shows the first offer at once. A closed
+// offer waits at least the floor (else it would reopen the moment it closed), and one line
+// names the two tuning values that made the floor apply.
+TEST(AdsManager, ADatingTimeAtOrAboveTheFirstDisplayOffersAtOnceAndAClosedOfferAfterTheFloor) {
     for (int dating : {60, 90}) {
         NextDrawIs(AdsType::NoRiskZone);
+        testing_support::LogCapture log;
         OfferScene s(nlohmann::json{{"game_ads_activation", true},
                                     {"auto_rewarded_dating_before_interstitial", dating}});
-        EXPECT_EQ(s.ads->OfferWait(), AdsManager::kMinimumOfferWait);
-        s.Run(AdsManager::kMinimumOfferWait - 0.5f);
-        EXPECT_FALSE(s.popup->IsShown()) << dating;
-        s.Run(1);
-        ASSERT_TRUE(s.popup->IsShown()) << dating;
+        EXPECT_EQ(s.ads->OfferWait(), 0);
+        EXPECT_EQ(s.ads->OfferWait(true), AdsManager::kMinimumOfferWait);
+        ASSERT_TRUE(s.popup->IsShown()) << dating << ": the first offer comes at once";
+        EXPECT_FALSE(log.Contains("is below 10 s")) << "no floor before a close";
         NextDrawIs(AdsType::XLine);
         s.popup->PopUpClose();
-        s.Run(1);
+        EXPECT_EQ(log.Count("Automatic offer: "
+                            "brevont_ads_interstitial_first_int_display_after_start (60) minus "
+                            "auto_rewarded_dating_before_interstitial (" +
+                            std::to_string(dating) +
+                            ") is below 10 s; a closed offer comes back after 10 s"),
+                  1);
+        s.Run(AdsManager::kMinimumOfferWait - 0.5f);
         EXPECT_FALSE(s.popup->IsShown()) << dating << ": a closed offer came straight back";
-        s.Run(AdsManager::kMinimumOfferWait);
+        s.Run(1);
         EXPECT_TRUE(s.popup->IsShown()) << dating;
+        EXPECT_EQ(s.popup->openType, AdsType::XLine);
     }
 }
 
@@ -98,9 +107,9 @@ TEST(AdsManager, AFinishedAdGrantsTheKindItWasShownForAndLogsItsCompletion) {
     EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 4);
 }
 
-// A failed or skipped ad grants nothing; the automatic offer comes again after the full wait
-// instead of stopping until the next start.
-TEST(AdsManager, AFailedOrSkippedAdGrantsNothingAndTheOfferComesBackAfterTheFullWait) {
+// A failed or skipped ad grants nothing and leaves the automatic offer idle: it comes back
+// only after the next finished ad (after the failure here) or spent ticket (after the skip).
+TEST(AdsManager, AFailedOrSkippedAdGrantsNothingAndTheOfferStaysOffUntilAFinishedAdOrATicket) {
     for (RewardedResult result : {RewardedResult::Failed, RewardedResult::Skipped}) {
         NextDrawIs(AdsType::JackPot);
         OfferScene s(kAdsOn);
@@ -116,10 +125,24 @@ TEST(AdsManager, AFailedOrSkippedAdGrantsNothingAndTheOfferComesBackAfterTheFull
             failed ? std::vector<std::string>{"rw_ad_tapped jack_pot", "rw_ad_failed jack_pot"}
                    : std::vector<std::string>{"rw_ad_tapped jack_pot"};
         EXPECT_EQ(s.AdEvents(), expected);
-        s.Run(53.5f);
-        EXPECT_FALSE(s.popup->IsShown());
-        s.Run(1);
+        EXPECT_FALSE(s.ads->OfferTimerArmed());
+        s.Run(300);
+        EXPECT_FALSE(s.popup->IsShown()) << static_cast<int>(result) << ": an offer came back";
+
+        if (failed) {  // a finished ad turns them on again
+            s.service->answer = RewardedResult::Finished;
+            s.ads->ShowRewarded(AdsType::Row);
+            s.Run(s.service->seconds + 0.1f);
+        } else {  // and so does a spent ticket
+            engine::SettingsStore::Shared().SetInt(Misc::Constants::SkipIt, 1);
+            s.ads->NoRiskZone();
+            s.popup->SkipIt();
+        }
+        EXPECT_TRUE(s.ads->OfferTimerArmed());
+        NextDrawIs(AdsType::GoldenBall);
+        s.Run(54.5f);
         EXPECT_TRUE(s.popup->IsShown()) << static_cast<int>(result);
+        EXPECT_TRUE(s.popup->isAuto);
     }
 }
 
@@ -129,7 +152,8 @@ TEST(AdsManager, WithAdsOffAMissedAdStartsNoAutomaticOffers) {
     s.ads->ShowRewarded(AdsType::Gem);
     s.Run(s.service->seconds + 0.1f);
     EXPECT_FALSE(s.ads->OfferTimerArmed());
-    EXPECT_FALSE(s.ads->AutomaticOffersOn());
+    s.Run(120);
+    EXPECT_FALSE(s.popup->IsShown());
 }
 
 TEST(AdsManager, WithNoAdToShowTheBoostPopupStaysAndNothingIsLogged) {
@@ -139,14 +163,20 @@ TEST(AdsManager, WithNoAdToShowTheBoostPopupStaysAndNothingIsLogged) {
     s.popup->ClickAds();
     EXPECT_TRUE(s.popup->IsShown());
     EXPECT_TRUE(s.AdEvents().empty());
-    // When the wait runs out with no ad to show, the timer tries again instead of ending.
     s.popup->PopUpClose();
-    s.Run(60);
-    EXPECT_TRUE(s.ads->OfferTimerArmed());
+}
+
+// When the wait runs out with no ad to show, the routine ends: no popup, and the timer stays
+// idle even once ads come back.
+TEST(AdsManager, WhenTheWaitEndsWithNoAdToShowTheTimerStaysIdle) {
+    OfferScene s(kAdsOn);
+    s.service->available = false;
+    s.Run(54.5f);
+    EXPECT_FALSE(s.popup->IsShown());
+    EXPECT_FALSE(s.ads->OfferTimerArmed());
     s.service->available = true;
-    NextDrawIs(AdsType::NoRiskZone);
-    s.Run(54);
-    EXPECT_TRUE(s.popup->IsShown());
+    s.Run(300);
+    EXPECT_FALSE(s.popup->IsShown());
 }
 
 TEST(AdsManager, ATicketOnTheJackpotGrantsItLikeAFinishedAdButLogsNothing) {
@@ -217,8 +247,11 @@ TEST(AdsManager, AGoldenBallNoTrapCanTakeCostsThePlayerNothing) {
     EXPECT_FALSE(s.service->IsShowing());
     s.popup->PopUpClose();
 
-    NextDrawIs(AdsType::GoldenBall);  // nor does the automatic offer bring it
+    NextDrawIs(AdsType::GoldenBall);  // the automatic offer of it is greyed out the same way
     s.Run(54.5f);
-    EXPECT_FALSE(s.popup->IsShown());
-    EXPECT_TRUE(s.ads->OfferTimerArmed());
+    ASSERT_TRUE(s.popup->IsShown());
+    EXPECT_EQ(s.popup->openType, AdsType::GoldenBall);
+    EXPECT_FALSE(s.popup->watchButton && s.popup->watchButton->interactable);
+    s.popup->PopUpClose();
+    EXPECT_TRUE(s.ads->OfferTimerArmed()) << "closing it re-arms the timer";
 }

@@ -72,16 +72,16 @@ TEST(BoostCountdown, TwentyFiveSecondsEndTheBoostOnTime) {
     EXPECT_TRUE(ViewBoard::Ready(view));
 }
 
-// Lengths from tuning: a whole number of seconds is taken; 0 or less, or not a whole number,
-// counts 25 with one log line naming the key.
-TEST(BoostCountdown, TuningLengthFallsBackToTwentyFiveWithOneLine) {
+// Lengths from tuning: a whole number of seconds is taken; one that is not a whole number
+// counts 25; 0 or less ends the countdown at once. Each odd value has one line naming the key.
+TEST(BoostCountdown, TuningLengthsAndOneLineForAnOddValue) {
     struct Case {
         nlohmann::json value;
         float seconds;
         bool logged;
     };
     const Case cases[] = {
-        {10, 10, false}, {0, 25, true}, {-4, 25, true}, {"soon", 25, true}, {2.5, 25, true}};
+        {10, 10, false}, {0, 0, true}, {-4, 0, true}, {"soon", 25, true}, {2.5, 25, true}};
     for (const Case& c : cases) {
         testing_support::LogCapture log;
         ViewBoard board({{"powerup_jackpot_delay", c.value}, {"powerup_no_risk_zone_delay", 12}});
@@ -91,6 +91,28 @@ TEST(BoostCountdown, TuningLengthFallsBackToTwentyFiveWithOneLine) {
         for (const auto& e : log.entries)
             lines += e.text.find("powerup_jackpot_delay") != std::string::npos;
         EXPECT_EQ(lines, c.logged ? 1 : 0) << c.value;
+    }
+}
+
+// A countdown of 0 (or less) is a remote switch-off: the boost goes on, and on the next frame
+// it is off again and its button ready.
+TEST(BoostCountdown, ACountdownOfZeroOrLessEndsTheBoostRightAfterItWasGranted) {
+    for (int seconds : {0, -3}) {
+        ViewBoard board({{"powerup_no_risk_zone_delay", seconds},
+                         {"powerup_jackpot_delay", seconds},
+                         {"powerup_multiply_gates_delay", seconds}});
+        BoostGrants::NoRiskZone();
+        BoostGrants::JackPot();
+        BoostGrants::XLine();
+        EXPECT_TRUE(board.row->noRiskZone) << "switched on first";
+        board.scene.RunFrames(1);
+        EXPECT_FALSE(board.row->noRiskZone) << seconds;
+        EXPECT_EQ(board.jackpot->GetJackPod(), nullptr) << seconds;
+        EXPECT_TRUE(board.gameManager->GetXLineController()->selected.empty()) << seconds;
+        for (BoostCountdownView* view : {static_cast<BoostCountdownView*>(board.noRiskView),
+                                         static_cast<BoostCountdownView*>(board.jackPotView),
+                                         static_cast<BoostCountdownView*>(board.linesView)})
+            EXPECT_TRUE(ViewBoard::Ready(*view)) << seconds;
     }
 }
 

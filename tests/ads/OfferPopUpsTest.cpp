@@ -36,16 +36,19 @@ TEST(BoostPopUp, AKindWithoutAnEntryStaysHiddenAndTwoEntriesApplyInListOrder) {
 }
 
 // An automatic offer the popup cannot show does not end the automatic offers: they come again.
-TEST(BoostPopUp, AnAutomaticOfferWithoutAnEntryTriesAgainAfterTheFullWait) {
-    OfferScene s(nlohmann::json{{"game_ads_activation", true}, {"starting_tickets", 0}});
+// An automatic offer of a kind the popup has no entry for shows nothing, and the timer is idle
+// after it like after any other offer.
+TEST(BoostPopUp, AnAutomaticOfferWithoutAnEntryShowsNothingAndLeavesTheTimerIdle) {
+    OfferScene s(nlohmann::json{{"game_ads_activation", true}});
     const auto entries = s.popup->PopUps;
     s.popup->PopUps.clear();
     s.Run(54.1f);
     EXPECT_FALSE(s.popup->IsShown());
-    EXPECT_TRUE(s.ads->OfferTimerArmed());
+    EXPECT_TRUE(s.popup->isAuto) << "isAuto takes the argument all the same";
+    EXPECT_FALSE(s.ads->OfferTimerArmed());
     s.popup->PopUps = entries;
-    s.Run(54);
-    EXPECT_TRUE(s.popup->IsShown());
+    s.Run(120);
+    EXPECT_FALSE(s.popup->IsShown());
 }
 
 TEST(RowPopUp, ItClosesWithoutChoosingAndATicketUnlocksTheNextCountForGood) {
@@ -188,16 +191,23 @@ TEST(TicketView, ShowsTheStoredCountAndFollowsTheNotificationOnlyWhileActive) {
     EXPECT_EQ(s.gemTickets->ticketText->text, "1");
 }
 
-TEST(TicketView, ANewPlayerGetsTheStartingTicketsOnce) {
+// A fresh folder holds 0 tickets and no key of a gift; a designer's gift is given once.
+TEST(TicketView, ANewPlayerHoldsNoTicketUnlessTheDesignerGivesSomeOnce) {
     struct Case {
         nlohmann::json tuning;
         int tickets;
-    } cases[] = {{nlohmann::json::object(), 2},
+    } cases[] = {{nlohmann::json::object(), 0},
                  {{{"starting_tickets", 5}}, 5},
                  {{{"starting_tickets", -3}}, 0}};
     for (const Case& c : cases) {
         OfferScene s(c.tuning);
         EXPECT_EQ(Misc::Constants::GetSkipIt(), c.tickets) << c.tuning;
+        s.Run(1);
+        engine::SettingsStore::Shared().Save();
+        s.data.ReopenStore();
+        EXPECT_EQ(engine::SettingsStore::Shared().HasKey("StartingTickets"), c.tickets > 0)
+            << c.tuning;
+        EXPECT_EQ(engine::SettingsStore::Shared().HasKey("SkipIt"), c.tickets > 0) << c.tuning;
         SetTickets(0);
         engine::SettingsStore::Shared().Save();
         s.data.ReopenStore();

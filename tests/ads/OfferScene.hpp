@@ -64,6 +64,10 @@ struct OfferScene : MiniBoard {
         for (int k = 0; k < 4; ++k)
             popup->PopUps.push_back({static_cast<AdsType>(k), &icons[k],
                                      "title " + std::to_string(k), "desc " + std::to_string(k)});
+        popup->watchButton =
+            &scene.CreateObject("Watch", &popupObject).AddComponent<engine::Button>();
+        popup->ticketButton =
+            &scene.CreateObject("Ticket", &popupObject).AddComponent<engine::Button>();
         popupTickets = &AddTickets(popupObject);
         popupObject.SetActive(false);
 

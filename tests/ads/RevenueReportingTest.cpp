@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "ads/AdsEnabledObject.hpp"
 #include "ads/OfferScene.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/kit/AnalyticsLog.hpp"
 #include "support/LogCapture.hpp"
 
 using testing_support::LogCapture;
@@ -92,5 +98,41 @@ TEST(AdsEnabledObject, HidesItsObjectUnlessAdsAreOn) {
         badge.AddComponent<AdsEnabledObject>();
         s.scene.RunFrames(1);
         EXPECT_EQ(badge.ActiveSelf(), shown) << tuning;
+    }
+}
+
+// A cent is written as a cent: the tuned revenue goes to analytics as the double it was written
+// as, not through a float (0.009999999776482582).
+TEST(RevenueReporting, TheTunedRevenueReachesAnalyticsExactlyAsWritten) {
+    OfferScene s({{"starting_tickets", 0}, {"house_ad_revenue", 0.01}});
+    engine::AppAnalytics::WaitForDependencyCheck();
+    s.ads->ShowRewarded(AdsType::Gem);
+    s.Run(s.service->seconds + 0.1f);
+    std::ifstream in(engine::AnalyticsLog::Path());
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find(R"({"name":"value","value":0.01})"), std::string::npos) << text;
+}
+
+// An analytics file that cannot be written is said once, not once per event, and an error that
+// only shows when the line is flushed (a full disk) is said too.
+TEST(RevenueReporting, AnAnalyticsFileThatCannotBeWrittenIsSaidOnce) {
+    OfferScene s(kNoGifts);
+    engine::AppAnalytics::WaitForDependencyCheck();
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "a full disk" : "a folder");
+        const auto path = engine::AnalyticsLog::Path();
+        std::filesystem::remove_all(path);
+        if (fullDisk)
+            std::filesystem::create_symlink("/dev/full", path);
+        else
+            std::filesystem::create_directory(path);
+        LogCapture log;
+        for (int event = 0; event < 5; ++event)
+            engine::AnalyticsLog::Append({{"service", "test"}, {"name", "event"}});
+        EXPECT_EQ(log.entries.size(), 1u);
+        EXPECT_TRUE(log.Contains("Could not write analytics events to " + path.string()));
+        std::filesystem::remove_all(path);
+        engine::AnalyticsLog::Append({{"service", "test"}, {"name", "event"}});
+        EXPECT_TRUE(log.Contains("written to " + path.string() + " again"));
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Paths.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "platform/SettingsStore.hpp"
 #include "support/GameCommand.hpp"
@@ -77,13 +78,33 @@ TEST(DataFolderGuard, AReadOnlyFolderPlaysFromTheStoredBalanceAndSaysProgressIsN
     fs::permissions(scratch.Path(), readOnly | fs::perms::owner_write);
     fs::permissions(data, readOnly);
     std::vector<std::string> asNobody;
+    std::filesystem::path binary = PINFALL_GAME_BINARY;
+    std::vector<std::string> args{"play", "--headless", "--drops",
+                                  "3",    "--data-dir", data.string()};
     if (geteuid() == 0) {
         if (!testing_support::OnPath("setpriv"))
             GTEST_SKIP() << "setpriv is needed to play as an ordinary user";
         asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        // The clone may sit where nobody cannot look (under /root, in a private temporary
+        // folder): nobody plays a copy of the game and its assets from the scratch folder.
+        const auto game = scratch / "game";
+        fs::create_directories(game);
+        binary = game / "pinfall";
+        fs::copy_file(PINFALL_GAME_BINARY, binary);
+        fs::copy(engine::Paths::AssetsDir(), game / "assets", fs::copy_options::recursive);
+        args.insert(args.end(), {"--assets", (game / "assets").string()});
+        for (const auto& entry : fs::recursive_directory_iterator(game))
+            fs::permissions(entry.path(), fs::perms::others_read | fs::perms::group_read,
+                            fs::perm_options::add);
+        for (const auto& folder : {game, game / "assets"})
+            fs::permissions(folder, readOnly, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(game / "assets"))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), readOnly, fs::perm_options::add);
+        fs::permissions(binary, readOnly, fs::perm_options::add);
     }
-    const auto run = RunGame({"play", "--headless", "--drops", "3", "--data-dir", data.string()},
-                             scratch / "out.txt", asNobody);
+    const auto run =
+        RunGame(args, scratch / "out.txt", asNobody, std::chrono::seconds(120), binary);
     fs::permissions(data, readOnly | fs::perms::owner_write);
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("balance before: 9805"), std::string::npos) << run.output;

@@ -79,7 +79,8 @@ TEST_F(Offers, EachBoostButtonOpensItsOfferFromTheShippedEntriesAndEnterWatchesI
 }
 
 TEST_F(Offers, TheLockedTwelveOffersItsUnlockAndTTakesATicketForIt) {
-    ASSERT_EQ(Misc::Constants::GetSkipIt(), 2) << "a new player's starting tickets";
+    ASSERT_EQ(Misc::Constants::GetSkipIt(), 0) << "a new player holds no ticket";
+    Misc::Constants::SetSkipIt(2);
     EXPECT_EQ(HitAt(*game.countButtons[3]), game.countButtons[3]);
     game.countButtons[3]->Press();
     ASSERT_TRUE(Shown(game.rowPopup));

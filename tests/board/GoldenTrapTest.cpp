@@ -31,13 +31,15 @@ struct GoldenBoard : MiniBoard {
 
     size_t IdleGlows() const { return pools->PoolDictionary->at("GoldenGlow").size(); }
 
-    /// A fresh ball worth `value` touching `trap`, through the ball's contact handling.
+    /// A fresh ball worth `value` touching `trap`, through both sides' contact handling in the
+    /// physics step's order (the ball's, then the trap's).
     Ball& Touch(TrapObject& trap, int value, Ball* ball = nullptr) {
         if (!ball) {
             ball = scene.Instantiate(*ballTemplate, balls).GetComponent<Ball>();
             ball->SetBallMoney(BigInt(value));
         }
         ball->OnCollisionEnter2D({&trap.gameObject(), nullptr});
+        trap.OnCollisionEnter2D({&ball->gameObject(), nullptr});
         return *ball;
     }
 };

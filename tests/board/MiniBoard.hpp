@@ -195,6 +195,7 @@ private:
     void BuildServices() {
         jackpot = &scene.CreateObject("JackPot").AddComponent<JackPotController>();
         gameManager->jackPotController = jackpot;
+        jackpot->row = row;
         auto& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
         auto& views = scene.CreateObject("BoostViews");
         noRiskView = &views.AddComponent<NoRiskZoneView>();
@@ -203,6 +204,7 @@ private:
         jackPotView->button = &MakeButton("JackPotButton", views, nullptr);
         manager.noRiskZoneView = noRiskView;
         manager.jackPotView = jackPotView;
+        game::LinkRowToBoosts(*row, noRiskView, jackPotView, jackpot);
     }
 };
 

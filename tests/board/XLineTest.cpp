@@ -104,21 +104,25 @@ TEST(XLine, EntryAddsFactorMinusOneBallsWorthThePassingBall) {
     EXPECT_EQ(extra->spriteRenderer->color, game.spawner->GoldColor());
 }
 
-// Balls in play never pass the cap: a line whose balls would take them over it adds none,
-// flashes in its "full" colour and reads "MAX" until the flash is over.
-TEST(XLine, ALineAtTheCapAddsNoBallsAndSaysSo) {
+// Balls in play never pass the cap: a line adds as many balls as fit under it, then flashes in
+// its "full" colour and reads "MAX" until the flash is over; at the cap it adds none.
+TEST(XLine, ALineNearTheCapAddsWhatFitsAndSaysSo) {
     LineGame game;
-    game.spawner->maxBallsInPlay = 5;
+    game.spawner->maxBallsInPlay = 6;
     XLine& line = *game.lines[0];
     line.EnableXLine();
     line.selectedX = 3;
     Ball& first = game.NewBall(100);
     game.Enter(line, first);  // 3 in play
-    game.Enter(line, first);  // 5: exactly the cap
+    game.Enter(line, first);  // 5
     EXPECT_EQ(game.InPlay().size(), 5u);
-    game.Enter(line, first);  // would be 7
-    EXPECT_EQ(game.InPlay().size(), 5u);
+    EXPECT_EQ(line.lineText->text, "x3");
+    game.Enter(line, first);  // 2 wanted, 1 fits
+    EXPECT_EQ(game.InPlay().size(), 6u);
+    for (Ball* ball : game.InPlay()) EXPECT_EQ(ball->GetBallValue(), BigInt(100));
     EXPECT_EQ(line.lineText->text, "MAX");
+    game.Enter(line, first);  // at the cap: none
+    EXPECT_EQ(game.InPlay().size(), 6u);
     game.scene.RunFor(0.15f, 0.01f);
     EXPECT_GT(line.spriteRenderer->color.r, line.spriteRenderer->color.b)
         << "flashing in the full colour";

@@ -1,98 +1,104 @@
 #include <gtest/gtest.h>
 
-#include "board/TrapFxAnimated.hpp"
-#include "board/TrapObject.hpp"
-#include "support/MiniGame.hpp"
+#include <string>
+#include <vector>
 
-using testing_support::MiniGame;
+#include "support/MiniRow.hpp"
+
+using testing_support::MiniRow;
 
 namespace {
 struct BallFixture : ::testing::Test {
-    MiniGame game;
-    engine::GameObject* trapFxTemplate = nullptr;
+    MiniRow game;
 
-    void SetUp() override {
-        trapFxTemplate = &game.scene.CreateObject("TrapFx", game.scene.FindObject("Templates"));
-        trapFxTemplate->AddComponent<TrapFxAnimated>();
-        game.pools->pools.push_back({trapFxTemplate, 2});
-        game.pools->Start();
-        game.gameManager->trapFx = trapFxTemplate;
-    }
     Ball& NewBall(int value) {
         engine::GameObject& o = game.scene.Instantiate(*game.ballTemplate, game.balls);
         Ball& ball = *o.GetComponent<Ball>();
         ball.SetBallMoney(BigInt(value));
         return ball;
     }
-    engine::GameObject& Trap(bool golden) {
-        engine::GameObject& o = game.scene.CreateObject("Trap");
-        o.tag = "Trap";
-        o.localPosition = {0.5f, 1.0f, 0};
-        o.AddComponent<engine::SpriteRenderer>();
-        o.AddComponent<TrapObject>().isGolden = golden;
-        return o;
-    }
-    int IdleFx() const { return static_cast<int>(game.pools->PoolDictionary->at("TrapFx").size()); }
 };
 }  // namespace
 
-TEST_F(BallFixture, GoldenTrapsMultiplyABallOnlyOnce) {
+TEST_F(BallFixture, GoldenCollectMultipliesABallOnlyOnce) {
     Ball& ball = NewBall(100);
-    engine::GameObject& a = Trap(true);
-    engine::GameObject& b = Trap(true);
-    ball.OnCollisionEnter2D({&a, nullptr});
-    ball.OnCollisionEnter2D({&b, nullptr});
+    ball.GoldenCollect();
+    ball.GoldenCollect();
     EXPECT_TRUE(ball.IsGolden());
     EXPECT_EQ(ball.GetBallValue(), BigInt(500));
     EXPECT_TRUE(ball.goldenObject->ActiveSelf());
     EXPECT_EQ(ball.spriteRenderer->color, game.spawner->goldColor);
-    EXPECT_EQ(IdleFx(), 0);  // each hit took its own pop effect
 }
 
-TEST_F(BallFixture, PlainTrapPopsButKeepsTheValueAndTheEffectReturns) {
-    Ball& ball = NewBall(100);
-    engine::GameObject& trap = Trap(false);
-    engine::GameObject& untagged = game.scene.CreateObject("Pin");
-    ball.OnCollisionEnter2D({&untagged, nullptr});
-    EXPECT_EQ(IdleFx(), 2);
-    ball.OnCollisionEnter2D({&trap, nullptr});
-    EXPECT_EQ(ball.GetBallValue(), BigInt(100));
-    EXPECT_FALSE(ball.IsGolden());
-    EXPECT_EQ(IdleFx(), 1);
-    game.scene.RunFor(0.5f);
-    EXPECT_EQ(IdleFx(), 2);
-}
+// A landing is heard twice, in this order: the ball's `landed` (the sound, at the slot's
+// pitch), then the slot's `paid` (the wallet, then the looks); a second slot in the same step
+// is ignored.
+TEST_F(BallFixture, LandingRaisesLandedThenPaidOnceWithTheValueTimesTheMultiplier) {
+    std::vector<std::string> heard;
+    game.BallTemplate().landed.Subscribe([&heard](const XButton& slot) {
+        heard.push_back("landed " + MultiplierLabel(slot.pitchValues));
+    });
+    XButton& slot = *game.row->xButtons[4];
+    XButton& next = *game.row->xButtons[5];
+    struct Paid {
+        BigInt value, payout;
+        float multiplier;
+        bool golden;
+    };
+    std::vector<Paid> paid;
+    for (XButton* s : {&slot, &next})
+        s->paid.Subscribe([&](XButton& from, const BigInt& value, const BigInt& payout,
+                              float multiplier, bool golden) {
+            EXPECT_EQ(&from, &slot);
+            heard.push_back("paid");
+            paid.push_back({value, payout, multiplier, golden});
+        });
 
-TEST_F(BallFixture, LandingPaysValueTimesMultiplierOnceWithColourByKind) {
     struct Case {
         int value;
         bool golden;
         float multiplier;
-        int paid;
-        engine::Color colour;
+        int payout;
     } cases[] = {
-        {100, true, 2.0f, 1000, game.spawner->goldColor},  // golden: worth 500
-        {100, false, 0.5f, 50, game.spawner->redColor},
-        {100, false, 1.0f, 100, game.spawner->greenColor},
-        {100, true, 0.2f, 100, game.spawner->goldColor},  // gold whatever the multiplier
+        {100, true, 2.0f, 1000},  // golden: worth 500
+        {100, false, 0.5f, 50},
+        {100, false, 1.0f, 100},
+        {333, false, 0.3f, 99},  // through the fixed point, truncated
     };
     for (const Case& c : cases) {
+        heard.clear();
+        paid.clear();
         Ball& ball = NewBall(c.value);
         if (c.golden) ball.GoldenCollect();
-        XButton& slot = *game.row->xButtons[4];
-        slot.SetXValue(c.multiplier, 1.0f);
-        const BigInt before = game.wallet->GetMoney();
+        slot.SetXValue(c.multiplier, 1.5f);
         ball.OnCollisionEnter2D({&slot.gameObject(), nullptr});
-        ball.OnCollisionEnter2D(
-            {&game.row->xButtons[5]->gameObject(), nullptr});  // same step: ignored
-        EXPECT_EQ(game.wallet->GetMoney() - before, BigInt(c.paid));
+        ball.OnCollisionEnter2D({&next.gameObject(), nullptr});  // same step: ignored
+        EXPECT_EQ(heard, (std::vector<std::string>{"landed 1.5x", "paid"})) << c.value;
+        ASSERT_EQ(paid.size(), 1u);
+        EXPECT_EQ(paid[0].value, BigInt(c.golden ? c.value * 5 : c.value));
+        EXPECT_EQ(paid[0].payout, BigInt(c.payout));
+        EXPECT_EQ(paid[0].multiplier, c.multiplier);
+        EXPECT_EQ(paid[0].golden, c.golden);
+        EXPECT_TRUE(ball.HasLanded());
         EXPECT_TRUE(ball.gameObject().IsDestroyed());
         EXPECT_FALSE(ball.goldenObject->ActiveSelf());
-        engine::GameObject* text = nullptr;
-        for (auto* child : game.wallet->start->Parent()->Children())
-            if (child->name == "PayoutText" && child->ActiveSelf()) text = child;
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->GetComponent<engine::Text>()->color, c.colour);
         game.scene.RunFor(1.0f);
     }
+}
+
+TEST_F(BallFixture, ABallDroppedUnderAnotherRiskPaysThatRisksMultiplier) {
+    std::vector<float> multipliers;
+    XButton& edge = *game.row->xButtons[0];  // low 9, mid 27, high 90 on 9 slots
+    edge.paid.Subscribe(
+        [&](XButton&, const BigInt&, const BigInt&, float m, bool) { multipliers.push_back(m); });
+    Ball& mid = NewBall(10);
+    mid.dropRisk = XType::mid;
+    mid.hasDropRisk = true;
+    Ball& unlinked = NewBall(10);  // without the row a slot pays what it shows
+    unlinked.dropRisk = XType::high;
+    unlinked.hasDropRisk = true;
+    unlinked.row = nullptr;
+    mid.OnCollisionEnter2D({&edge.gameObject(), nullptr});
+    unlinked.OnCollisionEnter2D({&edge.gameObject(), nullptr});
+    EXPECT_EQ(multipliers, (std::vector<float>{27, 9}));
 }

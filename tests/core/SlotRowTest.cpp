@@ -3,9 +3,10 @@
 #include "board/JackPotController.hpp"
 #include "platform/Random.hpp"
 #include "support/LogCapture.hpp"
-#include "support/MiniGame.hpp"
+#include "game/SceneLinks.hpp"
+#include "support/MiniRow.hpp"
 
-using testing_support::MiniGame;
+using testing_support::MiniRow;
 
 namespace {
 std::vector<float> ShownValues(const XButtonController& row) {
@@ -16,7 +17,7 @@ std::vector<float> ShownValues(const XButtonController& row) {
 }  // namespace
 
 TEST(SlotRow, LaysOutNineAndFifteenSlotsCentredWithIndexZeroOnTheRight) {
-    MiniGame game;
+    MiniRow game;
     XButtonController& row = *game.row;
     EXPECT_EQ(row.boxCount, 8);
     EXPECT_NEAR(row.xButtons[0]->gameObject().Position().x, 1.866f, 1e-5f);
@@ -34,7 +35,7 @@ TEST(SlotRow, LaysOutNineAndFifteenSlotsCentredWithIndexZeroOnTheRight) {
 }
 
 TEST(SlotRow, LayingOutTheSameCountAgainGivesBitIdenticalPositions) {
-    MiniGame game;
+    MiniRow game;
     XButtonController& row = *game.row;
     row.gameObject().localPosition = {0, -3.123457f, 0};
     row.SetPositionAndColor(13);
@@ -45,7 +46,7 @@ TEST(SlotRow, LayingOutTheSameCountAgainGivesBitIdenticalPositions) {
 }
 
 TEST(SlotRow, NoRiskZoneRaisesValuesBelowOneUntilItEnds) {
-    MiniGame game;
+    MiniRow game;
     XButtonController& row = *game.row;
     row.lowValues9 = {0.2f, 0.5f, 1, 2, 3, 2, 1, 0.5f, 0.2f};
     row.Start();  // gather the edited list
@@ -58,7 +59,7 @@ TEST(SlotRow, NoRiskZoneRaisesValuesBelowOneUntilItEnds) {
 }
 
 TEST(SlotRow, RiskOrCountChangeEndsTheNoRiskZoneButTheSameCountDoesNot) {
-    MiniGame game;
+    MiniRow game;
     XButtonController& row = *game.row;
     row.NoRiskZone();
     row.SetPositionAndColor(9);  // same count
@@ -73,10 +74,11 @@ TEST(SlotRow, RiskOrCountChangeEndsTheNoRiskZoneButTheSameCountDoesNot) {
 }
 
 TEST(SlotRow, JackpotSlotKeepsItsValueAndColourUntilTheCountChanges) {
-    MiniGame game;
+    MiniRow game;
     XButtonController& row = *game.row;
     auto& jackpot = game.scene.CreateObject("Jackpot").AddComponent<JackPotController>();
-    game.gameManager->jackPotController = &jackpot;
+    jackpot.row = game.row;
+    game::LinkRowToBoosts(*game.row, nullptr, nullptr, &jackpot);
     jackpot.jpColor = {1, 0.9f, 0, 1};
     engine::Random::Seed(7);
     jackpot.JackPodEnable();
@@ -103,7 +105,7 @@ TEST(SlotRow, JackpotSlotKeepsItsValueAndColourUntilTheCountChanges) {
 }
 
 TEST(SlotRow, RandomPickNeverTakesTheLeftmostActiveSlot) {
-    MiniGame game;
+    MiniRow game;
     engine::Random::Seed(1);
     std::set<XButton*> seen;
     for (int i = 0; i < 400; ++i) seen.insert(game.row->ActiveRandomButton());
@@ -112,7 +114,7 @@ TEST(SlotRow, RandomPickNeverTakesTheLeftmostActiveSlot) {
 }
 
 TEST(SlotRow, MissingColourListLogsAndKeepsTheLayout) {
-    MiniGame game;
+    MiniRow game;
     game.row->allColors.pop_back();  // no list of 15
     testing_support::LogCapture log;
     game.row->SetPositionAndColor(15);
@@ -122,17 +124,66 @@ TEST(SlotRow, MissingColourListLogsAndKeepsTheLayout) {
 }
 
 TEST(SlotRow, TwoLandingsInOneSlotBothPayButTheSlotDipsOnce) {
-    MiniGame game;
+    MiniRow game;
     XButton& slot = *game.row->xButtons[0];  // multiplier 9 on the 9-slot low row
-    const BigInt before = game.wallet->GetMoney();
+    BigInt paid(0);
+    slot.paid.Subscribe([&paid](XButton&, const BigInt&, const BigInt& payout, float, bool) {
+        paid = paid + payout;
+    });
     slot.Animation(BigInt(100), false);
     game.scene.RunFor(0.1f);
     slot.Animation(BigInt(100), false);
-    EXPECT_EQ(game.wallet->GetMoney(), before + BigInt(1800));
+    EXPECT_EQ(paid, BigInt(1800));
     EXPECT_TRUE(slot.isAnimate);
     game.scene.RunFor(0.14f);
     EXPECT_LT(slot.animationTransform->localPosition.y, -0.5f);  // the first dip, not restarted
     game.scene.RunFor(0.35f);
     EXPECT_FALSE(slot.isAnimate);
     EXPECT_EQ(slot.animationTransform->localPosition.y, 0.0f);
+}
+
+// The row alone, with no board root, wallet, views or jackpot in the scene: what it would tell
+// them is raised as notifications, and no stand-in service is made for anyone.
+TEST(SlotRow, ChangesAndPaymentsAreRaisedWithoutTheServicesAbove) {
+    testing_support::LogCapture log;
+    MiniRow game;
+    XButtonController& row = *game.row;
+    std::vector<std::string> heard;
+    row.noRiskDisabled.Subscribe([&heard] { heard.push_back("no-risk off"); });
+    row.slotCountChanged.Subscribe([&heard, &row](int count) {
+        heard.push_back("count " + std::to_string(count) + " (row still at " +
+                        std::to_string(row.boxCount + 1) + ")");
+    });
+    const int second = row.slotCountChanged.Subscribe([&heard](int) { heard.push_back("second"); });
+
+    row.SetPositionAndColor(9);  // the same count: nothing changes
+    EXPECT_TRUE(heard.empty());
+    row.SetPositionAndColor(10);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"no-risk off", "count 10 (row still at 9)", "second"}));
+    EXPECT_EQ(row.boxCount, 9);
+    heard.clear();
+    row.slotCountChanged.Unsubscribe(second);
+    row.SelectHighValues();  // a new risk ends the no-risk zone only
+    EXPECT_EQ(heard, (std::vector<std::string>{"no-risk off"}));
+
+    int payments = 0;
+    BigInt paid(0);
+    XButton& slot = *row.xButtons[0];  // multiplier 100 on the 10-slot high row
+    slot.paid.Subscribe(
+        [&](XButton& from, const BigInt& value, const BigInt& payout, float x, bool golden) {
+            ++payments;
+            paid = payout;
+            EXPECT_EQ(&from, &slot);
+            EXPECT_EQ(value, BigInt(7));
+            EXPECT_EQ(x, 100.0f);
+            EXPECT_TRUE(golden);
+        });
+    slot.Animation(BigInt(7), true);
+    EXPECT_EQ(payments, 1);
+    EXPECT_EQ(paid, BigInt(700));
+
+    EXPECT_FALSE(log.Contains("No instance of"));
+    EXPECT_FALSE(log.Contains("Temp Instance"));
+    EXPECT_EQ(game.scene.FindObject("Temp Instance of GameManager"), nullptr);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Random.hpp"
-#include "support/MiniGame.hpp"
+#include "support/MiniRow.hpp"
 
-using testing_support::MiniGame;
+using testing_support::MiniRow;
 
 namespace {
 const GameDifficulty kDifficulty{2.0f, 30};
@@ -80,11 +80,11 @@ TEST(TableText, RoundTripsRecordsInOrderAndToleratesMissingMembers) {
 }
 
 TEST(Spawner, DropStartsABallAtTheRecordAndCyclesRecordsBeforeTheLast) {
-    MiniGame game;
+    MiniRow game;
     Spawner& spawner = *game.spawner;
     std::vector<BallSave> losses;
     for (int i = 0; i < 5; ++i) losses.push_back({0.1f * (i + 1), 0.5f});
-    spawner.low = std::vector<std::string>(7, MiniGame::Table(losses));
+    spawner.low = std::vector<std::string>(7, MiniRow::Table(losses));
     spawner.lowPercentage = 0;  // practically every drop is a loss
     spawner.Start();
 
@@ -108,9 +108,9 @@ TEST(Spawner, DropStartsABallAtTheRecordAndCyclesRecordsBeforeTheLast) {
 }
 
 TEST(Spawner, EmptyKindMakesNoBallAndLeavesTheTable) {
-    MiniGame game;
+    MiniRow game;
     Spawner& spawner = *game.spawner;
-    spawner.low = std::vector<std::string>(7, MiniGame::Table({{0.1f, 3.0f}, {0.2f, 4.0f}}));
+    spawner.low = std::vector<std::string>(7, MiniRow::Table({{0.1f, 3.0f}, {0.2f, 4.0f}}));
     spawner.lowPercentage = 0;  // losses only, and the table has none
     spawner.Spawn(BigInt(50));
     const auto loaded = spawner.saveBallSpawnAndBox.BallSaves;
@@ -121,11 +121,11 @@ TEST(Spawner, EmptyKindMakesNoBallAndLeavesTheTable) {
 }
 
 TEST(Spawner, RiskOrCountChangeReloadsTheTable) {
-    MiniGame game;
+    MiniRow game;
     Spawner& spawner = *game.spawner;
-    spawner.low = std::vector<std::string>(7, MiniGame::Table({{0.1f, 0.5f}, {0.2f, 0.5f}}));
+    spawner.low = std::vector<std::string>(7, MiniRow::Table({{0.1f, 0.5f}, {0.2f, 0.5f}}));
     spawner.mid =
-        std::vector<std::string>(7, MiniGame::Table({{0.3f, 0.3f}, {0.4f, 0.3f}, {0.5f, 0.3f}}));
+        std::vector<std::string>(7, MiniRow::Table({{0.3f, 0.3f}, {0.4f, 0.3f}, {0.5f, 0.3f}}));
     spawner.lowPercentage = spawner.midPercentage = 0;
     spawner.Spawn(BigInt(50));
     EXPECT_EQ(spawner.saveType, 0);
@@ -141,7 +141,7 @@ TEST(Spawner, RiskOrCountChangeReloadsTheTable) {
 }
 
 TEST(Spawner, ExtraBallsCopyValueAndGoldColourButAreNotGolden) {
-    MiniGame game;
+    MiniRow game;
     Spawner& spawner = *game.spawner;
     auto& from = game.scene.CreateObject("L");
     from.localPosition = {-1, 1, 0};
@@ -167,7 +167,7 @@ TEST(Spawner, ExtraBallsCopyValueAndGoldColourButAreNotGolden) {
 }
 
 TEST(Spawner, TuningReplacesDifficultyAndPercentages) {
-    MiniGame game(false);
+    MiniRow game(false);
     engine::RemoteTuning::SetValuesForTest(
         {{"game_difficulty_in_coming_up_with_high_value", R"({"XValue":3.5,"DropPercentage":12})"},
          {"low_percantage", 7},

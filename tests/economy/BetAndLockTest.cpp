@@ -4,7 +4,6 @@
 #include "economy/ButtonDisableController.hpp"
 #include "economy/ShopManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
-#include "presentation/UIManager.hpp"
 #include "support/MiniGame.hpp"
 
 using testing_support::MiniGame;
@@ -35,11 +34,10 @@ struct BetFixture : ::testing::Test {
         game.wallet->shopManager = shop;
         lock = &game.balls->AddComponent<ButtonDisableController>();
         lock->buttonList = {halve, dbl, drop};
-        auto& manager = game.scene.CreateObject("UIManager").AddComponent<UIManager>();
         auto& gemsObject = game.scene.CreateObject("Gems");
         gemsObject.SetActive(false);
         gems = &gemsObject.AddComponent<GemsOfferedPopUp>();
-        manager.gemsOffered = gems;
+        game::LinkEmptyWallet(*shop, *gems);
         game.spawner->low = std::vector<std::string>(
             7, MiniGame::Table({{0.1f, 0.5f}, {0.2f, 0.5f}, {0.3f, 0.5f}}));
         game.spawner->lowPercentage = 0;

@@ -117,3 +117,41 @@ TEST(PayoutText, PopsFromTheStartScaleAndFliesToTheEndInSevenTenths) {
     EXPECT_FALSE(text->ActiveSelf());
     EXPECT_EQ(text->Position(), game.wallet->end->Position());
 }
+
+// A ball landing in a slot of the linked scene: the slot's payment goes into the wallet, once,
+// and the payout text's colour tells its kind.
+TEST(Wallet, LandingPaysValueTimesMultiplierOnceWithColourByKind) {
+    MiniGame game;
+    struct Case {
+        int value;
+        bool golden;
+        float multiplier;
+        int paid;
+        engine::Color colour;
+    } cases[] = {
+        {100, true, 2.0f, 1000, game.spawner->goldColor},  // golden: worth 500
+        {100, false, 0.5f, 50, game.spawner->redColor},
+        {100, false, 1.0f, 100, game.spawner->greenColor},
+        {100, true, 0.2f, 100, game.spawner->goldColor},  // gold whatever the multiplier
+    };
+    for (const Case& c : cases) {
+        engine::GameObject& o = game.scene.Instantiate(*game.ballTemplate, game.balls);
+        Ball& ball = *o.GetComponent<Ball>();
+        ball.SetBallMoney(BigInt(c.value));
+        if (c.golden) ball.GoldenCollect();
+        XButton& slot = *game.row->xButtons[4];
+        slot.SetXValue(c.multiplier, 1.0f);
+        const BigInt before = game.wallet->GetMoney();
+        ball.OnCollisionEnter2D({&slot.gameObject(), nullptr});
+        ball.OnCollisionEnter2D(
+            {&game.row->xButtons[5]->gameObject(), nullptr});  // same step: ignored
+        EXPECT_EQ(game.wallet->GetMoney() - before, BigInt(c.paid));
+        EXPECT_TRUE(ball.gameObject().IsDestroyed());
+        engine::GameObject* text = nullptr;
+        for (auto* child : game.wallet->start->Parent()->Children())
+            if (child->name == "PayoutText" && child->ActiveSelf()) text = child;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetComponent<engine::Text>()->color, c.colour);
+        game.scene.RunFor(1.0f);
+    }
+}

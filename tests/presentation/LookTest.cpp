@@ -2,10 +2,12 @@
 // stats, AUTO and hold-to-drop, big-win tiers, pin flashes and ticks, reduced motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/XButton.hpp"
-#include "economy/PlayStats.hpp"
+#include "core/XButtonController.hpp"
+#include "presentation/PlayStats.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/Scene.hpp"
 #include "platform/audio/AudioClip.hpp"
@@ -20,6 +22,7 @@
 #include "presentation/PinFlashController.hpp"
 #include "presentation/SlotHeat.hpp"
 #include "presentation/SoundManager.hpp"
+#include "support/MiniGame.hpp"
 #include "support/TempDataDir.hpp"
 
 namespace {
@@ -53,6 +56,34 @@ TEST(SlotHeat, ColoursFollowTheMultiplierOnALogScaleAndStayWithinTheRamp) {
     EXPECT_GT(Gap(SlotHeat::HeatColor(3, ramp), SlotHeat::HeatColor(10, ramp)), 0.2f);
     EXPECT_EQ(SlotHeat::HeatColor(std::nanf(""), ramp).b, 1.0f);  // a broken value: the first stop
     EXPECT_EQ(SlotHeat::HeatColor(3, {}).r, 1.0f);                // no ramp: white
+}
+
+// The heat repaints the row every frame; the slots the no-risk zone lifted to 1 keep the zone's
+// own colour instead of looking like any 1x slot, and lose it when the zone ends.
+TEST(SlotHeat, TheNoRiskZonesLiftedSlotsShowTheNoRiskColour) {
+    testing_support::MiniGame game;
+    auto& heat = game.scene.CreateObject("Heat").AddComponent<SlotHeat>();
+    heat.row = game.row;
+    heat.ramp = {{0.2f, {0, 0, 1, 1}}, {1, {1, 1, 1, 1}}, {10, {1, 0, 0, 1}}};
+    game.row->noRiskColor = {0.45f, 0.95f, 0.65f, 1};
+    const XButtonController::Values truth = game.row->lowValues9;
+    ASSERT_TRUE(std::any_of(truth.begin(), truth.end(), [](float v) { return v < 1; }));
+    game.row->NoRiskZone();
+    game.scene.RunFrames(2);
+    for (int i = 0; i < 9; ++i) {
+        const XButton& slot = *game.row->xButtons[i];
+        EXPECT_EQ(slot.xValue, std::max(truth[i], 1.0f)) << i;
+        const Color expected =
+            truth[i] < 1 ? game.row->noRiskColor : SlotHeat::HeatColor(slot.xValue, heat.ramp);
+        EXPECT_LT(Gap(slot.renderer->color, expected), 0.001f) << i;
+    }
+    game.row->NoRiskFinish();
+    game.scene.RunFrames(1);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_LT(
+            Gap(game.row->xButtons[i]->renderer->color, SlotHeat::HeatColor(truth[i], heat.ramp)),
+            0.001f)
+            << i;
 }
 
 TEST(BetButtonLooks, HalvingAndDoublingAreShownUsableOnlyWhereTheyChangeTheBet) {

@@ -23,15 +23,17 @@ inline std::string Quoted(const std::string& arg) {
     return q + "'";
 }
 
-/// Runs `prefix` (e.g. a command that drops privileges) + the game + `args` to completion.
+/// Runs `prefix` (e.g. a command that drops privileges) + the game (`binary`, by default the
+/// one this build made) + `args` to completion.
 inline GameRun RunGame(const std::vector<std::string>& args,
                        const std::filesystem::path& outputFile,
                        const std::vector<std::string>& prefix = {},
-                       std::chrono::milliseconds limit = std::chrono::seconds(120)) {
+                       std::chrono::milliseconds limit = std::chrono::seconds(120),
+                       const std::filesystem::path& binary = PINFALL_GAME_BINARY) {
     // exec: the game takes the shell's place, so a run past its limit is ended by its own pid.
     std::string command = "exec ";
     for (const auto& p : prefix) command += Quoted(p) + " ";
-    command += Quoted(PINFALL_GAME_BINARY);
+    command += Quoted(binary.string());
     for (const auto& a : args) command += " " + Quoted(a);
     command += " >" + Quoted(outputFile.string()) + " 2>&1";
     GameRun run;

@@ -90,10 +90,13 @@ struct WindowGame {
     std::unique_ptr<Process> process;
     std::string window;
 
+    /// `binary`: what to start in place of the game (a wrapper that starts it); empty: the game.
     WindowGame(const PrivateDisplay& display, const std::filesystem::path& data,
-               std::vector<std::string> extraArgs = {}, std::vector<std::string> extraEnv = {}) {
+               std::vector<std::string> extraArgs = {}, std::vector<std::string> extraEnv = {},
+               const std::string& binary = {}) {
         const std::string env = "DISPLAY=" + display.name;
-        std::vector<std::string> argv{PINFALL_GAME_BINARY, "--silent", "--data-dir", data.string()};
+        std::vector<std::string> argv{binary.empty() ? std::string(PINFALL_GAME_BINARY) : binary,
+                                      "--silent", "--data-dir", data.string()};
         argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
         // Under the sanitizers the window's system libraries (GL driver, D-Bus, fontconfig) keep
         // a few allocations to the end; our own code's leaks are checked by the in-process tests.

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/RecipeReader.hpp"
 #include "platform/audio/RecipeRenderer.hpp"
@@ -34,13 +34,16 @@ std::string SynthClips::DefaultPath() {
 
 SynthClips::ClipMap SynthClips::Load(const std::string& path,
                                      const std::vector<std::string>& required) {
-    std::ifstream file(path);
-    if (!file) {
-        Log::Error(fmt::format("Audio: cannot read sound recipes {}; all sounds are silent", path));
+    std::string problem;
+    const auto text = JsonFile::ReadText(path, problem);
+    if (!text) {
+        Log::Error(fmt::format("Audio: cannot read sound recipes {} ({}); all sounds are silent",
+                               path, problem));
         return AllSilent(required);
     }
-    const nlohmann::json recipes = nlohmann::json::parse(file, nullptr, false);
-    if (recipes.is_discarded() || !recipes.is_object()) {
+    const auto parsed = JsonFile::Parse(*text, problem);
+    const nlohmann::json recipes = parsed ? *parsed : nlohmann::json();
+    if (!recipes.is_object()) {
         Log::Error(fmt::format(
             "Audio: sound recipes {} are not a JSON object of recipes; all sounds are silent",
             path));

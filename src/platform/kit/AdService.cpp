@@ -20,7 +20,8 @@ void AdService::Initialize(bool /*debug*/) {
     initialized_ = true;
     seconds_ = RemoteTuning::GetFloat("house_ad_seconds", 5.0f);
     if (seconds_ < 0) {
-        Log::Warning("Tuning value \"house_ad_seconds\" is below 0; using 5");
+        RemoteTuning::WarnOnce("house_ad_seconds",
+                               "Tuning value \"house_ad_seconds\" is below 0; using 5");
         seconds_ = 5;
     }
     available_ = RemoteTuning::GetBool("house_ad_available", true);
@@ -30,7 +31,8 @@ void AdService::Initialize(bool /*debug*/) {
         RemoteTuning::GetString("house_ad_instance", "pinfall_house_rewarded");
     impression_.adUnit = RemoteTuning::GetString("house_ad_unit", "rewarded_video");
     impression_.precision = RemoteTuning::GetString("house_ad_precision", "estimated");
-    const float revenue = RemoteTuning::GetFloat("house_ad_revenue", 0.01f);
+    // A double from the file to the analytics line: 0.01 stays 0.01, not 0.009999999776...
+    const double revenue = RemoteTuning::GetDouble("house_ad_revenue", 0.01);
     impression_.revenue = revenue >= 0 ? std::optional<double>(revenue) : std::nullopt;
 }
 

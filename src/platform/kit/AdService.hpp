@@ -44,7 +44,7 @@ struct ImpressionData {
 /// for the card, game seconds for the stand-in), "house_ad_available" (bool, true),
 /// "house_ad_fails" (bool, false: every shown ad reports Failed), and the impression values
 /// "house_ad_network", "house_ad_instance", "house_ad_unit", "house_ad_precision" (texts) and
-/// "house_ad_revenue" (float, 0.01 US dollars; below 0: impressions carry no revenue).
+/// "house_ad_revenue" (a number, 0.01 US dollars; below 0: impressions carry no revenue).
 class AdService {
 public:
     using RewardedListener = std::function<void(RewardedResult, const AdRequest&)>;

@@ -11,6 +11,7 @@ namespace {
 struct State {
     std::mutex mutex;
     std::function<bool()> consent;
+    bool failing = false;  // said once until an event is written again
 };
 State& Shared() {
     static State state;
@@ -39,7 +40,17 @@ void AnalyticsLog::Append(const nlohmann::ordered_json& line) {
     std::lock_guard lock(Shared().mutex);
     std::ofstream out(Path(), std::ios::app);
     if (out) out << line.dump() << '\n';
-    if (!out) Log::Error("Could not write the analytics event to " + Path().string());
+    // Closing flushes: a full disk or a broken file only shows up here.
+    out.close();
+    State& state = Shared();
+    if (out.fail() && !state.failing) {
+        state.failing = true;
+        Log::Error("Could not write analytics events to " + Path().string() +
+                   "; they are not kept until it can be written");
+    } else if (!out.fail() && state.failing) {
+        state.failing = false;
+        Log::Info("Analytics events are written to " + Path().string() + " again");
+    }
 }
 
 }  // namespace engine

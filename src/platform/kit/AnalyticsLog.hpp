@@ -12,7 +12,8 @@ namespace engine {
 /// the consent is asked at every event, so a change of mind counts from the next event on.
 class AnalyticsLog {
 public:
-    /// Appends one event line (keys in the order given). Dropped without consent.
+    /// Appends one event line (keys in the order given). Dropped without consent. A file that
+    /// cannot be written (a folder, a full disk) is said in one line until one is written again.
     static void Append(const nlohmann::ordered_json& line);
     /// The player's choice, asked on every event; unset: collection allowed.
     static void SetConsent(std::function<bool()> consent);

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/JsonFile.hpp"
 #include "platform/Log.hpp"
 
 namespace engine {
@@ -55,68 +56,25 @@ std::string WrongType(std::string_view key, const json& value, std::string_view 
                        wanted, used);
 }
 
-/// nlohmann prefixes its messages with an exception id the designer does not need.
-std::string ParseReason(const std::exception& error) {
-    std::string text = error.what();
-    auto end = text.find("] ");
-    return end == std::string::npos ? text : text.substr(end + 2);
-}
-
-struct TooDeep : std::runtime_error {
-    TooDeep()
-        : std::runtime_error(fmt::format("nested deeper than {} levels", RemoteTuning::kMaxDepth)) {
-    }
-};
-
-/// Parses a whole text. Every way the text can be wrong (syntax, a number that overflows a
-/// double, runaway nesting, exhausted memory) comes back as a reason, never as an exception.
-std::optional<json> ParseText(const std::string& text, std::string& reason) {
-    const json::parser_callback_t depthGuard = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start ||
-             event == json::parse_event_t::array_start) &&
-            depth >= RemoteTuning::kMaxDepth)
-            throw TooDeep();
-        return true;
-    };
-    try {
-        return json::parse(text, depthGuard);
-    } catch (const TooDeep& error) {
-        reason = error.what();
-    } catch (const json::exception& error) {
-        reason = ParseReason(error);
-    } catch (const std::exception& error) {
-        reason = error.what();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 bool RemoteTuning::Load(const std::string& path) {
     Replace(json::object());
-    namespace fs = std::filesystem;
-    std::error_code statusError;
-    const fs::file_status status = fs::status(path, statusError);
-    if (status.type() == fs::file_type::not_found) {
-        Log::Warning(fmt::format("Tuning file {} does not exist; playing with the defaults", path));
-        return false;
-    }
-    if (status.type() == fs::file_type::directory) {
-        Log::Error(
-            fmt::format("Tuning file {} is a folder, not a file; playing with the defaults", path));
-        return false;
-    }
-    std::ifstream file;
-    if (!statusError) file.open(path, std::ios::binary);
-    std::stringstream text;
-    if (file.is_open()) text << file.rdbuf();
-    if (!file.is_open() || file.bad()) {
-        Log::Error(
-            fmt::format("Tuning file {} could not be read; playing with the defaults", path));
+    // Only a regular file of bounded size is read: a device never ends and a pipe may never
+    // be written.
+    std::string problem;
+    const auto text = JsonFile::ReadText(path, problem, kMaxBytes);
+    if (!text) {
+        const std::string line =
+            fmt::format("Tuning file {} {}; playing with the defaults", path, problem);
+        if (problem == "does not exist")
+            Log::Warning(line);
+        else
+            Log::Error(line);
         return false;
     }
     std::string reason;
-    std::optional<json> parsed = ParseText(text.str(), reason);
+    std::optional<json> parsed = JsonFile::Parse(*text, reason);
     if (!parsed) {
         Log::Error(fmt::format("Tuning file {} is not valid JSON ({}); playing with the defaults",
                                path, reason));
@@ -205,6 +163,18 @@ float RemoteTuning::GetFloat(std::string_view key, float defaultValue) {
     return static_cast<float>(wide);
 }
 
+double RemoteTuning::GetDouble(std::string_view key, double defaultValue) {
+    TuningState& s = State();
+    std::lock_guard lock(s.mutex);
+    const json* value = Find(s, key);
+    if (value == nullptr) return defaultValue;
+    if (!value->is_number()) {
+        WarnOnceLocked(s, key, WrongType(key, *value, "a number", fmt::format("{}", defaultValue)));
+        return defaultValue;
+    }
+    return value->get<double>();  // always finite: a number that overflows does not parse
+}
+
 bool RemoteTuning::GetBool(std::string_view key, bool defaultValue) {
     TuningState& s = State();
     std::lock_guard lock(s.mutex);
@@ -258,7 +228,7 @@ std::optional<json> RemoteTuning::GetRecord(std::string_view key) {
     const auto& text = value.get_ref<const std::string&>();
     if (text.empty()) return std::nullopt;
     std::string reason;
-    std::optional<json> parsed = ParseText(text, reason);
+    std::optional<json> parsed = JsonFile::Parse(text, reason);
     if (!parsed) {
         WarnOnce(key, fmt::format("Tuning value \"{}\" is not valid JSON ({}); using the default",
                                   key, reason));

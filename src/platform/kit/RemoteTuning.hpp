@@ -1,10 +1,13 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/JsonFile.hpp"
 
 namespace engine {
 
@@ -14,10 +17,10 @@ namespace engine {
 /// default, with one warning naming the key. JSON null counts as an absent key.
 class RemoteTuning {
 public:
-    /// Replaces the values with the object in this file. A file that is missing, a folder,
-    /// unreadable, malformed (numbers that overflow, nesting deeper than kMaxDepth included)
-    /// or not an object logs one line naming it and gives the defaults. Never throws.
-    /// Returns true when values were loaded.
+    /// Replaces the values with the object in this file. A file that is missing, a folder, not a
+    /// regular file (a device, a pipe), larger than kMaxBytes, unreadable, malformed (numbers that
+    /// overflow, nesting deeper than kMaxDepth included) or not an object logs one line naming it
+    /// and gives the defaults. Never throws. Returns true when values were loaded.
     static bool Load(const std::string& path);
     /// Loads the file named by env PINFALL_TUNING, if set. Returns true when values were loaded.
     static bool LoadFromEnvironment();
@@ -32,6 +35,8 @@ public:
     /// and the value used.
     static int GetInt(std::string_view key, int defaultValue, int min, int max);
     static float GetFloat(std::string_view key, float defaultValue);
+    /// A number as written, for amounts that a float would round (0.01 dollars).
+    static double GetDouble(std::string_view key, double defaultValue);
     static bool GetBool(std::string_view key, bool defaultValue);
     /// Text value, or nothing when the key is absent. An object or array value is
     /// returned as its JSON text (designers may write a record inline or as a string).
@@ -46,7 +51,9 @@ public:
     static void WarnOnce(std::string_view key, const std::string& message);
 
     /// Tuning files are flat records; deeper nesting is refused rather than parsed.
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxDepth = JsonFile::kMaxDepth;
+    /// A tuning file is a few hundred bytes; anything past this is not one.
+    static constexpr std::uintmax_t kMaxBytes = 1u << 20;
 };
 
 }  // namespace engine

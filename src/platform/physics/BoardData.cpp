@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/JsonCheck.hpp"
+#include "platform/JsonFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/ShapeGeometry.hpp"
 
@@ -16,30 +16,51 @@ namespace {
 
 using nlohmann::json;
 
-// JSON numbers are read as double and cast once, so every build gets the same floats.
+// JSON numbers are read as double and cast once, so every build gets the same floats. Every
+// number of the board lies within +-kFar world units (checked before the board is read).
+constexpr double kFar = 1000.0;
+
 float F(const json& j, const char* key) {
-    const json& value = j.at(key);
-    if (!value.is_number()) throw std::runtime_error(fmt::format("'{}' must be a number", key));
-    return static_cast<float>(value.get<double>());
+    const json* value = json_check::Optional(j, key);
+    if (value == nullptr) throw std::runtime_error(fmt::format("'{}' is missing", key));
+    if (!value->is_number()) throw std::runtime_error(fmt::format("'{}' must be a number", key));
+    return static_cast<float>(value->get<double>());
+}
+
+int Whole(const json& j, const char* key, int low, int high) {
+    const json* value = json_check::Optional(j, key);
+    if (value == nullptr) throw std::runtime_error(fmt::format("'{}' is missing", key));
+    return json_check::Whole(*value, key, low, high);
 }
 
 Vec2f Point(const json& j) {
-    if (!j.is_array() || j.size() != 2) throw std::runtime_error("a point must be [x, y]");
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        throw std::runtime_error("a point must be [x, y]");
     return {static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>())};
+}
+
+const json& List(const json& j, const char* key) {
+    const json* value = json_check::Optional(j, key);
+    if (value == nullptr) throw std::runtime_error(fmt::format("'{}' is missing", key));
+    if (!value->is_array()) throw std::runtime_error(fmt::format("'{}' must be a list", key));
+    return *value;
 }
 
 BoardMaterial ReadMaterial(const json& j) { return {F(j, "friction"), F(j, "restitution")}; }
 
 StaticShape ReadShape(const json& j, const BoardMaterial& material) {
     StaticShape shape;
-    const std::string type = j.at("type").get<std::string>();
+    const json* kind = json_check::Optional(j, "type");
+    if (kind == nullptr || !kind->is_string())
+        throw std::runtime_error("a shape needs a \"type\" text");
+    const std::string type = kind->get<std::string>();
     if (type == "circle") {
         shape.kind = StaticShape::Kind::Circle;
         shape.center = {F(j, "x"), F(j, "y")};
         shape.radius = F(j, "r");
     } else if (type == "polygon") {
         shape.kind = StaticShape::Kind::Polygon;
-        for (const json& p : j.at("points")) shape.vertices.push_back(Point(p));
+        for (const json& p : List(j, "points")) shape.vertices.push_back(Point(p));
     } else {
         throw std::runtime_error(fmt::format("unknown shape type '{}'", type));
     }
@@ -51,6 +72,7 @@ StaticShape ReadShape(const json& j, const BoardMaterial& material) {
 }
 
 std::vector<BoardPin> ReadPins(const json& j) {
+    if (!j.is_array()) throw std::runtime_error("a row of pins must be a list");
     std::vector<BoardPin> pins;
     for (const json& p : j) {
         pins.push_back({{F(p, "x"), F(p, "y")}, F(p, "r")});
@@ -68,14 +90,16 @@ BoardData ReadBoard(const json& root) {
     const json& physics = root.at("physics");
     board.physics.gravity = Point(physics.at("gravity"));
     board.physics.step = F(physics, "step");
-    board.physics.velocityIterations = physics.at("velocityIterations").get<int>();
-    board.physics.positionIterations = physics.at("positionIterations").get<int>();
-    Require(board.physics.step > 0.0f, "physics.step must be positive");
+    board.physics.velocityIterations = Whole(physics, "velocityIterations", 1, 100);
+    board.physics.positionIterations = Whole(physics, "positionIterations", 1, 100);
+    Require(board.physics.step > 0.0f && board.physics.step <= 1.0f,
+            "physics.step must be above 0 and at most 1 s");
 
     const json& ball = root.at("ball");
     board.ball = {F(ball, "radius"),      F(ball, "density"),       F(ball, "friction"),
                   F(ball, "restitution"), F(ball, "linearDamping"), F(ball, "angularDamping")};
-    Require(board.ball.radius > 0.0f && board.ball.density > 0.0f, "ball radius and density");
+    Require(board.ball.radius > 0.0f && board.ball.radius <= 10.0f && board.ball.density > 0.0f,
+            "ball radius (above 0, at most 10) and density (above 0)");
 
     const json& spawn = root.at("spawn");
     board.spawn = {F(spawn, "y"), F(spawn, "xMin"), F(spawn, "xMax")};
@@ -90,14 +114,14 @@ BoardData ReadBoard(const json& root) {
 
     const json& base = root.at("base");
     board.defaultTransformY = F(base, "defaultTransformY");
-    for (const json& row : base.at("rows")) board.baseRows.push_back(ReadPins(row));
+    for (const json& row : List(base, "rows")) board.baseRows.push_back(ReadPins(row));
     Require(board.baseRows.size() == 8, "base must hold 8 rows");
     for (size_t r = 0; r < board.baseRows.size(); ++r) {
         Require(board.baseRows[r].size() == r + 3,
                 fmt::format("base row {} must hold {} pins", r, r + 3));
     }
-    for (const json& section : root.at("sections")) {
-        board.sections.push_back({F(section, "y"), ReadPins(section.at("pins"))});
+    for (const json& section : List(root, "sections")) {
+        board.sections.push_back({F(section, "y"), ReadPins(List(section, "pins"))});
     }
     Require(board.sections.size() == SlotCounts::kCount - 1, "sections must hold 6 sections");
     for (size_t i = 0; i < board.sections.size(); ++i) {
@@ -107,33 +131,35 @@ BoardData ReadBoard(const json& root) {
 
     const json& slot = root.at("slot");
     board.xSpace = F(slot, "xSpace");
+    Require(board.xSpace > 0.0f && board.xSpace <= 10.0f,
+            "slot.xSpace must be above 0, at most 10");
     board.positionSetValues = F(slot, "positionSetValues");
     board.slotBody = ReadShape(slot.at("body"), board.slotMaterial);
     board.divider = ReadShape(slot.at("divider"), board.dividerMaterial);
 
     for (int n = SlotCounts::kMin; n <= SlotCounts::kMax; ++n) {
         const std::string key = std::to_string(n);
-        for (const json& s : root.at("walls").at(key)) {
+        for (const json& s : List(root.at("walls"), key.c_str())) {
             board.walls[SlotCounts::Index(n)].push_back(ReadShape(s, board.wallMaterial));
         }
-        for (const json& s : root.at("traps").at(key)) {
+        for (const json& s : List(root.at("traps"), key.c_str())) {
             board.traps[SlotCounts::Index(n)].push_back(ReadShape(s, board.trapMaterial));
-            const int pin = s.at("replacesPin").get<int>();
+            const int pin = Whole(s, "replacesPin", 0, 100000);
             Require(pin >= 0 && pin < board.PinCount(n),
                     fmt::format("a trap of {} slots replaces pin {}, which is not on that board", n,
                                 pin));
             board.trapPins[SlotCounts::Index(n)].push_back(pin);
         }
     }
-    for (const json& line : root.at("xLines")) {
+    for (const json& line : List(root, "xLines")) {
         board.xLines.push_back({F(line, "y"), F(line, "halfWidth"), F(line, "halfHeight"),
                                 F(line, "spawnY"), F(line, "spawnXMin"), F(line, "spawnXMax")});
         Require(board.xLines.back().halfWidth > 0.0f && board.xLines.back().halfHeight > 0.0f,
                 "xLines need a positive size");
     }
-    for (const json& camera : root.at("cameras")) {
+    for (const json& camera : List(root, "cameras")) {
         board.cameras.push_back(
-            {camera.at("slots").get<int>(), F(camera, "size"), {F(camera, "x"), F(camera, "y")}});
+            {Whole(camera, "slots", 0, 100), F(camera, "size"), {F(camera, "x"), F(camera, "y")}});
     }
     Require(board.cameras.size() == SlotCounts::kCount, "cameras must hold 7 entries");
     for (int i = 0; i < SlotCounts::kCount; ++i) {
@@ -154,8 +180,15 @@ StaticShape Moved(const StaticShape& local, float x, float y) {
 }  // namespace
 
 std::optional<BoardData> BoardData::Parse(const std::string& text, const std::string& source) {
+    std::string problem;
+    const auto root = JsonFile::Parse(text, problem);
+    if (!root) {
+        Log::Error(fmt::format("Board data {} is unusable: not valid JSON ({})", source, problem));
+        return std::nullopt;
+    }
     try {
-        return ReadBoard(json::parse(text));
+        json_check::NumbersWithin(*root, "", kFar);
+        return ReadBoard(*root);
     } catch (const std::exception& e) {
         Log::Error(fmt::format("Board data {} is unusable: {}", source, e.what()));
         return std::nullopt;
@@ -163,14 +196,14 @@ std::optional<BoardData> BoardData::Parse(const std::string& text, const std::st
 }
 
 std::optional<BoardData> BoardData::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("Board data {} is missing", path));
+    std::string problem;
+    const auto text = JsonFile::ReadText(path, problem);
+    if (!text) {
+        Log::Error(fmt::format("Board data {} {}", path,
+                               problem == "does not exist" ? "is missing" : problem));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*text, path);
 }
 
 std::string BoardData::DefaultPath() {

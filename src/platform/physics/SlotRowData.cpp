@@ -3,57 +3,65 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
+#include <utility>
 
+#include "platform/JsonCheck.hpp"
+#include "platform/JsonFile.hpp"
 #include "platform/Log.hpp"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+namespace check = json_check;
 
-Rgba ReadColour(const json& j) {
-    if (!j.is_array() || j.size() != 4) throw std::runtime_error("a colour must be [r, g, b, a]");
-    return {static_cast<float>(j[0].get<double>()), static_cast<float>(j[1].get<double>()),
-            static_cast<float>(j[2].get<double>()), static_cast<float>(j[3].get<double>())};
+Rgba ReadColour(const json& j, const std::string& at) {
+    const auto c = check::Colour(j, at);
+    return {c[0], c[1], c[2], c[3]};
 }
 
-std::vector<float> ReadFloats(const json& j, size_t count, const std::string& what) {
+std::vector<float> ReadFloats(const json& list, const std::string& at, size_t count, double low,
+                              double high) {
     std::vector<float> values;
-    for (const json& v : j) values.push_back(static_cast<float>(v.get<double>()));
-    if (values.size() != count) {
-        throw std::runtime_error(
-            fmt::format("{} holds {} values, not {}", what, values.size(), count));
-    }
+    for (size_t i = 0; i < check::List(list, at, count).size(); ++i)
+        values.push_back(
+            static_cast<float>(check::Number(list[i], check::Element(at, i), low, high)));
     return values;
 }
 
 SlotRowData Read(const json& root) {
     SlotRowData data;
-    const json& difficulty = root.at("defaultGameDifficulty");
-    data.xValue = static_cast<float>(difficulty.at("XValue").get<double>());
-    data.dropPercentage = difficulty.at("DropPercentage").get<int>();
-    const json& balls = root.at("ballColors");
-    data.green = ReadColour(balls.at("green"));
-    data.yellow = ReadColour(balls.at("yellow"));
-    data.red = ReadColour(balls.at("red"));
-    data.gold = ReadColour(balls.at("gold"));
+    const json& difficulty = check::Required(root, "", "defaultGameDifficulty");
+    data.xValue = static_cast<float>(
+        check::Number(check::Required(difficulty, "defaultGameDifficulty", "XValue"),
+                      "defaultGameDifficulty.XValue", 1.0, SlotRowData::kMaxMultiplier));
+    data.dropPercentage =
+        check::Whole(check::Required(difficulty, "defaultGameDifficulty", "DropPercentage"),
+                     "defaultGameDifficulty.DropPercentage", 0, 100);
+    const json& balls = check::Required(root, "", "ballColors");
+    data.green = ReadColour(check::Required(balls, "ballColors", "green"), "ballColors.green");
+    data.yellow = ReadColour(check::Required(balls, "ballColors", "yellow"), "ballColors.yellow");
+    data.red = ReadColour(check::Required(balls, "ballColors", "red"), "ballColors.red");
+    data.gold = ReadColour(check::Required(balls, "ballColors", "gold"), "ballColors.gold");
+    const json& counts = check::Required(root, "", "counts");
     for (int n = SlotCounts::kMin; n <= SlotCounts::kMax; ++n) {
-        const json& entry = root.at("counts").at(std::to_string(n));
+        const std::string at = check::Member("counts", std::to_string(n));
+        const json& entry = check::Required(counts, "counts", std::to_string(n));
         SlotCountValues& values = data.counts[SlotCounts::Index(n)];
-        for (const json& c : entry.at("colors")) values.colors.push_back(ReadColour(c));
-        if (values.colors.size() != static_cast<size_t>(n)) {
-            throw std::runtime_error(
-                fmt::format("colors of {} slots holds {} colours", n, values.colors.size()));
-        }
         const auto count = static_cast<size_t>(n);
-        values.pitch = ReadFloats(entry.at("pitch"), count, fmt::format("pitch of {} slots", n));
-        values.low = ReadFloats(entry.at("low"), count, fmt::format("low of {} slots", n));
-        values.mid = ReadFloats(entry.at("mid"), count, fmt::format("mid of {} slots", n));
-        values.high = ReadFloats(entry.at("high"), count, fmt::format("high of {} slots", n));
+        const json& colors =
+            check::List(check::Required(entry, at, "colors"), check::Member(at, "colors"), count);
+        for (size_t i = 0; i < colors.size(); ++i)
+            values.colors.push_back(
+                ReadColour(colors[i], check::Element(check::Member(at, "colors"), i)));
+        values.pitch = ReadFloats(check::Required(entry, at, "pitch"), check::Member(at, "pitch"),
+                                  count, SlotRowData::kLowestPitch, SlotRowData::kHighestPitch);
+        // A multiplier below 0 would take money from a balance that may already be empty.
+        for (auto [key, list] : {std::pair{"low", &values.low}, std::pair{"mid", &values.mid},
+                                 std::pair{"high", &values.high}})
+            *list = ReadFloats(check::Required(entry, at, key), check::Member(at, key), count, 0.0,
+                               SlotRowData::kMaxMultiplier);
     }
     return data;
 }
@@ -61,23 +69,35 @@ SlotRowData Read(const json& root) {
 }  // namespace
 
 std::optional<SlotRowData> SlotRowData::Parse(const std::string& text, const std::string& source) {
-    try {
-        return Read(json::parse(text));
-    } catch (const std::exception& e) {
-        Log::Error(fmt::format("Slot data {} is unusable: {}", source, e.what()));
+    std::string problem;
+    auto data = TryParse(text, problem);
+    if (!data) Log::Error(fmt::format("Slot data {} is unusable: {}", source, problem));
+    return data;
+}
+
+std::optional<SlotRowData> SlotRowData::TryParse(const std::string& text, std::string& problem) {
+    const auto root = JsonFile::Parse(text, problem);
+    if (!root) {
+        problem = fmt::format("not valid JSON ({})", problem);
         return std::nullopt;
     }
+    try {
+        return Read(*root);
+    } catch (const json_check::FieldError& e) {
+        problem = e.what();
+    }
+    return std::nullopt;
 }
 
 std::optional<SlotRowData> SlotRowData::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("Slot data {} is missing", path));
+    std::string problem;
+    const auto text = JsonFile::ReadText(path, problem);
+    if (!text) {
+        Log::Error(fmt::format("Slot data {} {}", path,
+                               problem == "does not exist" ? "is missing" : problem));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*text, path);
 }
 
 std::string SlotRowData::DefaultPath() {

@@ -31,15 +31,21 @@ struct SlotCountValues {
 };
 
 struct SlotRowData {
+    /// Multipliers lie in 0..kMaxMultiplier: a negative one would take money from the balance.
+    static constexpr double kMaxMultiplier = 1e6;
+    static constexpr double kLowestPitch = 0.1, kHighestPitch = 4.0;
+
     float xValue = 2.0f;     ///< a high win targets a multiplier >= this
     int dropPercentage = 0;  ///< chance in percent that a win is a high win
     Rgba green, yellow, red, gold;
     std::array<SlotCountValues, SlotCounts::kCount> counts;  ///< by slot count - 9
 
-    /// Reads and checks a slot file. Missing, unreadable, or a list of the wrong length: one
-    /// error line and nullopt.
+    /// Reads and checks a slot file. Missing, unreadable, a value of the wrong type, a list of
+    /// the wrong length or a number out of its range: one error line naming the field, nullopt.
     static std::optional<SlotRowData> Load(const std::string& path);
     static std::optional<SlotRowData> Parse(const std::string& text, const std::string& source);
+    /// The same without logging: `problem` names the field ("counts.9.low holds 8 entries").
+    static std::optional<SlotRowData> TryParse(const std::string& text, std::string& problem);
     /// assets/board/slots.json of the source tree.
     static std::string DefaultPath();
 

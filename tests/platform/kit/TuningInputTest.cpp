@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "platform/ScratchFolder.hpp"
@@ -63,6 +69,34 @@ TEST_F(TuningInputTest, AMissingFileOrAFolderIsNamedForWhatItIs) {
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_TRUE(log.Contains("is a folder, not a file"));
     EXPECT_FALSE(log.Contains("not valid JSON"));
+}
+
+// A device never ends and a pipe may never be written: only a regular file of bounded size is
+// read, and anything else is one line, at once.
+TEST_F(TuningInputTest, ADeviceAPipeOrAHugeFileIsRefusedAtOnceInOneLine) {
+    const auto fifo = scratch / "tuning.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = scratch.Write("huge.json", "{\"a\": \"" + std::string(2u << 20, 'x') + "\"}");
+    const std::pair<std::string, const char*> files[] = {
+        {"/dev/zero", "is not a regular file"},
+        {fifo.string(), "is not a regular file"},
+        {huge.string(), "is larger than 1048576 bytes"},
+    };
+    for (const auto& [path, reason] : files) {
+        SCOPED_TRACE(path);
+        log.Clear();
+        auto load = std::async(std::launch::async, [&path] { return RemoteTuning::Load(path); });
+        if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Release a reader stuck on the pipe so that the failure is reported, not a hang.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            ADD_FAILURE() << "the load did not return";
+        }
+        EXPECT_FALSE(load.get());
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_NE(log.entries[0].text.find(path + " " + reason), std::string::npos)
+            << log.entries[0].text;
+    }
 }
 
 TEST_F(TuningInputTest, ARangedLookupUsesTheDefaultOutsideItsRangeAndSaysWhich) {

@@ -409,7 +409,7 @@ TEST(SlotRowDataTest, WrongLengthLogsOneError) {
     EXPECT_FALSE(SlotRowData::Parse(text, "slots.json").has_value());
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_TRUE(
-        log.Contains("Slot data slots.json is unusable: pitch of 9 slots holds 10 values, not 9"))
+        log.Contains("Slot data slots.json is unusable: counts.9.pitch holds 10 entries, not 9"))
         << log.entries[0].text;
 }
 

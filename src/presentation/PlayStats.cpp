@@ -1,4 +1,4 @@
-#include "economy/PlayStats.hpp"
+#include "presentation/PlayStats.hpp"
 
 void PlayStats::Dropped(const BigInt& bet) {
     ++drops_;
