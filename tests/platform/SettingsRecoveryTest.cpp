@@ -29,7 +29,8 @@ void WritePlayersSave(const fs::path& path) {
     store.SetString("Money", "10220");
     store.SetInt("RowUnlockID", 6);
     store.SetInt("SkipIt", 9);
-    for (int i = 0; i < 200; ++i) store.SetString("filler" + std::to_string(i), std::string(60, 'x'));
+    for (int i = 0; i < 200; ++i)
+        store.SetString("filler" + std::to_string(i), std::string(60, 'x'));
     ASSERT_TRUE(store.Save());
 }
 
@@ -153,7 +154,7 @@ TEST(SettingsRecovery, AFullDiskIsRetriedOnEveryChangeAndKeptBeingSaid) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const size_t lines = log.entries.size();  // about one for each 100 ms of 800
-        setrlimit(RLIMIT_FSIZE, &limit);  // room again
+        setrlimit(RLIMIT_FSIZE, &limit);          // room again
         store.SetString("Money", "42");
         const bool saved = store.Save();
         // 0: all as expected; otherwise which check failed.
