@@ -14,6 +14,7 @@
 #include "app/Autoplay.hpp"
 #include "app/BuildVersion.hpp"
 #include "game/GameAssets.hpp"
+#include "game/SceneBuilder.hpp"
 #include "app/StagingFolder.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
@@ -108,7 +109,7 @@ int Jobs(int requested) {
 
 /// The assets, or nothing when they cannot be played (said in one line naming the file).
 std::optional<game::GameAssets> LoadAssets() {
-    return game::GameAssets::Load(engine::Paths::AssetsDir());
+    return game::LoadPlayableAssets(engine::Paths::AssetsDir());
 }
 
 /// What a table text returns per drop in the long run, over the records the game keeps of it.

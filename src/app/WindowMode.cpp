@@ -75,7 +75,7 @@ int RunWindow(const WindowModeOptions& options) {
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
-    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
+    auto assets = game::LoadPlayableAssets(engine::Paths::AssetsDir());
     if (!assets) return 2;  // said in one line naming the file
     EnsureReplayingTables(*assets, 0);
 

@@ -18,7 +18,9 @@ using nlohmann::json;
 /// One line's worth: the file (relative to the assets folder) and what is wrong in it.
 struct AssetError : std::runtime_error {
     AssetError(const std::string& file, const std::string& what)
-        : std::runtime_error(file + ": " + what) {}
+        : std::runtime_error(
+              file + (what.rfind("is ", 0) == 0 || what.rfind("holds ", 0) == 0 ? " " : ": ") +
+              what) {}
 };
 
 /// Canvas positions and sizes are a few thousand units; no number of a UI or game file is

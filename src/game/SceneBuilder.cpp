@@ -1,7 +1,9 @@
 #include "game/SceneBuilder.hpp"
 
-#include "game/SceneBuilderParts.hpp"
+#include <mutex>
+#include <set>
 
+#include "game/SceneBuilderParts.hpp"
 #include "game/AudioRig.hpp"
 #include "game/SceneLinks.hpp"
 #include "board/GameManager.hpp"
@@ -124,11 +126,27 @@ std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAsset
         // but is string"), after an id the designer does not need.
         std::string what = e.what();
         if (const auto end = what.find("] "); end != std::string::npos) what.erase(0, end + 2);
-        engine::Log::Error(
+        // The start builds scenes on several threads (measuring the boards): said once.
+        static std::mutex mutex;
+        static std::set<std::string> said;
+        const std::string line =
             "The game's assets in " + assets.folder.string() +
-            " cannot be played: a value in ui/ or game.json does not fit the scene (" + what + ")");
+            " cannot be played: a value in ui/ or game.json does not fit the scene (" + what + ")";
+        std::lock_guard lock(mutex);
+        if (said.insert(line).second) engine::Log::Error(line);
     }
     return std::nullopt;
+}
+
+std::optional<GameAssets> LoadPlayableAssets(const std::filesystem::path& folder) {
+    auto assets = GameAssets::Load(folder);
+    if (!assets) return std::nullopt;
+    // A scene built and thrown away: the values only the scene reads are checked before the
+    // start measures the boards or plays.
+    const engine::Log::QuietInfo quiet;
+    engine::Scene trial;
+    if (!TryBuildGameScene(trial, *assets, nullptr)) return std::nullopt;
+    return assets;
 }
 
 }  // namespace game

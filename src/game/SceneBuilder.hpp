@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -151,6 +152,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameAssets& assets, AudioRi
 /// exception. The half-built scene is to be thrown away.
 std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAssets& assets,
                                            AudioRig* audio);
+/// GameAssets::Load, then a scene built from them and thrown away: nothing (said in one line)
+/// when the readers or the scene find a value they cannot use.
+std::optional<GameAssets> LoadPlayableAssets(const std::filesystem::path& folder);
 
 /// The first link of `game` that the game needs and that is missing, named for a person ("the
 /// slot row's trap layout per slot count", "Spawner.row (the slot row)"); empty when there is

@@ -27,8 +27,10 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
     snap.slots = slots;
     const engine::Log::QuietInfo quiet;  // a measuring scene, not the player's game
     engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, assets, nullptr);
-    if (!game.missingLink.empty()) return snap;  // logged by the builder: no board to measure
+    auto built = game::TryBuildGameScene(scene, assets, nullptr);
+    // Logged by the builder: no board to measure.
+    if (!built || !built->missingLink.empty()) return snap;
+    game::GameScene& game = *built;
     scene.RunFrames(1);
     if (slots != engine::SlotCounts::kMin)
         game.gameManager->SelectX(engine::SlotCounts::Index(slots));

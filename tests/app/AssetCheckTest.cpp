@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/Scene.hpp"
 #include "platform/audio/SynthClips.hpp"
+#include "support/GameCommand.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempDataDir.hpp"
 
@@ -90,7 +92,7 @@ TEST(AssetCheck, EachMistakeIsOneLineNamingTheFileAndTheField) {
         {"game.json", "/percentages/mid", 150, "",
          "game.json: percentages.mid is 150, outside 0..100"},
         {"game.json", "/sounds/click/volume", "loud", "", "sounds.click.volume must be a number"},
-        {"board/slots.json", "-", nullptr, "", "board/slots.json: is missing"},
+        {"board/slots.json", "-", nullptr, "", "board/slots.json is missing"},
         {"board/slots.json", "/counts/9/low", json::array({1, 1, 1, 1, 1, 1, 1, 1}), "",
          "board/slots.json: counts.9.low holds 8 entries, not 9"},
         {"board/slots.json", "/counts/15/high/0", 1e300, "",
@@ -102,11 +104,10 @@ TEST(AssetCheck, EachMistakeIsOneLineNamingTheFileAndTheField) {
         {"board/slots.json", "/defaultGameDifficulty/DropPercentage", 101, "",
          "defaultGameDifficulty.DropPercentage is 101"},
         {"game.json", "", nullptr, "{\"pools\": " + deep + "}",
-         "game.json: is not valid JSON (nested deeper than 64"},
+         "game.json is not valid JSON (nested deeper than 64"},
         {"ui/layout.json", "", nullptr, deep,
-         "ui/layout.json: is not valid JSON (nested deeper than 64"},
-        {"ui/boosts.json", "", nullptr, "[1, 2]",
-         "ui/boosts.json: holds a list, not a JSON object"},
+         "ui/layout.json is not valid JSON (nested deeper than 64"},
+        {"ui/boosts.json", "", nullptr, "[1, 2]", "ui/boosts.json holds a list, not a JSON object"},
         {"ui/look.json", "/stats/strip/y", 1e12, "",
          "ui/look.json: stats.strip.y is 1000000000000.0, outside"},
         {"ui/screens.json", "/leaderboard/ranks", "../../settings.db", "",
@@ -232,4 +233,35 @@ TEST(AssetCheck, OneChangedValueInAnyAssetNeverCrashesTheGame) {
     std::printf("%d refused, %d played\n", refused, played);
     EXPECT_GT(refused, 50);
     EXPECT_GT(played, 50);
+}
+
+// What a designer sees from the command line: one line and exit 2, from every mode, whether the
+// reader or the scene finds the mistake.
+TEST(AssetCheck, TheGameAndItsToolsRefuseABrokenAssetInOneLineWithExit2) {
+    struct Case {
+        const char* file;
+        const char* pointer;
+        json value;
+        std::vector<std::string> mode;
+    } cases[] = {
+        {"ui/layout.json", "/board/pinFlashTime", "x", {"play", "--headless", "--drops", "3"}},
+        {"ui/sprites.json", "/sprites/panel/shape", 0, {"play", "--headless", "--drops", "3"}},
+        {"board/slots.json", "/counts/9/low/0", -1, {"replay-check"}},
+        {"game.json",
+         "/pools",
+         "x",
+         {"simulate", "--row", "8", "--start", "100", "--bet", "1", "--count", "10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.pointer);
+        AssetCopy copy;
+        copy.Set(c.file, c.pointer, c.value);
+        std::vector<std::string> args = c.mode;
+        args.insert(args.end(), {"--assets", copy.folder.string(), "--data-dir",
+                                 (copy.data.path / "data").string()});
+        const auto run = testing_support::RunGame(args, copy.data.path / "out.txt");
+        EXPECT_EQ(run.code, 2) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find("cannot be played"), std::string::npos) << run.output;
+    }
 }
