@@ -176,6 +176,7 @@ void SettingsStore::Open() {
     }
     readOnly_ = false;
     SetAsideOrphanedLog();
+    CreateWhole();
     const Attempt first = OpenReadable();
     if (first.outcome == Outcome::Ready) {
         if (readOnly_) {
@@ -197,6 +198,23 @@ void SettingsStore::Open() {
         return;
     }
     StartAfterDamage(first.reason);
+}
+
+void SettingsStore::CreateWhole() {
+    // A new database is made beside and renamed into place with its table: a game killed while
+    // creating it never leaves an empty settings.db, so an empty one is news worth a line.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path_, error)) || error) return;
+    const fs::path fresh = WithSuffix(path_, ".new");
+    fs::remove(fresh, error);
+    sqlite3* db = nullptr;
+    bool made = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) == SQLITE_OK &&
+                CheckSchema(db).outcome == Outcome::Ready &&
+                sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+    made = sqlite3_close(db) == SQLITE_OK && made;
+    if (made) fs::rename(fresh, path_, error);
+    if (!made || error) fs::remove(fresh, error);  // the open below creates it then
 }
 
 void SettingsStore::SetAsideOrphanedLog() {

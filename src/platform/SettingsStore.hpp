@@ -117,6 +117,7 @@ private:
     // file is salvaged, moved aside and replaced.
     void Open();
     void SetAsideOrphanedLog();
+    void CreateWhole();
     Attempt OpenReadable();
     Attempt TryOpen(const std::string& name, int flags);
     Attempt OpenCopyWithLog();
