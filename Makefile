@@ -26,8 +26,11 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-# The Debian package, in the build folder: build/pinfall_<version>_<arch>.deb.
-package: build
+# The Debian package, in the build folder: build/pinfall_<version>-<revision>_<arch>.deb.
+# It builds only what the package holds: the game, its manual page and change logs.
+package: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target pinfall_package_contents
 	cpack --preset $(PRESET)
 
 bench: build

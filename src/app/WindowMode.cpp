@@ -91,6 +91,7 @@ int RunWindow(const WindowModeOptions& options) {
     // A shot of the window shows the window itself (under Xvfb for unattended runs).
     windowOptions.hidden = !options.screenshot.empty() && !options.windowShot &&
                            std::getenv("PINFALL_SHOW_WINDOW") == nullptr;
+    windowOptions.iconFile = engine::Paths::WindowIconFile().string();
     auto opened = engine::GameWindow::Open(windowOptions);
     if (!opened.window) {
         std::fprintf(stderr, "pinfall: %s\n", opened.error.c_str());

@@ -88,8 +88,11 @@ bool FileIO::ReadBinary(const fs::path& path, int64_t fileOffset, std::vector<ui
         return fail(LastError());
     }
     if (numberOfBytes == 0) return true;
-    std::fread(buffer.data() + bufferOffset, 1, static_cast<size_t>(numberOfBytes), file.get());
-    if (std::ferror(file.get()) != 0) return fail(LastError());
+    // A file shorter than asked leaves the rest of the buffer as it was; only a read error fails.
+    const size_t read =
+        std::fread(buffer.data() + bufferOffset, 1, static_cast<size_t>(numberOfBytes), file.get());
+    if (read < static_cast<size_t>(numberOfBytes) && std::ferror(file.get()) != 0)
+        return fail(LastError());
     return true;
 }
 

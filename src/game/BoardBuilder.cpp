@@ -92,15 +92,15 @@ void Builder::BuildBoard() {
             }
         }
         layout.SetActive(count == engine::SlotCounts::kMin);
-        layouts_.push_back(&layout);
+        trapLayouts_.push_back(&layout);
     }
 
     // Pins light up and tick when hit (drawing and sound only; the bodies stay as they are).
     auto& flashes = Object("PinFlashes", boardRoot_).AddComponent<PinFlashController>();
     flashes.flashColor = Look("pinFlashColor", {1, 1, 1, 1});
-    flashes.flashTime = look_.value("pinFlashTime", 0.18f);
-    const float pitchLow = look_.value("pinTickPitchLow", 0.85f),
-                pitchHigh = look_.value("pinTickPitchHigh", 1.25f);
+    flashes.flashTime = boardLook_.value("pinFlashTime", 0.18f);
+    const float pitchLow = boardLook_.value("pinTickPitchLow", 0.85f),
+                pitchHigh = boardLook_.value("pinTickPitchHigh", 1.25f);
     const float halfWidth = engine::SlotCounts::kMax * board_.xSpace / 2;
     for (GameObject* o : pins_) {
         auto& hit = o->AddComponent<PinHit>();
@@ -122,9 +122,9 @@ void Builder::BuildSlotRow() {
     row.xSpace = board_.xSpace;
     row.positionSetValues = board_.positionSetValues;
     row.boxCount = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);
-    row.traps = layouts_;
+    row.traps = trapLayouts_;
     const auto body = Local(board_.slotBody);
-    const float labelSize = look_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
+    const float labelSize = boardLook_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
     const engine::Color labelColor = Look("slotLabelColor", {0.08f, 0.06f, 0.1f, 1});
     const engine::Color labelOutline = Look("slotLabelOutline", {0, 0, 0, 0});
     // The slot is drawn as a bucket of its own size (drawing only: the body the ball touches is
@@ -133,15 +133,15 @@ void Builder::BuildSlotRow() {
     float bodyTop = body.empty() ? 0 : body[0].y, bodyBottom = bodyTop;
     for (const Vec2& v : body)
         bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
-    const json bucket = look_.value("bucket", json::object());
+    const json bucket = boardLook_.value("bucket", json::object());
     const float bucketWidth = board_.xSpace * bucket.value("width", 0.9f);
     const float bucketTop = bodyTop + bucket.value("top", 0.0f);
     const float bucketBottom = bodyBottom - bucket.value("below", 0.0f);
     const float labelY = (bucketTop + bucketBottom) / 2;
-    const float labelWidth = bucketWidth * 100 - 2 * look_.value("slotLabelPadding", 3.0f);
+    const float labelWidth = bucketWidth * 100 - 2 * boardLook_.value("slotLabelPadding", 3.0f);
     // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
     // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
-    const float face = std::max(look_.value("slotFaceScale", 1.0f), 0.01f);
+    const float face = std::max(boardLook_.value("slotFaceScale", 1.0f), 0.01f);
     for (int i = 0; i < engine::SlotCounts::kMax; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
         auto& slot = slotObject.AddComponent<XButton>();
@@ -163,7 +163,7 @@ void Builder::BuildSlotRow() {
         text.color = labelColor;
         text.outline = labelOutline;
         text.bold = true;
-        text.condensed = look_.value("slotLabelCondensed", false);
+        text.condensed = boardLook_.value("slotLabelCondensed", false);
         text.sortingOrder = kSlotOrder + 1;
         slot.text = &text;
         slot.animationTransform = &visual;
@@ -188,13 +188,13 @@ void Builder::BuildSlotRow() {
                                   &row.highValues12, &row.highValues13, &row.highValues14,
                                   &row.highValues15};
     for (int k = 0; k < engine::SlotCounts::kCount; ++k) {
-        *colors[k] = a_.slots[k].colors;
-        *pitch[k] = a_.slots[k].pitch;
-        *low[k] = a_.slots[k].low;
-        *mid[k] = a_.slots[k].mid;
-        *high[k] = a_.slots[k].high;
+        *colors[k] = assets_.slots[k].colors;
+        *pitch[k] = assets_.slots[k].pitch;
+        *low[k] = assets_.slots[k].low;
+        *mid[k] = assets_.slots[k].mid;
+        *high[k] = assets_.slots[k].high;
     }
-    g_.row = &row;
+    built_.row = &row;
 }
 
 void Builder::BuildLines() {
@@ -230,13 +230,13 @@ void Builder::BuildBallsAndTemplates() {
     collider.radius = radius;
     b.physicsBody = &body;
     GameObject& glow = Object("Glow", &ball);
-    Disc(glow, radius * look_.value("ballGlowScale", 2.4f),
+    Disc(glow, radius * boardLook_.value("ballGlowScale", 2.4f),
          Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1, engine::DiscLook::Glow);
     glow.SetActive(false);
     b.goldenObject = &glow;
     GameObject& sprite = Object("Sprite", &ball);
     b.spriteRenderer = &Disc(sprite, radius, {1, 1, 1, 1}, kBallOrder, engine::DiscLook::Shaded);
-    g_.ballTemplate = &ball;
+    built_.ballTemplate = &ball;
 
     trapFxTemplate_ = &Object("TrapFx", templates_);
     trapFxTemplate_->AddComponent<TrapFxAnimated>();
@@ -248,54 +248,54 @@ void Builder::BuildBallsAndTemplates() {
     payoutTemplate_->AddComponent<engine::RectTransform>().size = {600, 90};
     auto& view = payoutTemplate_->AddComponent<MoneyAnimateView>();
     auto& payoutText = payoutTemplate_->AddComponent<engine::Text>();
-    payoutText.fontSize = a_.layout.value("payout", json::object()).value("size", 64.0f);
+    payoutText.fontSize = assets_.layout.value("payout", json::object()).value("size", 64.0f);
     payoutText.bold = true;
     payoutText.display = true;
     payoutText.outline = {0, 0, 0, 0.6f};
     payoutText.sortingOrder = 20;
     view.text = &payoutText;
-    const json payout = a_.layout.value("payout", json::object());
+    const json payout = assets_.layout.value("payout", json::object());
     for (const auto& lane : payout.value("lanes", json::array()))
         if (lane.is_array() && lane.size() == 2)
             view.lanes.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
     view.laneWindow = payout.value("laneWindow", view.laneWindow);
     view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
-    glowTemplate_ = &Object("GoldenGlow", templates_);
-    Disc(*glowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}), kTrapOrder - 1,
-         engine::DiscLook::Glow);
+    goldenGlowTemplate_ = &Object("GoldenGlow", templates_);
+    Disc(*goldenGlowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}),
+         kTrapOrder - 1, engine::DiscLook::Glow);
 
     // Balls are placed by world position under their container: keep it at the origin,
     // unscaled, so a ball's world x is exactly its recorded start x.
-    g_.balls = &Object("Balls", nullptr);
-    g_.lock = &g_.balls->AddComponent<ButtonDisableController>();
+    built_.balls = &Object("Balls", nullptr);
+    built_.lock = &built_.balls->AddComponent<ButtonDisableController>();
 
     GameObject& spawnerObject = Object("Spawner", nullptr, {0, board_.spawn.y, 0});
     auto& spawner = spawnerObject.AddComponent<Spawner>();
     spawner.spawnObj = &ball;
-    spawner.ballParent = g_.balls;
-    spawner.greenColor = a_.green;
-    spawner.yellowColor = a_.yellow;
-    spawner.redColor = a_.red;
-    spawner.goldColor = a_.gold;
-    spawner.defaultGameDifficulty = a_.defaultGameDifficulty;
-    spawner.lowPercentage = a_.Percentage(XType::low);
-    spawner.midPercentage = a_.Percentage(XType::mid);
-    spawner.highPercentage = a_.Percentage(XType::high);
+    spawner.ballParent = built_.balls;
+    spawner.greenColor = assets_.green;
+    spawner.yellowColor = assets_.yellow;
+    spawner.redColor = assets_.red;
+    spawner.goldColor = assets_.gold;
+    spawner.defaultGameDifficulty = assets_.defaultGameDifficulty;
+    spawner.lowPercentage = assets_.Percentage(XType::low);
+    spawner.midPercentage = assets_.Percentage(XType::mid);
+    spawner.highPercentage = assets_.Percentage(XType::high);
     for (int r = 0; r < 3; ++r) {
         auto& list = r == 0 ? spawner.low : r == 1 ? spawner.mid : spawner.high;
-        list.assign(a_.tables[r].begin(), a_.tables[r].end());
+        list.assign(assets_.tables[r].begin(), assets_.tables[r].end());
     }
-    g_.spawner = &spawner;
+    built_.spawner = &spawner;
 }
 
 void Builder::BuildCamera() {
     GameObject& rig = Object("MainCamera", nullptr);
     auto& camera = rig.AddComponent<engine::Camera>();
-    camera.background = ColorFrom(a_.layout.value("background", json()), camera.background);
+    camera.background = ColorFrom(assets_.layout.value("background", json()), camera.background);
     camera.backgroundBottom =
-        ColorFrom(a_.layout.value("backgroundBottom", json()), camera.backgroundBottom);
-    camera.vignette = ColorFrom(a_.layout.value("vignette", json()), camera.vignette);
+        ColorFrom(assets_.layout.value("backgroundBottom", json()), camera.backgroundBottom);
+    camera.vignette = ColorFrom(assets_.layout.value("vignette", json()), camera.vignette);
     auto& controller = rig.AddComponent<CameraController>();
     controller.cam = &camera;
     GameObject& refs = Object("ReferenceCameras", nullptr);
@@ -312,8 +312,8 @@ void Builder::BuildCamera() {
         rig.localPosition = {board_.cameras[0].position.x, board_.cameras[0].position.y, 0};
     }
     engine::Camera::main = &camera;
-    g_.camera = &camera;
-    g_.cameraController = &controller;
+    built_.camera = &camera;
+    built_.cameraController = &controller;
 }
 
 }  // namespace game::scene_build

@@ -26,8 +26,8 @@ constexpr int kGlowOrder = -1, kClockOrder = 1, kCountOrder = 7;
 void Builder::BuildBoosts() {
     const json& ui = Ui("boosts");
     BuildBoostLines(ui.value("lines", json::object()));
-    g_.row->noRiskColor = ColorFrom(ui.value("noRiskSlotColor", json()), {0, 0, 0, 0});
-    g_.jackpot->jpColor = ColorFrom(ui.value("jackpotColor", json()), g_.jackpot->jpColor);
+    built_.row->noRiskColor = ColorFrom(ui.value("noRiskSlotColor", json()), {0, 0, 0, 0});
+    built_.jackpot->jpColor = ColorFrom(ui.value("jackpotColor", json()), built_.jackpot->jpColor);
 
     const json buttons = ui.value("buttons", json::array());
     const json button = ui.value("button", json::object());
@@ -35,14 +35,14 @@ void Builder::BuildBoosts() {
     const json clock = ui.value("clock", json::object());
     const json glow = ui.value("glow", json::object());
     const json keys = ui.value("keys", json::object());
-    GameObject& holder = Object("BoostButtons", panel_);
+    GameObject& holder = Object("BoostButtons", safePanel_);
     for (int i = 0; i < kBoostCount; ++i) {
         const json spec = i < static_cast<int>(buttons.size()) ? buttons[i] : json::object();
         const std::string name = spec.value("name", "Boost" + std::to_string(i));
         GameObject& root = UiObject("Boost" + name, &holder, spec,
                                     {button.value("w", 136.0f), button.value("h", 136.0f)});
-        const Vec2 rootCentre{panelCentre_.x + root.localPosition.x,
-                              panelCentre_.y + root.localPosition.y};
+        const Vec2 rootCentre{safePanelCentre_.x + root.localPosition.x,
+                              safePanelCentre_.y + root.localPosition.y};
         // Children are placed by canvas position; these put them relative to the button's centre.
         auto around = [&](const json& part, float dy, const std::string& sprite) {
             json at = part;
@@ -78,7 +78,7 @@ void Builder::BuildBoosts() {
         for (GameObject* child : pressable.gameObject().Children())
             if (child->GetComponent<engine::Text>())
                 child->localPosition = {0, button.value("labelDy", 0.0f), 0};
-        g_.boostButtons[i] = &pressable;
+        built_.boostButtons[i] = &pressable;
 
         auto wire = [&](auto& view) {
             view.text = &number;
@@ -88,26 +88,26 @@ void Builder::BuildBoosts() {
         switch (i) {
             case 0:
                 wire(root.AddComponent<NoRiskZoneView>());
-                g_.noRiskZoneView = root.GetComponent<NoRiskZoneView>();
+                built_.noRiskZoneView = root.GetComponent<NoRiskZoneView>();
                 break;
             case 1: wire(root.AddComponent<GoldenBallView>()); break;
             case 2:
                 wire(root.AddComponent<MultiplyGatesView>());
-                g_.multiplyGatesView = root.GetComponent<MultiplyGatesView>();
+                built_.multiplyGatesView = root.GetComponent<MultiplyGatesView>();
                 break;
             default:
                 wire(root.AddComponent<JackPotView>());
-                g_.jackPotView = root.GetComponent<JackPotView>();
+                built_.jackPotView = root.GetComponent<JackPotView>();
                 break;
         }
         const std::string key = keys.value(name, std::string());
         if (key.size() == 1)
-            g_.keys.emplace_back(static_cast<int>(key[0]), [&pressable] { pressable.Press(); });
+            built_.keys.emplace_back(static_cast<int>(key[0]), [&pressable] { pressable.Press(); });
     }
-    g_.ui->noRiskZoneView = g_.noRiskZoneView;
-    g_.ui->jackPotView = g_.jackPotView;
-    g_.ui->multiplyGatesView = g_.multiplyGatesView;
-    LinkRowToBoosts(*g_.row, g_.noRiskZoneView, g_.jackPotView, g_.jackpot);
+    built_.ui->noRiskZoneView = built_.noRiskZoneView;
+    built_.ui->jackPotView = built_.jackPotView;
+    built_.ui->multiplyGatesView = built_.multiplyGatesView;
+    LinkRowToBoosts(*built_.row, built_.noRiskZoneView, built_.jackPotView, built_.jackpot);
 }
 
 void Builder::BuildBoostLines(const json& look) {
@@ -147,8 +147,8 @@ void Builder::BuildBoostLines(const json& look) {
         line.fullText = look.value("fullText", line.fullText);
         controller.xLines.push_back(&line);
     }
-    g_.gameManager->xLineController = &controller;
-    g_.lines = &controller;
+    built_.gameManager->xLineController = &controller;
+    built_.lines = &controller;
 }
 
 }  // namespace game::scene_build

@@ -206,6 +206,26 @@ Paths::AssetsSearch Paths::SearchForThisProgram() {
     return search;
 }
 
+fs::path Paths::InstalledIcon(const fs::path& assetsDir, int size) {
+    if (assetsDir.empty()) return {};
+    const std::string folder = fmt::format("{0}x{0}", size);
+    return (assetsDir / ".." / "icons" / "hicolor" / folder / "apps" / PINFALL_APP_ID ".png")
+        .lexically_normal();
+}
+
+fs::path Paths::WindowIconFile() {
+    constexpr int kSize = 64;  // what window managers show in title bars and task switchers
+    if (const fs::path installed = InstalledIcon(AssetsDir(), kSize); IsFile(installed))
+        return installed;
+#ifdef PINFALL_SOURCE_ICONS
+    if (const fs::path source =
+            fs::path(PINFALL_SOURCE_ICONS) / fmt::format("pinfall-{}.png", kSize);
+        IsFile(source))
+        return source;
+#endif
+    return {};
+}
+
 bool Paths::HoldsGameAssets(const fs::path& dir) {
     return !dir.empty() && IsFile(dir / "game.json") && IsFile(dir / "board" / "board.json");
 }

@@ -54,6 +54,13 @@ public:
     /// folders this build was configured with.
     static AssetsSearch SearchForThisProgram();
 
+    /// The picture the window shows as its icon: the installed icon set beside the assets
+    /// (`<prefix>/share/icons/hicolor/64x64/apps/<app id>.png`), else the source tree's icon
+    /// set this build was configured with; empty when neither is there.
+    static std::filesystem::path WindowIconFile();
+    /// The installed icon of `size` pixels for an assets folder, by the icon theme's layout.
+    static std::filesystem::path InstalledIcon(const std::filesystem::path& assetsDir, int size);
+
     /// Whether `dir` holds the game's assets (its game.json and board file).
     static bool HoldsGameAssets(const std::filesystem::path& dir);
     /// `<dir>/assets` if it is a folder, else `<dir>/../assets` if it is one, else empty.

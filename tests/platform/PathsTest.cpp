@@ -202,3 +202,9 @@ TEST_F(PathsTest, ExecutableDirHoldsTheRunningProgram) {
 }
 
 }  // namespace
+
+TEST_F(PathsTest, TheInstalledWindowIconLiesInTheIconThemeBesideTheAssets) {
+    EXPECT_EQ(engine::Paths::InstalledIcon("/opt/game/share/pinfall", 64),
+              fs::path("/opt/game/share/icons/hicolor/64x64/apps/" PINFALL_APP_ID ".png"));
+    EXPECT_TRUE(engine::Paths::InstalledIcon({}, 64).empty());
+}

@@ -9,6 +9,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/QuitSignals.hpp"
+#include "platform/render/PngReader.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace engine {
@@ -38,6 +39,11 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         return result;
     }
     std::unique_ptr<GameWindow> self(new GameWindow());
+    // SDL 2 reads the window's class from these variables when it opens the display; a value
+    // the player set wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         result.error = fmt::format("Cannot open the game window: {}", SDL_GetError());
         return result;
@@ -65,6 +71,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         result.error = fmt::format("Cannot open the game window: {}", SDL_GetError());
         return result;
     }
+    if (!options.iconFile.empty()) self->SetIcon(options.iconFile);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     self->renderer_ = SDL_CreateRenderer(
         self->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
@@ -87,6 +94,25 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
                           self->outputView_.outputWidth, self->outputView_.outputHeight));
     result.window = std::move(self);
     return result;
+}
+
+void GameWindow::SetIcon(const std::string& file) {
+    const PngReader::Result read = PngReader::Load(file);
+    if (!read.image) {
+        Log::Warning(fmt::format("The window has no icon: {}", read.error));
+        return;
+    }
+    RgbaImage image = *read.image;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(fmt::format("The window has no icon: {}", SDL_GetError()));
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
+    Log::Info(fmt::format("Window icon: {}", file));
 }
 
 GameWindow::~GameWindow() {

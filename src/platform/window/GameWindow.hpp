@@ -24,6 +24,11 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;    // tools and tests that only take screenshots
     double targetFps = 60;  // used unless Screen::targetFrameRate asks for another rate
+    /// The desktop's name for the game (WM_CLASS on X11, the app id on Wayland): the menu entry
+    /// and the icon set carry it, so desktops match the window to them.
+    std::string appId = PINFALL_APP_ID;
+    /// PNG the window shows as its icon (_NET_WM_ICON); empty: none.
+    std::string iconFile = {};
 };
 
 struct RunOptions {
@@ -90,6 +95,8 @@ public:
     SDL_Renderer* NativeRenderer() const { return renderer_; }
 
 private:
+    /// Shows the PNG `file` as the window's icon; one warning line when it cannot be read.
+    void SetIcon(const std::string& file);
     GameWindow() = default;
     void UpdateLayout();
 
