@@ -79,8 +79,7 @@ TEST(LinkedFiles, TheGameLogAndTheAnalyticsFileRotate) {
     engine::Paths::SetDataDir(scratch.Path());
     engine::AnalyticsLog::SetConsent(nullptr);
     for (int i = 0; i < 8000; ++i) engine::AnalyticsLog::Append({{"event", line}});  // 1.7 MB
-    EXPECT_LE(fs::file_size(engine::AnalyticsLog::Path()),
-              engine::AnalyticsLog::kFileBytes + 1024);
+    EXPECT_LE(fs::file_size(engine::AnalyticsLog::Path()), engine::AnalyticsLog::kFileBytes + 1024);
     EXPECT_TRUE(fs::exists(engine::AnalyticsLog::Path().string() + ".1"));
     engine::Paths::Reset();
 }
