@@ -25,7 +25,7 @@ namespace game::scene_build {
 
 void Builder::BuildBoard() {
     boardRoot_ = &Object("Board", nullptr);
-    const engine::Color pin = Look("pinColor", {0.86f, 0.89f, 1, 1});
+    const engine::Color pin = NeedColour(boardLook_, "pinColor", "ui/layout.json: board");
     GameObject& base = Object("BasePins", boardRoot_);
     int n = 0;
     for (const auto& row : board_.baseRows)
@@ -56,9 +56,9 @@ void Builder::BuildBoard() {
     trapController_ = &traps;
     traps.defaultTransform = defaultTransform_;
     traps.xSets = sections_;
-    const engine::Color wall = Look("wallColor", {0.3f, 0.34f, 0.55f, 0.55f});
-    const engine::Color divider = Look("dividerColor", {0.55f, 0.6f, 0.85f, 0.9f});
-    const engine::Color trap = Look("trapColor", {1, 1, 1, 1});
+    const engine::Color wall = NeedColour(boardLook_, "wallColor", "ui/layout.json: board");
+    const engine::Color divider = NeedColour(boardLook_, "dividerColor", "ui/layout.json: board");
+    const engine::Color trap = NeedColour(boardLook_, "trapColor", "ui/layout.json: board");
     for (int count = engine::SlotCounts::kMin; count <= engine::SlotCounts::kMax; ++count) {
         GameObject& layout = Object("Layout" + std::to_string(count), boardRoot_);
         layout.SetActive(false);  // switched on below once complete
@@ -97,10 +97,10 @@ void Builder::BuildBoard() {
 
     // Pins light up and tick when hit (drawing and sound only; the bodies stay as they are).
     auto& flashes = Object("PinFlashes", boardRoot_).AddComponent<PinFlashController>();
-    flashes.flashColor = Look("pinFlashColor", {1, 1, 1, 1});
-    flashes.flashTime = boardLook_.value("pinFlashTime", 0.18f);
-    const float pitchLow = boardLook_.value("pinTickPitchLow", 0.85f),
-                pitchHigh = boardLook_.value("pinTickPitchHigh", 1.25f);
+    flashes.flashColor = NeedColour(boardLook_, "pinFlashColor", "ui/layout.json: board");
+    flashes.flashTime = Need<float>(boardLook_, "pinFlashTime", "ui/layout.json: board");
+    const float pitchLow = Need<float>(boardLook_, "pinTickPitchLow", "ui/layout.json: board"),
+                pitchHigh = Need<float>(boardLook_, "pinTickPitchHigh", "ui/layout.json: board");
     const float halfWidth = engine::SlotCounts::kMax * board_.xSpace / 2;
     for (GameObject* o : pins_) {
         auto& hit = o->AddComponent<PinHit>();
@@ -124,24 +124,31 @@ void Builder::BuildSlotRow() {
     row.boxCount = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);
     row.traps = trapLayouts_;
     const auto body = Local(board_.slotBody);
-    const float labelSize = boardLook_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
-    const engine::Color labelColor = Look("slotLabelColor", {0.08f, 0.06f, 0.1f, 1});
-    const engine::Color labelOutline = Look("slotLabelOutline", {0, 0, 0, 0});
+    const float labelSize = Need<float>(boardLook_, "slotLabelSize",
+                                        "ui/layout.json: board");  // hundredths of a world unit
+    const engine::Color labelColor =
+        NeedColour(boardLook_, "slotLabelColor", "ui/layout.json: board");
+    const engine::Color labelOutline =
+        NeedColour(boardLook_, "slotLabelOutline", "ui/layout.json: board");
     // The slot is drawn as a bucket of its own size (drawing only: the body the ball touches is
     // the slot's collider, unchanged). The multiplier sits in its middle and never runs over
     // its edges.
     float bodyTop = body.empty() ? 0 : body[0].y, bodyBottom = bodyTop;
     for (const Vec2& v : body)
         bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
-    const json bucket = boardLook_.value("bucket", json::object());
-    const float bucketWidth = board_.xSpace * bucket.value("width", 0.9f);
-    const float bucketTop = bodyTop + bucket.value("top", 0.0f);
-    const float bucketBottom = bodyBottom - bucket.value("below", 0.0f);
+    const json bucket = Need<json>(boardLook_, "bucket", "ui/layout.json: board");
+    const float bucketWidth =
+        board_.xSpace * Need<float>(bucket, "width", "ui/layout.json: board.bucket");
+    const float bucketTop = bodyTop + Need<float>(bucket, "top", "ui/layout.json: board.bucket");
+    const float bucketBottom =
+        bodyBottom - Need<float>(bucket, "below", "ui/layout.json: board.bucket");
     const float labelY = (bucketTop + bucketBottom) / 2;
-    const float labelWidth = bucketWidth * 100 - 2 * boardLook_.value("slotLabelPadding", 3.0f);
+    const float labelWidth = bucketWidth * 100 - 2 * Need<float>(boardLook_, "slotLabelPadding",
+                                                                 "ui/layout.json: board");
     // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
     // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
-    const float face = std::max(boardLook_.value("slotFaceScale", 1.0f), 0.01f);
+    const float face =
+        std::max(Need<float>(boardLook_, "slotFaceScale", "ui/layout.json: board"), 0.01f);
     for (int i = 0; i < engine::SlotCounts::kMax; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
         auto& slot = slotObject.AddComponent<XButton>();
@@ -153,7 +160,7 @@ void Builder::BuildSlotRow() {
         auto& shape = bucketObject.AddComponent<engine::SpriteRenderer>();
         shape.shape = engine::WorldShape::RoundedBox;
         shape.size = {bucketWidth / face, (bucketTop - bucketBottom) / face};
-        shape.cornerRadius = bucket.value("corner", 0.05f) / face;
+        shape.cornerRadius = Need<float>(bucket, "corner", "ui/layout.json: board.bucket") / face;
         shape.sortingOrder = kSlotOrder;
         slot.renderer = &shape;
         GameObject& label = Object("Label", &visual, {0, labelY / face, 0});
@@ -163,7 +170,7 @@ void Builder::BuildSlotRow() {
         text.color = labelColor;
         text.outline = labelOutline;
         text.bold = true;
-        text.condensed = boardLook_.value("slotLabelCondensed", false);
+        text.condensed = Need<bool>(boardLook_, "slotLabelCondensed", "ui/layout.json: board");
         text.sortingOrder = kSlotOrder + 1;
         slot.text = &text;
         slot.animationTransform = &visual;
@@ -201,7 +208,7 @@ void Builder::BuildLines() {
     // Multiplier lines are sensors in every world from the start, hidden until a boost shows
     // them, so showing them never changes a world that holds balls.
     GameObject& lines = Object("XLines", boardRoot_);
-    const engine::Color color = Look("xLineColor", {0.55f, 0.85f, 1, 0.75f});
+    const engine::Color color = NeedColour(boardLook_, "xLineColor", "ui/layout.json: board");
     for (size_t i = 0; i < board_.xLines.size(); ++i) {
         const auto& line = board_.xLines[i];
         GameObject& o = Object("XLine" + std::to_string(i), &lines, {0, line.y, 0});
@@ -230,8 +237,9 @@ void Builder::BuildBallsAndTemplates() {
     collider.radius = radius;
     b.physicsBody = &body;
     GameObject& glow = Object("Glow", &ball);
-    Disc(glow, radius * boardLook_.value("ballGlowScale", 2.4f),
-         Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1, engine::DiscLook::Glow);
+    Disc(glow, radius * Need<float>(boardLook_, "ballGlowScale", "ui/layout.json: board"),
+         NeedColour(boardLook_, "ballGlowColor", "ui/layout.json: board"), kBallOrder - 1,
+         engine::DiscLook::Glow);
     glow.SetActive(false);
     b.goldenObject = &glow;
     GameObject& sprite = Object("Sprite", &ball);
@@ -240,8 +248,8 @@ void Builder::BuildBallsAndTemplates() {
 
     trapFxTemplate_ = &Object("TrapFx", templates_);
     trapFxTemplate_->AddComponent<TrapFxAnimated>();
-    Disc(*trapFxTemplate_, 0.14f, Look("trapFxColor", {1, 1, 1, 0.35f}), kFxOrder,
-         engine::DiscLook::Glow);
+    Disc(*trapFxTemplate_, 0.14f, NeedColour(boardLook_, "trapFxColor", "ui/layout.json: board"),
+         kFxOrder, engine::DiscLook::Glow);
 
     // Payout texts: flown from above the slot row up to the balance (taken into the canvas).
     payoutTemplate_ = &Object("PayoutText", templates_);
@@ -262,8 +270,9 @@ void Builder::BuildBallsAndTemplates() {
     view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
     goldenGlowTemplate_ = &Object("GoldenGlow", templates_);
-    Disc(*goldenGlowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}),
-         kTrapOrder - 1, engine::DiscLook::Glow);
+    Disc(*goldenGlowTemplate_, 0.18f,
+         NeedColour(boardLook_, "goldenGlowColor", "ui/layout.json: board"), kTrapOrder - 1,
+         engine::DiscLook::Glow);
 
     // Balls are placed by world position under their container: keep it at the origin,
     // unscaled, so a ball's world x is exactly its recorded start x.

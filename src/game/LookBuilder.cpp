@@ -35,7 +35,7 @@ void Layer(GameObject& root, int order) {
 
 SlotHeat::Ramp Builder::HeatRamp() const {
     SlotHeat::Ramp ramp;
-    for (const auto& stop : boardLook_.value("heat", json::array()))
+    for (const auto& stop : Need<json>(boardLook_, "heat", "ui/layout.json: board"))
         if (stop.is_array() && stop.size() == 2 && stop[0].is_number())
             ramp.push_back({stop[0].get<float>(), ColorFrom(stop[1])});
     std::sort(ramp.begin(), ramp.end(),

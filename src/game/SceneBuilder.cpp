@@ -27,7 +27,7 @@ void Builder::BuildServices() {
     gm.trapFx = trapFxTemplate_;
     gm.goldenGlowFx = goldenGlowTemplate_;
     auto& jackpot = Object("JackPot", &managers).AddComponent<JackPotController>();
-    jackpot.jpColor = Look("jackpotColor", jackpot.jpColor);
+    jackpot.jpColor = NeedColour(boardLook_, "jackpotColor", "ui/layout.json: board");
     jackpot.row = built_.row;
     gm.jackPotController = &jackpot;
     built_.gameManager = &gm;
@@ -121,6 +121,9 @@ std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAsset
                                            AudioRig* audio) {
     try {
         return BuildGameScene(scene, assets, audio);
+    } catch (const scene_build::MissingAssetValue& e) {
+        engine::Log::Error("The game's assets in " + assets.folder.string() +
+                           " cannot be played: " + e.what());
     } catch (const nlohmann::json::exception& e) {
         // nlohmann's message says what the value is and what was wanted ("type must be number,
         // but is string"), after an id the designer does not need.

@@ -5,6 +5,8 @@
 // (SceneBuilder.cpp), boosts, offers, screens and looks (BoostBuilder.cpp, OfferBuilder.cpp,
 // ScreenBuilder.cpp, LookBuilder.cpp). ARCHITECTURE.md walks through what it makes.
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,34 @@ using engine::Vec2;
 using engine::Vec3;
 using nlohmann::json;
 
+/// A value every shipped asset sets has no fallback in code: when it is missing the scene is not
+/// built, TryBuildGameScene logs this one line naming the file and field, and the game exits 2.
+struct MissingAssetValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// The value of `key` in `from`; `where` names the file and the object ("ui/layout.json:
+/// board"). A value of the wrong type is a json type error, named the same way by the caller.
+template <class T>
+T Need(const json& from, const char* key, const char* where) {
+    const auto it = from.find(key);
+    if (it == from.end() || it->is_null())
+        throw MissingAssetValue(std::string(where) + "." + key + " is missing");
+    return it->get<T>();
+}
+
+/// A colour [r, g, b] or [r, g, b, a] that the assets always set.
+inline engine::Color NeedColour(const json& from, const char* key, const char* where) {
+    const json value = Need<json>(from, key, where);
+    const bool numbers =
+        value.is_array() && value.size() >= 3 &&
+        std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); });
+    if (!numbers)
+        throw MissingAssetValue(std::string(where) + "." + key +
+                                " is not a colour [r, g, b] or [r, g, b, a]");
+    return ColorFrom(value);
+}
+
 // Board draw order: walls and dividers behind pins, balls above, effects on top.
 constexpr int kWallOrder = 0, kSlotOrder = 1, kPinOrder = 2, kTrapOrder = 3, kLineOrder = 4,
               kBallOrder = 6, kFxOrder = 8;
@@ -52,10 +82,6 @@ public:
     GameScene Build();
 
 private:
-    engine::Color Look(const char* key, engine::Color fallback) const {
-        return ColorFrom(boardLook_.value(key, json()), fallback);
-    }
-
     GameObject& Object(const std::string& name, GameObject* parent, Vec3 at = {}) {
         GameObject& o = scene_.CreateObject(name, parent);
         o.localPosition = at;

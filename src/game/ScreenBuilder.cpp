@@ -16,6 +16,7 @@
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "presentation/SettingsView.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace game::scene_build {
 namespace {
@@ -200,7 +201,8 @@ void Builder::BuildSettings(const json& spec) {
     // the settings is still noticed.
     auto& support = screens_->AddComponent<engine::SupportView>();
     support.address = engine::RemoteTuning::GetString(
-        "support_email", contact.value("address", std::string("support@pinfall.example")));
+        engine::tuning::kSupportEmail.name,
+        contact.value("address", std::string("support@pinfall.example")));
     support.note = &UiText("MailNote", &root, Entry(contact, "note"));
     support.failedText = Entry(contact, "note").value("failed", support.failedText);
     support.unavailableText = Entry(contact, "note").value("unavailable", support.unavailableText);
