@@ -52,12 +52,14 @@ std::string AdsKinds::Trigger(AdsType type) {
 
 std::vector<std::string> AdsKinds::BoostOptions() {
     std::vector<std::string> names;
+    names.reserve(kBoostCount);
     for (int i = 0; i < kBoostCount; ++i) names.emplace_back(kAdsKinds[i].option);
     return names;
 }
 
 std::vector<std::string> AdsKinds::BoostIds() {
     std::vector<std::string> ids;
+    ids.reserve(kBoostCount);
     for (int i = 0; i < kBoostCount; ++i) ids.emplace_back(kAdsKinds[i].id);
     return ids;
 }

@@ -129,7 +129,7 @@ std::string RanksFile(const json& screens) {
     const json* ranks = leaderboard ? check::Optional(*leaderboard, "ranks") : nullptr;
     if (ranks == nullptr) return "leaderboard.json";
     try {
-        const std::string name = check::Text(*ranks, "leaderboard.ranks");
+        std::string name = check::Text(*ranks, "leaderboard.ranks");
         if (name.empty() || name.find('/') != std::string::npos ||
             name.find("..") != std::string::npos)
             throw check::FieldError(
@@ -152,7 +152,7 @@ void ReadSprites(GameAssets& assets, const std::string& file, const json& ui) {
                 engine::Log::Warning(fmt::format(
                     "ui/{}.json: the look \"{}\" is defined twice; the later one is used", file,
                     name));
-            auto field = [&](const char* key) { return check::Optional(s, key); };
+            auto field = [&look = s](const char* key) { return check::Optional(look, key); };
             auto where = [&](const char* key) { return check::Member(at, key); };
             engine::Sprite sprite;
             sprite.name = name;

@@ -22,7 +22,7 @@ public:
     /// Beyond kFileBytes it rotates: "pinfall.log" becomes "pinfall.1.log", and so on, keeping
     /// kOldFiles old ones.
     static void OpenFile(const std::string& path);
-    static constexpr size_t kFileBytes = 1024 * 1024;
+    static constexpr size_t kFileBytes = size_t{1024} * 1024;
     static constexpr size_t kOldFiles = 2;
     /// Lines below this level are not printed on the console (they still reach the file
     /// and the listeners). Tools that print reports raise it to keep stdout clean.

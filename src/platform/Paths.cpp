@@ -226,13 +226,12 @@ fs::path Paths::InstalledIcon(const fs::path& assetsDir, int size) {
 
 fs::path Paths::WindowIconFile() {
     constexpr int kSize = 64;  // what window managers show in title bars and task switchers
-    if (const fs::path installed = InstalledIcon(AssetsDir(), kSize); IsFile(installed))
-        return installed;
+    if (fs::path installed = InstalledIcon(AssetsDir(), kSize); IsFile(installed)) return installed;
     // A program in its build tree shows the source tree's icon set, beside the assets the
     // build folder's mark names.
     if (const BuildTree tree = FindBuildTree(ExecutableDir()); !tree.sourceAssets.empty()) {
-        const fs::path source = tree.sourceAssets.parent_path() / "packaging" / "icons" /
-                                fmt::format("pinfall-{}.png", kSize);
+        fs::path source = tree.sourceAssets.parent_path() / "packaging" / "icons" /
+                          fmt::format("pinfall-{}.png", kSize);
         if (IsFile(source)) return source;
     }
     return {};

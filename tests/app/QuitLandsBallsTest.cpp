@@ -32,8 +32,8 @@ Stored Read(const fs::path& data) {
 }
 
 fs::path FreshFolder(const std::string& name) {
-    const auto data = fs::temp_directory_path() /
-                      ("pinfall-" + name + "-" + std::to_string(std::random_device{}()));
+    auto data = fs::temp_directory_path() /
+                ("pinfall-" + name + "-" + std::to_string(std::random_device{}()));
     fs::create_directories(data);
     return data;
 }

@@ -117,9 +117,8 @@ struct LoggedGame {
 };
 
 std::filesystem::path FreshData(const char* what) {
-    const auto data =
-        std::filesystem::temp_directory_path() /
-        (std::string("pinfall-") + what + "-" + std::to_string(std::random_device{}()));
+    auto data = std::filesystem::temp_directory_path() /
+                (std::string("pinfall-") + what + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(data);
     return data;
 }

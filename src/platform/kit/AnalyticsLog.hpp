@@ -20,7 +20,7 @@ public:
     static bool Consented();
     static std::filesystem::path Path();
     /// Past this size the file is kept as analytics.jsonl.1 and a new one begins.
-    static constexpr uintmax_t kFileBytes = 512 * 1024;
+    static constexpr uintmax_t kFileBytes = uintmax_t{512} * 1024;
 };
 
 }  // namespace engine

@@ -85,7 +85,8 @@ TEST_F(TuningInputTest, ADeviceAPipeOrAHugeFileIsRefusedAtOnceInOneLine) {
     for (const auto& [path, reason] : files) {
         SCOPED_TRACE(path);
         log.Clear();
-        auto load = std::async(std::launch::async, [&path] { return RemoteTuning::Load(path); });
+        auto load =
+            std::async(std::launch::async, [&file = path] { return RemoteTuning::Load(file); });
         if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
             // Release a reader stuck on the pipe so that the failure is reported, not a hang.
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
