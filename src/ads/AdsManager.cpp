@@ -18,6 +18,7 @@
 #include "platform/Random.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/kit/AnalyticsEvents.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace {
 void LogAdEvent(const char* event, AdsType kind) {
@@ -36,12 +37,15 @@ void AdsManager::Start() {
             else if (result == engine::RewardedResult::Finished)
                 RewardedFinish();
         });
+    using engine::tuning::kFirstOfferTime, engine::tuning::kOfferDatingTime,
+        engine::tuning::kAdsActivation;
     _firstInterDisplayTimeAfterStart =
-        engine::RemoteTuning::GetInt("brevont_ads_interstitial_first_int_display_after_start", 60);
+        engine::RemoteTuning::GetInt(kFirstOfferTime.name, kFirstOfferTime.IntDefault());
     auto_rewarded_dating_before_interstitial =
-        engine::RemoteTuning::GetInt("auto_rewarded_dating_before_interstitial", 6);
+        engine::RemoteTuning::GetInt(kOfferDatingTime.name, kOfferDatingTime.IntDefault());
     SkipTickets::GiveStartingTickets();
-    if (engine::RemoteTuning::GetBool("game_ads_activation", false)) ArmOfferTimer(false);
+    if (engine::RemoteTuning::GetBool(kAdsActivation.name, kAdsActivation.BoolDefault()))
+        ArmOfferTimer(false);
 }
 
 void AdsManager::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "foundation/Singleton.hpp"
 #include "platform/Routine.hpp"
 #include "platform/kit/AdService.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 class AdsPopUp;
 class GemsOfferedPopUp;
@@ -39,8 +40,9 @@ public:
     JackPotView* jackPotView = nullptr;
     XSelectViewController* xSelectViewController = nullptr;
     GemsOfferedPopUp* gemsOfferedPopUp = nullptr;
-    int32_t _firstInterDisplayTimeAfterStart = 60;         // seconds
-    int32_t auto_rewarded_dating_before_interstitial = 6;  // seconds
+    int32_t _firstInterDisplayTimeAfterStart = engine::tuning::kFirstOfferTime.IntDefault();  // s
+    int32_t auto_rewarded_dating_before_interstitial =
+        engine::tuning::kOfferDatingTime.IntDefault();  // s
     AdsPopUp* adsPopUp = nullptr;
     /// The kind of the latest request (what the player last asked for); a result is granted by
     /// the kind of its own request, never by this.

@@ -19,10 +19,12 @@ void BoostCountdownView::Start() { ReadTime(); }
 void BoostCountdownView::ReadTime() {
     if (timeRead_) return;
     timeRead_ = true;
-    const char* key = TuningKey();
+    const engine::TuningKey& tuning = Tuning();
+    const char* key = tuning.name;
+    const int fallback = tuning.IntDefault();
     // RemoteTuning itself names a key whose value is not a whole number, once, and gives the
     // default.
-    const int seconds = engine::RemoteTuning::GetInt(key, kDefaultSeconds);
+    const int seconds = engine::RemoteTuning::GetInt(key, fallback);
     // 0 or less is a remote way to switch the boost off: its countdown ends at once, on the
     // frame after the boost was switched on. Said once per start, however many scenes it builds.
     time = static_cast<float>(std::max(seconds, 0));

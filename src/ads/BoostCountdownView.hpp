@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Tween.hpp"
+#include "platform/kit/TuningKeys.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -14,7 +15,6 @@ public:
     engine::Button* button = nullptr;    // the boost button; interactable = ready
     engine::Image* textImage = nullptr;  // the draining clock
     float time = 25;                     // countdown length in seconds of game time
-    static constexpr int kDefaultSeconds = 25;
 
     /// Reads the countdown length from tuning (0 or less: the countdown ends at once).
     void Start() override;
@@ -31,8 +31,8 @@ public:
     float Remaining() const { return Counting() ? remaining_ : 0; }
 
 protected:
-    /// The tuning key of the countdown length.
-    virtual const char* TuningKey() const = 0;
+    /// The tuning key of the countdown length (its default and least value).
+    virtual const engine::TuningKey& Tuning() const = 0;
     /// Switches the boost off when the clock has run out.
     virtual void EndOfBoost() = 0;
 

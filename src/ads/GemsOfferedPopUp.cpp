@@ -12,14 +12,15 @@
 #include "foundation/Extension.hpp"
 #include "platform/Log.hpp"
 #include "platform/kit/RemoteTuning.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace {
 const BigInt kLeastOffer(10000);
 }
 
 float GemsOfferedPopUp::TunedMultiplier() {
-    const float value =
-        engine::RemoteTuning::GetFloat("gem_offered_multiplier", kDefaultMultiplier);
+    const float value = engine::RemoteTuning::GetFloat(engine::tuning::kGemOfferedMultiplier.name,
+                                                       kDefaultMultiplier);
     // Zero or less would offer nothing or take money away; the offer must always pay.
     if (!std::isfinite(value) || value <= 0) {
         engine::RemoteTuning::WarnOnce(

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 /// The money offer: a lump worth a share of the wallet (at least 10,000) for an ad or a
 /// ticket. Opens by itself when DROP is pressed with an empty wallet (OpenAuto) or from its
@@ -15,7 +16,8 @@
 /// payout text.
 class GemsOfferedPopUp : public engine::ComponentBase<GemsOfferedPopUp> {
 public:
-    static constexpr float kDefaultMultiplier = 1.2f;
+    static constexpr float kDefaultMultiplier =
+        engine::tuning::kGemOfferedMultiplier.FloatDefault();
 
     AdsType adsType = AdsType::Gem;
     std::string gem = "Gems Offered :";
@@ -43,7 +45,8 @@ public:
     void Close();
     void CalculateAddGem();
 
-    /// "gem_offered_multiplier" if it is a finite number above 0; else one log line and 1.2.
+    /// "gem_offered_multiplier" if it is a finite number above 0; else one log line and the
+    /// key's default.
     static float TunedMultiplier();
 
     void RemapReferences(const engine::CloneMap& map) override;

@@ -5,6 +5,6 @@
 /// The jackpot's boost button: ends the jackpot when its clock runs out.
 class JackPotView : public engine::ComponentBase<JackPotView, BoostCountdownView> {
 protected:
-    const char* TuningKey() const override { return "powerup_jackpot_delay"; }
+    const engine::TuningKey& Tuning() const override { return engine::tuning::kJackpotDelay; }
     void EndOfBoost() override;
 };

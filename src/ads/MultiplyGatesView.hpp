@@ -5,6 +5,6 @@
 /// The multiplier lines' boost button: clears the lines when its clock runs out.
 class MultiplyGatesView : public engine::ComponentBase<MultiplyGatesView, BoostCountdownView> {
 protected:
-    const char* TuningKey() const override { return "powerup_multiply_gates_delay"; }
+    const engine::TuningKey& Tuning() const override { return engine::tuning::kMultiplyGatesDelay; }
     void EndOfBoost() override;
 };

@@ -5,6 +5,6 @@
 /// The no-risk zone's boost button: ends the zone when its clock runs out.
 class NoRiskZoneView : public engine::ComponentBase<NoRiskZoneView, BoostCountdownView> {
 protected:
-    const char* TuningKey() const override { return "powerup_no_risk_zone_delay"; }
+    const engine::TuningKey& Tuning() const override { return engine::tuning::kNoRiskZoneDelay; }
     void EndOfBoost() override;
 };

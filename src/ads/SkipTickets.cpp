@@ -6,6 +6,7 @@
 #include "platform/Log.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace {
 const std::string kStartingTicketsKey = "StartingTickets";
@@ -26,9 +27,10 @@ void SkipTickets::Refund() {
 void SkipTickets::GiveStartingTickets() {
     auto& store = engine::SettingsStore::Shared();
     if (store.HasKey(kStartingTicketsKey)) return;
-    int tickets = engine::RemoteTuning::GetInt("starting_tickets", 0);
-    if (tickets < 0) {
-        engine::RemoteTuning::WarnOnce("starting_tickets",
+    const engine::TuningKey& starting = engine::tuning::kStartingTickets;
+    int tickets = engine::RemoteTuning::GetInt(starting.name, starting.IntDefault());
+    if (tickets < starting.min) {
+        engine::RemoteTuning::WarnOnce(starting.name,
                                        "Tuning value \"starting_tickets\" is below 0; giving none");
         tickets = 0;
     }

@@ -8,7 +8,7 @@ public:
     static bool Spend();
     /// Gives a spent ticket back (a boost that turned out impossible).
     static void Refund();
-    /// Gives "starting_tickets" (tuning, default 0: none) once per data folder, remembered
+    /// Gives "starting_tickets" (tuning; none by default) once per data folder, remembered
     /// under "StartingTickets"; while the gift is 0 nothing is written.
     static void GiveStartingTickets();
 };

@@ -12,10 +12,11 @@
 #include "platform/Random.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/physics/SlotCounts.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace {
 
-constexpr const char* kDifficultyKey = "game_difficulty_in_coming_up_with_high_value";
+constexpr const char* kDifficultyKey = engine::tuning::kGameDifficulty.name;
 
 /// A tuned difficulty record, or nothing when no field can hold it: XValue a number within float
 /// range, DropPercentage a whole number within int32; a missing member reads as 0. Values the
@@ -93,7 +94,7 @@ void Spawner::ReadTuning(const GameDifficulty& fallback, GameDifficulty& difficu
 void Spawner::Start() {
     ReadTuning(defaultGameDifficulty, gameDifficulty, lowPercentage, midPercentage, highPercentage);
     const int cap = engine::RemoteTuning::GetInt(maxBallsKey, maxBallsInPlay);
-    if (cap > 0) {
+    if (cap >= engine::tuning::kMaxBallsInPlay.min) {
         maxBallsInPlay = cap;
     } else {
         // Every scene built from the same tuning (the start's table check builds several) says

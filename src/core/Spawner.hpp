@@ -8,6 +8,7 @@
 #include "core/GameDifficulty.hpp"
 #include "core/XType.hpp"
 #include "foundation/Singleton.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 class Ball;
 class XButtonController;
@@ -24,24 +25,24 @@ public:
     XButtonController* row = nullptr;
     engine::Color greenColor, yellowColor, redColor, goldColor;
     std::vector<std::string> low, mid, high;  // table texts, slot count - 9
-    int32_t lowPercentage = 5;
-    int32_t midPercentage = 10;
-    int32_t highPercentage = 15;
+    int32_t lowPercentage = engine::tuning::kLowPercentage.IntDefault();
+    int32_t midPercentage = engine::tuning::kMidPercentage.IntDefault();
+    int32_t highPercentage = engine::tuning::kHighPercentage.IntDefault();
     int32_t saveType = 99;
     int32_t saveXCount = 99;
     int32_t percentage = 5;
     /// Most balls in play at once that multiplier lines may bring about: beyond it a line adds
     /// none, so a storm of lines can never freeze the game.
     int32_t maxBallsInPlay = kDefaultMaxBallsInPlay;
-    static constexpr int32_t kDefaultMaxBallsInPlay = 400;
-    static constexpr const char* maxBallsKey = "max_balls_in_play";
+    static constexpr int32_t kDefaultMaxBallsInPlay = engine::tuning::kMaxBallsInPlay.IntDefault();
+    static constexpr const char* maxBallsKey = engine::tuning::kMaxBallsInPlay.name;
     GameDifficulty gameDifficulty;
     GameDifficulty defaultGameDifficulty;
     SaveBallSpawnAndBox saveBallSpawnAndBox;
 
-    static constexpr const char* lowString = "low_percantage";
-    static constexpr const char* midString = "mid_percentage";
-    static constexpr const char* highString = "high_percentage";
+    static constexpr const char* lowString = engine::tuning::kLowPercentage.name;
+    static constexpr const char* midString = engine::tuning::kMidPercentage.name;
+    static constexpr const char* highString = engine::tuning::kHighPercentage.name;
 
     void Start() override;
 

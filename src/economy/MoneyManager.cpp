@@ -18,6 +18,8 @@
 #include "platform/Log.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/kit/TuningKeys.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace {
 constexpr const char* kMoneyKey = "Money";
@@ -29,8 +31,8 @@ namespace {
 
 int32_t StartingMoney() {
     // A start of 0 is a designer's choice (the first press offers gems); below it is a debt.
-    return engine::RemoteTuning::GetInt("game_start_currency", 10000, 0,
-                                        std::numeric_limits<int32_t>::max());
+    const engine::TuningKey& start = engine::tuning::kStartCurrency;
+    return engine::RemoteTuning::GetInt(start.name, start.IntDefault(), start.min, start.max);
 }
 
 }  // namespace

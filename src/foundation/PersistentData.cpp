@@ -9,11 +9,12 @@
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
 #include "platform/kit/RemoteTuning.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace {
 
-constexpr const char* kKeyWordTuningKey = "file_scramble_key";
-constexpr const char* kDefaultKeyWord = "5093184";
+constexpr const char* kKeyWordTuningKey = engine::tuning::kFileScrambleKey.name;
+constexpr std::string_view kDefaultKeyWord = engine::tuning::kFileScrambleKey.text;
 constexpr size_t kKeyWordLength = 7;
 
 struct KeyWordState {
@@ -29,7 +30,8 @@ KeyWordState& State() {
 /// Digits only keeps the scramble inside the low 6 bits of each UTF-16 unit, which is
 /// what keeps scrambled text valid.
 std::string KeyWordFromTuning() {
-    std::string key = engine::RemoteTuning::GetString(kKeyWordTuningKey, kDefaultKeyWord);
+    std::string key =
+        engine::RemoteTuning::GetString(kKeyWordTuningKey, std::string(kDefaultKeyWord));
     bool valid = key.size() == kKeyWordLength &&
                  std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (valid) return key;
@@ -37,7 +39,7 @@ std::string KeyWordFromTuning() {
         kKeyWordTuningKey,
         fmt::format("Tuning value \"{}\" must be exactly {} digits; using the built-in key word",
                     kKeyWordTuningKey, kKeyWordLength));
-    return kDefaultKeyWord;
+    return std::string(kDefaultKeyWord);
 }
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }

@@ -25,7 +25,7 @@ namespace game::scene_build {
 
 void Builder::BuildBoard() {
     boardRoot_ = &Object("Board", nullptr);
-    const engine::Color pin = Look("pinColor", {0.86f, 0.89f, 1, 1});
+    const engine::Color pin = NeedColour(boardLook_, "pinColor", "ui/layout.json: board");
     GameObject& base = Object("BasePins", boardRoot_);
     int n = 0;
     for (const auto& row : board_.baseRows)
@@ -56,9 +56,9 @@ void Builder::BuildBoard() {
     trapController_ = &traps;
     traps.defaultTransform = defaultTransform_;
     traps.xSets = sections_;
-    const engine::Color wall = Look("wallColor", {0.3f, 0.34f, 0.55f, 0.55f});
-    const engine::Color divider = Look("dividerColor", {0.55f, 0.6f, 0.85f, 0.9f});
-    const engine::Color trap = Look("trapColor", {1, 1, 1, 1});
+    const engine::Color wall = NeedColour(boardLook_, "wallColor", "ui/layout.json: board");
+    const engine::Color divider = NeedColour(boardLook_, "dividerColor", "ui/layout.json: board");
+    const engine::Color trap = NeedColour(boardLook_, "trapColor", "ui/layout.json: board");
     for (int count = engine::SlotCounts::kMin; count <= engine::SlotCounts::kMax; ++count) {
         GameObject& layout = Object("Layout" + std::to_string(count), boardRoot_);
         layout.SetActive(false);  // switched on below once complete
@@ -92,15 +92,15 @@ void Builder::BuildBoard() {
             }
         }
         layout.SetActive(count == engine::SlotCounts::kMin);
-        layouts_.push_back(&layout);
+        trapLayouts_.push_back(&layout);
     }
 
     // Pins light up and tick when hit (drawing and sound only; the bodies stay as they are).
     auto& flashes = Object("PinFlashes", boardRoot_).AddComponent<PinFlashController>();
-    flashes.flashColor = Look("pinFlashColor", {1, 1, 1, 1});
-    flashes.flashTime = look_.value("pinFlashTime", 0.18f);
-    const float pitchLow = look_.value("pinTickPitchLow", 0.85f),
-                pitchHigh = look_.value("pinTickPitchHigh", 1.25f);
+    flashes.flashColor = NeedColour(boardLook_, "pinFlashColor", "ui/layout.json: board");
+    flashes.flashTime = Need<float>(boardLook_, "pinFlashTime", "ui/layout.json: board");
+    const float pitchLow = Need<float>(boardLook_, "pinTickPitchLow", "ui/layout.json: board"),
+                pitchHigh = Need<float>(boardLook_, "pinTickPitchHigh", "ui/layout.json: board");
     const float halfWidth = engine::SlotCounts::kMax * board_.xSpace / 2;
     for (GameObject* o : pins_) {
         auto& hit = o->AddComponent<PinHit>();
@@ -122,26 +122,33 @@ void Builder::BuildSlotRow() {
     row.xSpace = board_.xSpace;
     row.positionSetValues = board_.positionSetValues;
     row.boxCount = engine::SlotCounts::BoxCount(engine::SlotCounts::kMin);
-    row.traps = layouts_;
+    row.traps = trapLayouts_;
     const auto body = Local(board_.slotBody);
-    const float labelSize = look_.value("slotLabelSize", 13.0f);  // hundredths of a world unit
-    const engine::Color labelColor = Look("slotLabelColor", {0.08f, 0.06f, 0.1f, 1});
-    const engine::Color labelOutline = Look("slotLabelOutline", {0, 0, 0, 0});
+    const float labelSize = Need<float>(boardLook_, "slotLabelSize",
+                                        "ui/layout.json: board");  // hundredths of a world unit
+    const engine::Color labelColor =
+        NeedColour(boardLook_, "slotLabelColor", "ui/layout.json: board");
+    const engine::Color labelOutline =
+        NeedColour(boardLook_, "slotLabelOutline", "ui/layout.json: board");
     // The slot is drawn as a bucket of its own size (drawing only: the body the ball touches is
     // the slot's collider, unchanged). The multiplier sits in its middle and never runs over
     // its edges.
     float bodyTop = body.empty() ? 0 : body[0].y, bodyBottom = bodyTop;
     for (const Vec2& v : body)
         bodyTop = std::max(bodyTop, v.y), bodyBottom = std::min(bodyBottom, v.y);
-    const json bucket = look_.value("bucket", json::object());
-    const float bucketWidth = board_.xSpace * bucket.value("width", 0.9f);
-    const float bucketTop = bodyTop + bucket.value("top", 0.0f);
-    const float bucketBottom = bodyBottom - bucket.value("below", 0.0f);
+    const json bucket = Need<json>(boardLook_, "bucket", "ui/layout.json: board");
+    const float bucketWidth =
+        board_.xSpace * Need<float>(bucket, "width", "ui/layout.json: board.bucket");
+    const float bucketTop = bodyTop + Need<float>(bucket, "top", "ui/layout.json: board.bucket");
+    const float bucketBottom =
+        bodyBottom - Need<float>(bucket, "below", "ui/layout.json: board.bucket");
     const float labelY = (bucketTop + bucketBottom) / 2;
-    const float labelWidth = bucketWidth * 100 - 2 * look_.value("slotLabelPadding", 3.0f);
+    const float labelWidth = bucketWidth * 100 - 2 * Need<float>(boardLook_, "slotLabelPadding",
+                                                                 "ui/layout.json: board");
     // A slot's face is drawn in a frame of its own scale, so that the dip of a landing (a fixed
     // distance in the face's units) reads as a short bounce of the slot, not a fall out of the row.
-    const float face = std::max(look_.value("slotFaceScale", 1.0f), 0.01f);
+    const float face =
+        std::max(Need<float>(boardLook_, "slotFaceScale", "ui/layout.json: board"), 0.01f);
     for (int i = 0; i < engine::SlotCounts::kMax; ++i) {
         GameObject& slotObject = Object("Slot" + std::to_string(i), &rowObject);
         auto& slot = slotObject.AddComponent<XButton>();
@@ -153,7 +160,7 @@ void Builder::BuildSlotRow() {
         auto& shape = bucketObject.AddComponent<engine::SpriteRenderer>();
         shape.shape = engine::WorldShape::RoundedBox;
         shape.size = {bucketWidth / face, (bucketTop - bucketBottom) / face};
-        shape.cornerRadius = bucket.value("corner", 0.05f) / face;
+        shape.cornerRadius = Need<float>(bucket, "corner", "ui/layout.json: board.bucket") / face;
         shape.sortingOrder = kSlotOrder;
         slot.renderer = &shape;
         GameObject& label = Object("Label", &visual, {0, labelY / face, 0});
@@ -163,7 +170,7 @@ void Builder::BuildSlotRow() {
         text.color = labelColor;
         text.outline = labelOutline;
         text.bold = true;
-        text.condensed = look_.value("slotLabelCondensed", false);
+        text.condensed = Need<bool>(boardLook_, "slotLabelCondensed", "ui/layout.json: board");
         text.sortingOrder = kSlotOrder + 1;
         slot.text = &text;
         slot.animationTransform = &visual;
@@ -188,20 +195,20 @@ void Builder::BuildSlotRow() {
                                   &row.highValues12, &row.highValues13, &row.highValues14,
                                   &row.highValues15};
     for (int k = 0; k < engine::SlotCounts::kCount; ++k) {
-        *colors[k] = a_.slots[k].colors;
-        *pitch[k] = a_.slots[k].pitch;
-        *low[k] = a_.slots[k].low;
-        *mid[k] = a_.slots[k].mid;
-        *high[k] = a_.slots[k].high;
+        *colors[k] = assets_.slots[k].colors;
+        *pitch[k] = assets_.slots[k].pitch;
+        *low[k] = assets_.slots[k].low;
+        *mid[k] = assets_.slots[k].mid;
+        *high[k] = assets_.slots[k].high;
     }
-    g_.row = &row;
+    built_.row = &row;
 }
 
 void Builder::BuildLines() {
     // Multiplier lines are sensors in every world from the start, hidden until a boost shows
     // them, so showing them never changes a world that holds balls.
     GameObject& lines = Object("XLines", boardRoot_);
-    const engine::Color color = Look("xLineColor", {0.55f, 0.85f, 1, 0.75f});
+    const engine::Color color = NeedColour(boardLook_, "xLineColor", "ui/layout.json: board");
     for (size_t i = 0; i < board_.xLines.size(); ++i) {
         const auto& line = board_.xLines[i];
         GameObject& o = Object("XLine" + std::to_string(i), &lines, {0, line.y, 0});
@@ -230,72 +237,74 @@ void Builder::BuildBallsAndTemplates() {
     collider.radius = radius;
     b.physicsBody = &body;
     GameObject& glow = Object("Glow", &ball);
-    Disc(glow, radius * look_.value("ballGlowScale", 2.4f),
-         Look("ballGlowColor", {1, 0.86f, 0.3f, 0.5f}), kBallOrder - 1, engine::DiscLook::Glow);
+    Disc(glow, radius * Need<float>(boardLook_, "ballGlowScale", "ui/layout.json: board"),
+         NeedColour(boardLook_, "ballGlowColor", "ui/layout.json: board"), kBallOrder - 1,
+         engine::DiscLook::Glow);
     glow.SetActive(false);
     b.goldenObject = &glow;
     GameObject& sprite = Object("Sprite", &ball);
     b.spriteRenderer = &Disc(sprite, radius, {1, 1, 1, 1}, kBallOrder, engine::DiscLook::Shaded);
-    g_.ballTemplate = &ball;
+    built_.ballTemplate = &ball;
 
     trapFxTemplate_ = &Object("TrapFx", templates_);
     trapFxTemplate_->AddComponent<TrapFxAnimated>();
-    Disc(*trapFxTemplate_, 0.14f, Look("trapFxColor", {1, 1, 1, 0.35f}), kFxOrder,
-         engine::DiscLook::Glow);
+    Disc(*trapFxTemplate_, 0.14f, NeedColour(boardLook_, "trapFxColor", "ui/layout.json: board"),
+         kFxOrder, engine::DiscLook::Glow);
 
     // Payout texts: flown from above the slot row up to the balance (taken into the canvas).
     payoutTemplate_ = &Object("PayoutText", templates_);
     payoutTemplate_->AddComponent<engine::RectTransform>().size = {600, 90};
     auto& view = payoutTemplate_->AddComponent<MoneyAnimateView>();
     auto& payoutText = payoutTemplate_->AddComponent<engine::Text>();
-    payoutText.fontSize = a_.layout.value("payout", json::object()).value("size", 64.0f);
+    payoutText.fontSize = assets_.layout.value("payout", json::object()).value("size", 64.0f);
     payoutText.bold = true;
     payoutText.display = true;
     payoutText.outline = {0, 0, 0, 0.6f};
     payoutText.sortingOrder = 20;
     view.text = &payoutText;
-    const json payout = a_.layout.value("payout", json::object());
+    const json payout = assets_.layout.value("payout", json::object());
     for (const auto& lane : payout.value("lanes", json::array()))
         if (lane.is_array() && lane.size() == 2)
             view.lanes.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
     view.laneWindow = payout.value("laneWindow", view.laneWindow);
     view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
-    glowTemplate_ = &Object("GoldenGlow", templates_);
-    Disc(*glowTemplate_, 0.18f, Look("goldenGlowColor", {1, 0.82f, 0.2f, 0.45f}), kTrapOrder - 1,
+    goldenGlowTemplate_ = &Object("GoldenGlow", templates_);
+    Disc(*goldenGlowTemplate_, 0.18f,
+         NeedColour(boardLook_, "goldenGlowColor", "ui/layout.json: board"), kTrapOrder - 1,
          engine::DiscLook::Glow);
 
     // Balls are placed by world position under their container: keep it at the origin,
     // unscaled, so a ball's world x is exactly its recorded start x.
-    g_.balls = &Object("Balls", nullptr);
-    g_.lock = &g_.balls->AddComponent<ButtonDisableController>();
+    built_.balls = &Object("Balls", nullptr);
+    built_.lock = &built_.balls->AddComponent<ButtonDisableController>();
 
     GameObject& spawnerObject = Object("Spawner", nullptr, {0, board_.spawn.y, 0});
     auto& spawner = spawnerObject.AddComponent<Spawner>();
     spawner.spawnObj = &ball;
-    spawner.ballParent = g_.balls;
-    spawner.greenColor = a_.green;
-    spawner.yellowColor = a_.yellow;
-    spawner.redColor = a_.red;
-    spawner.goldColor = a_.gold;
-    spawner.defaultGameDifficulty = a_.defaultGameDifficulty;
-    spawner.lowPercentage = a_.Percentage(XType::low);
-    spawner.midPercentage = a_.Percentage(XType::mid);
-    spawner.highPercentage = a_.Percentage(XType::high);
+    spawner.ballParent = built_.balls;
+    spawner.greenColor = assets_.green;
+    spawner.yellowColor = assets_.yellow;
+    spawner.redColor = assets_.red;
+    spawner.goldColor = assets_.gold;
+    spawner.defaultGameDifficulty = assets_.defaultGameDifficulty;
+    spawner.lowPercentage = assets_.Percentage(XType::low);
+    spawner.midPercentage = assets_.Percentage(XType::mid);
+    spawner.highPercentage = assets_.Percentage(XType::high);
     for (int r = 0; r < 3; ++r) {
         auto& list = r == 0 ? spawner.low : r == 1 ? spawner.mid : spawner.high;
-        list.assign(a_.tables[r].begin(), a_.tables[r].end());
+        list.assign(assets_.tables[r].begin(), assets_.tables[r].end());
     }
-    g_.spawner = &spawner;
+    built_.spawner = &spawner;
 }
 
 void Builder::BuildCamera() {
     GameObject& rig = Object("MainCamera", nullptr);
     auto& camera = rig.AddComponent<engine::Camera>();
-    camera.background = ColorFrom(a_.layout.value("background", json()), camera.background);
+    camera.background = ColorFrom(assets_.layout.value("background", json()), camera.background);
     camera.backgroundBottom =
-        ColorFrom(a_.layout.value("backgroundBottom", json()), camera.backgroundBottom);
-    camera.vignette = ColorFrom(a_.layout.value("vignette", json()), camera.vignette);
+        ColorFrom(assets_.layout.value("backgroundBottom", json()), camera.backgroundBottom);
+    camera.vignette = ColorFrom(assets_.layout.value("vignette", json()), camera.vignette);
     auto& controller = rig.AddComponent<CameraController>();
     controller.cam = &camera;
     GameObject& refs = Object("ReferenceCameras", nullptr);
@@ -312,8 +321,8 @@ void Builder::BuildCamera() {
         rig.localPosition = {board_.cameras[0].position.x, board_.cameras[0].position.y, 0};
     }
     engine::Camera::main = &camera;
-    g_.camera = &camera;
-    g_.cameraController = &controller;
+    built_.camera = &camera;
+    built_.cameraController = &controller;
 }
 
 }  // namespace game::scene_build

@@ -25,24 +25,25 @@ constexpr int kGlowOrder = -1, kClockOrder = 1, kCountOrder = 7;
 // jackpot; layout and looks from assets/ui/boosts.json.
 void Builder::BuildBoosts() {
     const json& ui = Ui("boosts");
-    BuildBoostLines(ui.value("lines", json::object()));
-    g_.row->noRiskColor = ColorFrom(ui.value("noRiskSlotColor", json()), {0, 0, 0, 0});
-    g_.jackpot->jpColor = ColorFrom(ui.value("jackpotColor", json()), g_.jackpot->jpColor);
+    BuildBoostLines(Need<json>(ui, "lines", "ui/boosts.json"));
+    built_.row->noRiskColor = NeedColour(ui, "noRiskSlotColor", "ui/boosts.json");
+    built_.jackpot->jpColor = NeedColour(ui, "jackpotColor", "ui/boosts.json");
 
-    const json buttons = ui.value("buttons", json::array());
-    const json button = ui.value("button", json::object());
-    const json count = ui.value("count", json::object());
-    const json clock = ui.value("clock", json::object());
-    const json glow = ui.value("glow", json::object());
-    const json keys = ui.value("keys", json::object());
-    GameObject& holder = Object("BoostButtons", panel_);
+    const json buttons = Need<json>(ui, "buttons", "ui/boosts.json");
+    const json button = Need<json>(ui, "button", "ui/boosts.json");
+    const json count = Need<json>(ui, "count", "ui/boosts.json");
+    const json clock = Need<json>(ui, "clock", "ui/boosts.json");
+    const json glow = Need<json>(ui, "glow", "ui/boosts.json");
+    const json keys = Need<json>(ui, "keys", "ui/boosts.json");
+    GameObject& holder = Object("BoostButtons", safePanel_);
     for (int i = 0; i < kBoostCount; ++i) {
         const json spec = i < static_cast<int>(buttons.size()) ? buttons[i] : json::object();
         const std::string name = spec.value("name", "Boost" + std::to_string(i));
         GameObject& root = UiObject("Boost" + name, &holder, spec,
-                                    {button.value("w", 136.0f), button.value("h", 136.0f)});
-        const Vec2 rootCentre{panelCentre_.x + root.localPosition.x,
-                              panelCentre_.y + root.localPosition.y};
+                                    {Need<float>(button, "w", "ui/boosts.json: button"),
+                                     Need<float>(button, "h", "ui/boosts.json: button")});
+        const Vec2 rootCentre{safePanelCentre_.x + root.localPosition.x,
+                              safePanelCentre_.y + root.localPosition.y};
         // Children are placed by canvas position; these put them relative to the button's centre.
         auto around = [&](const json& part, float dy, const std::string& sprite) {
             json at = part;
@@ -53,11 +54,11 @@ void Builder::BuildBoosts() {
         };
 
         // While the boost runs: its number (with the glow and the clock under it, shown with it).
-        json countSpec = around(count, count.value("dy", 0.0f), {});
+        json countSpec = around(count, Need<float>(count, "dy", "ui/boosts.json: count"), {});
         engine::Text& number = UiText("Count", &root, countSpec);
         number.sortingOrder = kCountOrder;
         GameObject& countObject = number.gameObject();
-        const float countDy = count.value("dy", 0.0f);
+        const float countDy = Need<float>(count, "dy", "ui/boosts.json: count");
         engine::Image& halo = UiImage("Glow", &countObject,
                                       around(glow, -countDy, spec.value("glow", std::string())));
         halo.sortingOrder = kGlowOrder;
@@ -77,8 +78,9 @@ void Builder::BuildBoosts() {
         pressable.gameObject().localPosition = {0, 0, 0};
         for (GameObject* child : pressable.gameObject().Children())
             if (child->GetComponent<engine::Text>())
-                child->localPosition = {0, button.value("labelDy", 0.0f), 0};
-        g_.boostButtons[i] = &pressable;
+                child->localPosition = {0, Need<float>(button, "labelDy", "ui/boosts.json: button"),
+                                        0};
+        built_.boostButtons[i] = &pressable;
 
         auto wire = [&](auto& view) {
             view.text = &number;
@@ -88,26 +90,26 @@ void Builder::BuildBoosts() {
         switch (i) {
             case 0:
                 wire(root.AddComponent<NoRiskZoneView>());
-                g_.noRiskZoneView = root.GetComponent<NoRiskZoneView>();
+                built_.noRiskZoneView = root.GetComponent<NoRiskZoneView>();
                 break;
             case 1: wire(root.AddComponent<GoldenBallView>()); break;
             case 2:
                 wire(root.AddComponent<MultiplyGatesView>());
-                g_.multiplyGatesView = root.GetComponent<MultiplyGatesView>();
+                built_.multiplyGatesView = root.GetComponent<MultiplyGatesView>();
                 break;
             default:
                 wire(root.AddComponent<JackPotView>());
-                g_.jackPotView = root.GetComponent<JackPotView>();
+                built_.jackPotView = root.GetComponent<JackPotView>();
                 break;
         }
         const std::string key = keys.value(name, std::string());
         if (key.size() == 1)
-            g_.keys.emplace_back(static_cast<int>(key[0]), [&pressable] { pressable.Press(); });
+            built_.keys.emplace_back(static_cast<int>(key[0]), [&pressable] { pressable.Press(); });
     }
-    g_.ui->noRiskZoneView = g_.noRiskZoneView;
-    g_.ui->jackPotView = g_.jackPotView;
-    g_.ui->multiplyGatesView = g_.multiplyGatesView;
-    LinkRowToBoosts(*g_.row, g_.noRiskZoneView, g_.jackPotView, g_.jackpot);
+    built_.ui->noRiskZoneView = built_.noRiskZoneView;
+    built_.ui->jackPotView = built_.jackPotView;
+    built_.ui->multiplyGatesView = built_.multiplyGatesView;
+    LinkRowToBoosts(*built_.row, built_.noRiskZoneView, built_.jackPotView, built_.jackpot);
 }
 
 void Builder::BuildBoostLines(const json& look) {
@@ -116,8 +118,8 @@ void Builder::BuildBoostLines(const json& look) {
         if (child->name == "XLines") holder = child;
     if (!holder) return;
     auto& controller = holder->AddComponent<XLineController>();
-    const float thickness = look.value("thickness", 0.02f);
-    const engine::Color fullColor = ColorFrom(look.value("fullColor", json()), {1, 0.3f, 0.35f, 1});
+    const float thickness = Need<float>(look, "thickness", "ui/boosts.json: lines");
+    const engine::Color fullColor = NeedColour(look, "fullColor", "ui/boosts.json: lines");
     for (size_t i = 0; i < board_.xLines.size() && i < holder->Children().size(); ++i) {
         GameObject& o = *holder->Children()[i];
         const auto& data = board_.xLines[i];
@@ -133,13 +135,14 @@ void Builder::BuildBoostLines(const json& look) {
             if (child->name == "SpawnLeft") line.spawnPos1 = child;
             if (child->name == "SpawnRight") line.spawnPos2 = child;
         }
-        GameObject& label = Object(
-            "Label", &o,
-            {data.halfWidth - look.value("labelInset", 0.2f), look.value("labelDy", 0.0f), 0});
+        GameObject& label =
+            Object("Label", &o,
+                   {data.halfWidth - Need<float>(look, "labelInset", "ui/boosts.json: lines"),
+                    Need<float>(look, "labelDy", "ui/boosts.json: lines"), 0});
         auto& text = label.AddComponent<engine::Text>();
-        text.fontSize = look.value("labelSize", 16.0f);
-        text.color = ColorFrom(look.value("labelColor", json()), {1, 1, 1, 1});
-        text.outline = ColorFrom(look.value("labelOutline", json()), {0, 0, 0, 0.9f});
+        text.fontSize = Need<float>(look, "labelSize", "ui/boosts.json: lines");
+        text.color = NeedColour(look, "labelColor", "ui/boosts.json: lines");
+        text.outline = NeedColour(look, "labelOutline", "ui/boosts.json: lines");
         text.bold = true;
         text.sortingOrder = kLineOrder + 1;
         line.lineText = &text;
@@ -147,8 +150,8 @@ void Builder::BuildBoostLines(const json& look) {
         line.fullText = look.value("fullText", line.fullText);
         controller.xLines.push_back(&line);
     }
-    g_.gameManager->xLineController = &controller;
-    g_.lines = &controller;
+    built_.gameManager->xLineController = &controller;
+    built_.lines = &controller;
 }
 
 }  // namespace game::scene_build

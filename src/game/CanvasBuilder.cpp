@@ -17,9 +17,9 @@ namespace game::scene_build {
 
 GameObject& Builder::UiObject(const std::string& name, GameObject* parent, const json& spec,
                               Vec2 size) {
-    const Vec3 at{spec.value("x", 540.0f) - panelCentre_.x,
-                  spec.value("y", 960.0f) - panelCentre_.y, 0};
-    GameObject& o = Object(name, parent ? parent : panel_, at);
+    const Vec3 at{spec.value("x", 540.0f) - safePanelCentre_.x,
+                  spec.value("y", 960.0f) - safePanelCentre_.y, 0};
+    GameObject& o = Object(name, parent ? parent : safePanel_, at);
     auto& rect = o.AddComponent<engine::RectTransform>();
     rect.size = {spec.value("w", size.x), spec.value("h", size.y)};
     return o;
@@ -45,7 +45,7 @@ engine::Text& Builder::UiText(const std::string& name, GameObject* parent, const
 engine::Image& Builder::UiImage(const std::string& name, GameObject* parent, const json& spec) {
     GameObject& o = UiObject(name, parent, spec, {100, 100});
     auto& image = o.AddComponent<engine::Image>();
-    image.sprite = a_.Sprite(spec.value("sprite", std::string()));
+    image.sprite = assets_.Sprite(spec.value("sprite", std::string()));
     return image;
 }
 
@@ -55,8 +55,8 @@ engine::Button& Builder::UiButton(const std::string& name, GameObject* parent, c
     GameObject& o = image.gameObject();
     auto& button = o.AddComponent<engine::Button>();
     button.targetGraphic = &image;
-    json textSpec = {{"x", panelCentre_.x},
-                     {"y", panelCentre_.y},
+    json textSpec = {{"x", safePanelCentre_.x},
+                     {"y", safePanelCentre_.y},
                      {"size", spec.value("size", 44.0f)},
                      {"bold", true}};
     for (const char* key : {"color", "outline", "shadow"})
@@ -70,19 +70,19 @@ engine::Button& Builder::UiButton(const std::string& name, GameObject* parent, c
 }
 
 void Builder::BuildCanvas() {
-    const json& layout = a_.layout;
+    const json& layout = assets_.layout;
     canvas_ = &Object("Canvas", nullptr, {540, 960, 0});
     canvas_->AddComponent<engine::Canvas>();
     canvas_->AddComponent<engine::RectTransform>().size = {engine::Screen::kCanvasWidth,
                                                            engine::Screen::kCanvasHeight};
-    panel_ = &Object("SafePanel", canvas_);
-    panel_->AddComponent<engine::RectTransform>();
-    panel_->AddComponent<Misc::SafeArea>();
-    const Vec3 centre = panel_->Position();
-    panelCentre_ = {centre.x, centre.y};
+    safePanel_ = &Object("SafePanel", canvas_);
+    safePanel_->AddComponent<engine::RectTransform>();
+    safePanel_->AddComponent<Misc::SafeArea>();
+    const Vec3 centre = safePanel_->Position();
+    safePanelCentre_ = {centre.x, centre.y};
 
     const json payout = layout.value("payout", json::object());
-    g_.payoutStart = &UiObject("PayoutStart", nullptr, payout.value("start", json::object()));
+    built_.payoutStart = &UiObject("PayoutStart", nullptr, payout.value("start", json::object()));
     GameObject& payoutEnd = UiObject("PayoutEnd", nullptr, payout.value("end", json::object()));
 
     const json top = layout.value("topBar", json::object());
@@ -92,22 +92,22 @@ void Builder::BuildCanvas() {
     engine::Text& balance = UiText("Balance", nullptr, top.value("balance", json::object()));
     const json warn = top.value("warning", json::object());
     engine::Image& warningImage = UiImage("Warning", nullptr, warn);
-    json warnText = {{"x", panelCentre_.x},
-                     {"y", panelCentre_.y},
+    json warnText = {{"x", safePanelCentre_.x},
+                     {"y", safePanelCentre_.y},
                      {"size", warn.value("size", 36.0f)},
                      {"bold", true}};
     UiText("Text", &warningImage.gameObject(), warnText, warn.value("text", std::string()));
     warningImage.gameObject().SetActive(false);
-    g_.warning = &warningImage.gameObject();
+    built_.warning = &warningImage.gameObject();
 
     // Slot-count buttons.
     const json counts = layout.value("counts", json::object());
-    GameObject& countRow = Object("CountButtons", panel_);
+    GameObject& countRow = Object("CountButtons", safePanel_);
     auto& select = countRow.AddComponent<XSelectViewController>();
     const auto countSprites = counts.value("sprites", json::object());
-    select.selectButton = a_.Sprite(countSprites.value("selected", "count_selected"));
-    select.defaultButton = a_.Sprite(countSprites.value("default", "count_default"));
-    select.lockButton = a_.Sprite(countSprites.value("locked", "count_locked"));
+    select.selectButton = assets_.Sprite(countSprites.value("selected", "count_selected"));
+    select.defaultButton = assets_.Sprite(countSprites.value("default", "count_default"));
+    select.lockButton = assets_.Sprite(countSprites.value("locked", "count_locked"));
     const auto labels = counts.value("labels", json::array());
     const float spacing = counts.value("spacing", 142.0f);
     for (int i = 0; i < engine::SlotCounts::kCount; ++i) {
@@ -125,22 +125,22 @@ void Builder::BuildCanvas() {
         engine::Button& button = UiButton("Count" + std::to_string(engine::SlotCounts::AtIndex(i)),
                                           &countRow, spec, label);
         select.xButtons.push_back(&button);
-        g_.countButtons[i] = &button;
+        built_.countButtons[i] = &button;
     }
-    g_.counts = &select;
-    g_.gameManager->xSelectViewController = &select;
-    g_.lock->xSelectViewController = &select;
+    built_.counts = &select;
+    built_.gameManager->xSelectViewController = &select;
+    built_.lock->xSelectViewController = &select;
 
     // Risk buttons.
     const json risk = layout.value("risk", json::object());
-    GameObject& riskRow = Object("RiskButtons", panel_);
+    GameObject& riskRow = Object("RiskButtons", safePanel_);
     auto& riskManager = riskRow.AddComponent<RiskManager>();
-    riskManager.xButtonController = g_.row;
+    riskManager.xButtonController = built_.row;
     const auto riskSprites = risk.value("sprites", json::object());
-    riskManager.defaultSelect = a_.Sprite(riskSprites.value("default", "risk_default"));
-    riskManager.lowSelect = a_.Sprite(riskSprites.value("low", "risk_low_selected"));
-    riskManager.midSelect = a_.Sprite(riskSprites.value("mid", "risk_mid_selected"));
-    riskManager.highSelect = a_.Sprite(riskSprites.value("high", "risk_high_selected"));
+    riskManager.defaultSelect = assets_.Sprite(riskSprites.value("default", "risk_default"));
+    riskManager.lowSelect = assets_.Sprite(riskSprites.value("low", "risk_low_selected"));
+    riskManager.midSelect = assets_.Sprite(riskSprites.value("mid", "risk_mid_selected"));
+    riskManager.highSelect = assets_.Sprite(riskSprites.value("high", "risk_high_selected"));
     const auto riskLabels = risk.value("labels", json::array({"LOW", "MID", "HIGH"}));
     for (int i = 0; i < 3; ++i) {
         json spec = {{"x", 540.0f + (i - 1) * risk.value("spacing", 330.0f)},
@@ -153,53 +153,53 @@ void Builder::BuildCanvas() {
             if (risk.contains(key)) spec[key] = risk[key];
         engine::Button& button =
             UiButton("Risk" + riskLabels[i].get<std::string>(), &riskRow, spec, riskLabels[i]);
-        g_.riskButtons[i] = &button;
+        built_.riskButtons[i] = &button;
         // Each risk keeps its colour in view while another is selected: a strip on its face
         // (images draw under texts, so the label stays on top; the selected face is that
         // colour all over).
         const json accent = risk.value("accent", json::object());
         const auto accentSprites = accent.value("sprites", json::array());
         if (i < static_cast<int>(accentSprites.size())) {
-            const json at = {{"x", panelCentre_.x},
-                             {"y", panelCentre_.y + accent.value("dy", 0.0f)},
+            const json at = {{"x", safePanelCentre_.x},
+                             {"y", safePanelCentre_.y + accent.value("dy", 0.0f)},
                              {"w", accent.value("w", 0.0f)},
                              {"h", accent.value("h", 0.0f)},
                              {"sprite", accentSprites[i]}};
             UiImage("Accent", &button.gameObject(), at);
         }
     }
-    riskManager.lowImage = g_.riskButtons[0]->targetGraphic;
-    riskManager.midImage = g_.riskButtons[1]->targetGraphic;
-    riskManager.highImage = g_.riskButtons[2]->targetGraphic;
-    g_.riskButtons[0]->AddListener([&riskManager] { riskManager.Low(); });
-    g_.riskButtons[1]->AddListener([&riskManager] { riskManager.Mid(); });
-    g_.riskButtons[2]->AddListener([&riskManager] { riskManager.High(); });
-    g_.risk = &riskManager;
+    riskManager.lowImage = built_.riskButtons[0]->targetGraphic;
+    riskManager.midImage = built_.riskButtons[1]->targetGraphic;
+    riskManager.highImage = built_.riskButtons[2]->targetGraphic;
+    built_.riskButtons[0]->AddListener([&riskManager] { riskManager.Low(); });
+    built_.riskButtons[1]->AddListener([&riskManager] { riskManager.Mid(); });
+    built_.riskButtons[2]->AddListener([&riskManager] { riskManager.High(); });
+    built_.risk = &riskManager;
 
     // Bet and drop.
     const json bet = layout.value("bet", json::object());
-    GameObject& betRow = Object("BetControls", panel_);
+    GameObject& betRow = Object("BetControls", safePanel_);
     UiImage("BetPanel", &betRow, bet.value("panel", json::object()));
     UiText("BetLabel", &betRow, bet.value("label", json::object()));
     engine::Text& amount = UiText("BetAmount", &betRow, bet.value("amount", json::object()));
-    g_.halveButton = &UiButton("Halve", &betRow, bet.value("halve", json::object()), "½");
-    g_.doubleButton = &UiButton("Double", &betRow, bet.value("double", json::object()), "×2");
-    g_.dropButton = &UiButton("Drop", &betRow, bet.value("drop", json::object()), "DROP");
+    built_.halveButton = &UiButton("Halve", &betRow, bet.value("halve", json::object()), "½");
+    built_.doubleButton = &UiButton("Double", &betRow, bet.value("double", json::object()), "×2");
+    built_.dropButton = &UiButton("Drop", &betRow, bet.value("drop", json::object()), "DROP");
     auto& shop = betRow.AddComponent<ShopManager>();
-    shop.halveButton = g_.halveButton;
-    shop.doubleButton = g_.doubleButton;
-    shop.buyButton = g_.dropButton;
+    shop.halveButton = built_.halveButton;
+    shop.doubleButton = built_.doubleButton;
+    shop.buyButton = built_.dropButton;
     shop.moneyText = &balance;
     shop.selectedAmountText = &amount;
-    g_.shop = &shop;
+    built_.shop = &shop;
     // The bet cannot change under a falling ball; dropping more balls stays open.
-    g_.lock->buttonList = {g_.halveButton, g_.doubleButton};
+    built_.lock->buttonList = {built_.halveButton, built_.doubleButton};
 
-    MoneyManager& wallet = *g_.wallet;
+    MoneyManager& wallet = *built_.wallet;
     wallet.shopManager = &shop;
-    wallet.start = g_.payoutStart;
+    wallet.start = built_.payoutStart;
     wallet.end = &payoutEnd;
-    wallet.warning = g_.warning;
+    wallet.warning = built_.warning;
 }
 
 }  // namespace game::scene_build

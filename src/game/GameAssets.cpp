@@ -8,6 +8,7 @@
 #include "platform/Log.hpp"
 #include "platform/physics/SlotRowData.hpp"
 #include "platform/physics/SlotCounts.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace game {
 namespace {
@@ -221,7 +222,9 @@ double GameNumber(const nlohmann::json& game, const char* group, XType risk, dou
 }  // namespace
 
 int GameAssets::Percentage(XType risk) const {
-    const int defaults[] = {5, 10, 15};
+    const int defaults[] = {engine::tuning::kLowPercentage.IntDefault(),
+                            engine::tuning::kMidPercentage.IntDefault(),
+                            engine::tuning::kHighPercentage.IntDefault()};
     return static_cast<int>(
         GameNumber(game, "percentages", risk, defaults[static_cast<int>(risk)]));
 }

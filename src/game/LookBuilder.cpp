@@ -35,7 +35,7 @@ void Layer(GameObject& root, int order) {
 
 SlotHeat::Ramp Builder::HeatRamp() const {
     SlotHeat::Ramp ramp;
-    for (const auto& stop : look_.value("heat", json::array()))
+    for (const auto& stop : Need<json>(boardLook_, "heat", "ui/layout.json: board"))
         if (stop.is_array() && stop.size() == 2 && stop[0].is_number())
             ramp.push_back({stop[0].get<float>(), ColorFrom(stop[1])});
     std::sort(ramp.begin(), ramp.end(),
@@ -70,9 +70,9 @@ void Builder::BuildLook() {
 
     // Landings tell the big-win banner, the stats and the slot's paid-multiplier label.
     const json paid = ui.value("paidMultiplier", json::object());
-    for (XButton* slot : g_.row->xButtons) {
+    for (XButton* slot : built_.row->xButtons) {
         PaidMultiplierLabel* label = PaidLabel(*slot, paid);
-        slot->paid.Subscribe([win = g_.bigWin, stats = g_.stats, label](
+        slot->paid.Subscribe([win = built_.bigWin, stats = built_.stats, label](
                                  XButton& s, const BigInt& value, const BigInt& payout,
                                  float multiplier, bool golden) {
             if (win) win->Landed(s, value, payout, multiplier, golden);
@@ -80,11 +80,11 @@ void Builder::BuildLook() {
             if (label) label->Landed(s, multiplier);
         });
     }
-    if (g_.stats)
-        g_.shop->onDropped = [stats = g_.stats](const BigInt& bet) { stats->Dropped(bet); };
+    if (built_.stats)
+        built_.shop->onDropped = [stats = built_.stats](const BigInt& bet) { stats->Dropped(bet); };
 
     // DROP takes a lighter press: it is pressed in fast runs.
-    if (auto* press = g_.dropButton->gameObject().GetComponent<ButtonAnimate>()) {
+    if (auto* press = built_.dropButton->gameObject().GetComponent<ButtonAnimate>()) {
         const json light = ui.value("dropPress", json::object());
         press->light = true;
         press->lightPress = {light.value("scale", 0.93f), light.value("down", 0.05f),
@@ -93,22 +93,23 @@ void Builder::BuildLook() {
 
     // ½ and ×2 look unusable where they would not change the bet.
     const json bet = ui.value("betButtons", json::object());
-    auto& looks = g_.shop->gameObject().AddComponent<BetButtonLooks>();
-    looks.halve = g_.halveButton;
-    looks.doubler = g_.doubleButton;
-    looks.usable = g_.halveButton->targetGraphic ? g_.halveButton->targetGraphic->sprite : nullptr;
-    looks.idle = a_.Sprite(bet.value("idle", std::string("bet_button_idle")));
+    auto& looks = built_.shop->gameObject().AddComponent<BetButtonLooks>();
+    looks.halve = built_.halveButton;
+    looks.doubler = built_.doubleButton;
+    looks.usable =
+        built_.halveButton->targetGraphic ? built_.halveButton->targetGraphic->sprite : nullptr;
+    looks.idle = assets_.Sprite(bet.value("idle", std::string("bet_button_idle")));
     looks.labelIdle = ColorFrom(bet.value("idleLabel", json()), looks.labelIdle);
-    ShopManager* shop = g_.shop;
-    MoneyManager* wallet = g_.wallet;
+    ShopManager* shop = built_.shop;
+    MoneyManager* wallet = built_.wallet;
     looks.bet = [shop] { return shop->selectedAmount; };
     looks.balance = [wallet] { return wallet->GetMoney(); };
 
     // Staging for screenshots: the stats panel open, a big-win banner as after a 1000x landing.
-    g_.openScreen["stats"] = [stats = g_.stats] {
+    built_.openScreen["stats"] = [stats = built_.stats] {
         if (stats && !stats->Open()) stats->Toggle();
     };
-    g_.openScreen["bigwin"] = [win = g_.bigWin, row = g_.row, shop = g_.shop] {
+    built_.openScreen["bigwin"] = [win = built_.bigWin, row = built_.row, shop = built_.shop] {
         if (!win || row->xButtons.empty()) return;
         XButton& slot = *row->xButtons[row->boxCount];
         win->Landed(slot, shop->selectedAmount,
@@ -116,11 +117,12 @@ void Builder::BuildLook() {
     };
 
     // The selected count keeps its colour while balls fall, marked as busy.
-    g_.counts->busyButton = a_.Sprite(ui.value("countBusy", std::string("count_selected_busy")));
+    built_.counts->busyButton =
+        assets_.Sprite(ui.value("countBusy", std::string("count_selected_busy")));
 }
 
 void Builder::BuildBigWin(const json& spec) {
-    GameObject& holder = Object("BigWin", panel_);
+    GameObject& holder = Object("BigWin", safePanel_);
     auto& view = holder.AddComponent<BigWinView>();
     for (const auto& tier : spec.value("tiers", json::array()))
         view.tiers.push_back({tier.value("multiple", 10.0f),
@@ -133,11 +135,11 @@ void Builder::BuildBigWin(const json& spec) {
     view.flashTime = spec.value("flashTime", view.flashTime);
     engine::Image& banner = UiImage("Banner", &holder, spec.value("banner", json::object()));
     view.banner = &banner.gameObject();
-    const json centre = {{"x", panelCentre_.x}, {"y", panelCentre_.y}};
+    const json centre = {{"x", safePanelCentre_.x}, {"y", safePanelCentre_.y}};
     json title = spec.value("title", json::object()), amount = spec.value("amount", json::object());
-    title["x"] = panelCentre_.x, amount["x"] = panelCentre_.x;
-    title["y"] = panelCentre_.y + title.value("dy", 0.0f),
-    amount["y"] = panelCentre_.y + amount.value("dy", 0.0f);
+    title["x"] = safePanelCentre_.x, amount["x"] = safePanelCentre_.x;
+    title["y"] = safePanelCentre_.y + title.value("dy", 0.0f),
+    amount["y"] = safePanelCentre_.y + amount.value("dy", 0.0f);
     view.title = &UiText("Title", &banner.gameObject(), title);
     view.amount = &UiText("Amount", &banner.gameObject(), amount);
     Layer(banner.gameObject(), spec.value("order", 25));
@@ -149,11 +151,11 @@ void Builder::BuildBigWin(const json& spec) {
          engine::DiscLook::Glow);
     flash.SetActive(false);
     view.slotFlash = &flash;
-    g_.bigWin = &view;
+    built_.bigWin = &view;
 }
 
 void Builder::BuildStats(const json& spec) {
-    GameObject& holder = Object("Stats", panel_);
+    GameObject& holder = Object("Stats", safePanel_);
     auto& view = holder.AddComponent<StatsView>();
     view.ramp = HeatRamp();
     const json strip = spec.value("strip", json::object());
@@ -166,7 +168,7 @@ void Builder::BuildStats(const json& spec) {
                    {"sprite", strip.value("sprite", std::string("stats_chip"))}};
         engine::Image& chip = UiImage("Chip" + std::to_string(i), &holder, at);
         json label = strip.value("label", json::object());
-        label["x"] = panelCentre_.x, label["y"] = panelCentre_.y;
+        label["x"] = safePanelCentre_.x, label["y"] = safePanelCentre_.y;
         label["w"] = at["w"];
         engine::Text& text = UiText("Text", &chip.gameObject(), label);
         text.maxWidth = at.value("w", 56.0f) - 6;
@@ -197,38 +199,38 @@ void Builder::BuildStats(const json& spec) {
         UiButton("StatsButton", &holder, spec.value("button", json::object()), "STATS");
     toggle.AddListener([&view] { view.Toggle(); });
     Layer(toggle.gameObject(), spec.value("order", 6));
-    g_.statsButton = &toggle;
-    g_.stats = &view;
+    built_.statsButton = &toggle;
+    built_.stats = &view;
     const std::string key = spec.value("key", std::string("I"));
     if (SDL_Keycode code = SDL_GetKeyFromName(key.c_str()); code != SDLK_UNKNOWN)
-        g_.keys.push_back({static_cast<int>(code), [&view] { view.Toggle(); }});
+        built_.keys.push_back({static_cast<int>(code), [&view] { view.Toggle(); }});
 }
 
 void Builder::BuildAutoDrop(const json& spec) {
     engine::Button& button =
-        UiButton("Auto", &g_.shop->gameObject(), spec.value("button", json::object()), "AUTO");
+        UiButton("Auto", &built_.shop->gameObject(), spec.value("button", json::object()), "AUTO");
     auto& toggle = button.gameObject().AddComponent<AutoDropToggle>();
-    toggle.drop = g_.dropButton;
+    toggle.drop = built_.dropButton;
     toggle.face = button.targetGraphic;
     toggle.offLook = button.targetGraphic ? button.targetGraphic->sprite : nullptr;
-    toggle.onLook = a_.Sprite(spec.value("onSprite", std::string("auto_on")));
+    toggle.onLook = assets_.Sprite(spec.value("onSprite", std::string("auto_on")));
     toggle.interval = std::max(0.05f, spec.value("interval", 0.4f));
-    MoneyManager* wallet = g_.wallet;
+    MoneyManager* wallet = built_.wallet;
     toggle.canPay = [wallet] { return wallet->GetMoney() > 0; };
     toggle.blocked = [] { return engine::ModalLayer::Top() != nullptr; };
     button.AddListener([&toggle] { toggle.Toggle(); });
-    g_.autoButton = &button;
-    g_.autoDrop = &toggle;
+    built_.autoButton = &button;
+    built_.autoDrop = &toggle;
     const std::string key = spec.value("key", std::string("A"));
     if (SDL_Keycode code = SDL_GetKeyFromName(key.c_str()); code != SDLK_UNKNOWN)
-        g_.keys.push_back({static_cast<int>(code), [&button] { button.Press(); }});
+        built_.keys.push_back({static_cast<int>(code), [&button] { button.Press(); }});
 
     const json hold = spec.value("hold", json::object());
-    auto& holder = g_.dropButton->gameObject().AddComponent<HoldToDrop>();
-    holder.drop = g_.dropButton;
+    auto& holder = built_.dropButton->gameObject().AddComponent<HoldToDrop>();
+    holder.drop = built_.dropButton;
     holder.delay = std::max(0.0f, hold.value("delay", 0.35f));
     holder.interval = std::max(0.05f, hold.value("interval", 0.15f));
-    g_.holdToDrop = &holder;
+    built_.holdToDrop = &holder;
 }
 
 }  // namespace game::scene_build

@@ -53,8 +53,9 @@ void Builder::OfferLayer(GameObject& root, int order) {
 GameObject& Builder::OfferFrame(const std::string& name, const json& frame,
                                 engine::Button*& close) {
     // The root sits at the panel's centre, so its children take canvas positions as they stand.
-    GameObject& root = UiObject(name, nullptr, {{"x", panelCentre_.x}, {"y", panelCentre_.y}},
-                                {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight});
+    GameObject& root =
+        UiObject(name, nullptr, {{"x", safePanelCentre_.x}, {"y", safePanelCentre_.y}},
+                 {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight});
     root.AddComponent<engine::ModalLayer>();
     UiImage("Backdrop", &root, Part(frame, "backdrop")).raycastTarget =
         true;  // the game below takes no press
@@ -79,7 +80,7 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     GameObject& root = OfferFrame("BoostPopup", frame, close);
     auto& popup = root.AddComponent<AdsPopUp>();
     auto& glow = UiImage("Glow", &root, Part(frame, "icon"));
-    glow.sprite = a_.Sprite("offer_glow");
+    glow.sprite = assets_.Sprite("offer_glow");
     popup.iconImage = &UiImage("Icon", &root, Part(frame, "icon"));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
     popup.desc = &UiText("Desc", &root, Part(frame, "desc"));
@@ -95,7 +96,7 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
                                  e.value("type", std::string()) + ")");
             continue;
         }
-        popup.PopUps.push_back({*kind, a_.Sprite(e.value("icon", std::string())),
+        popup.PopUps.push_back({*kind, assets_.Sprite(e.value("icon", std::string())),
                                 e.value("title", std::string()), e.value("desc", std::string())});
     }
     // Each trigger pops the icon in and lights the plate behind it in the boost's colour.
@@ -105,7 +106,7 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     for (const auto& [trigger, clip] : Part(data, "animations").items()) {
         const float from = clip.value("from", 0.6f), seconds = clip.value("seconds", 0.35f);
         const engine::Color colour = ColorFrom(clip.value("glow", json()), {1, 1, 1, 1});
-        engine::Scene* scene = &s_;  // the builder is gone by the time a trigger plays
+        engine::Scene* scene = &scene_;  // the builder is gone by the time a trigger plays
         animator.clips[trigger] = [scene, icon, glowImage, from, seconds, colour](GameObject&) {
             icon->localScale = {from, from, 1};
             scene->Tweens().Scale(*icon, {1, 1, 1}, seconds)->SetEase(engine::Ease::OutBack);
@@ -125,8 +126,8 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
         layer.keys[key] = [&popup] { popup.ticketButton->Press(); };
     OfferLayer(root, ui.value("popupOrder", 30));
     root.SetActive(false);
-    g_.boostPopup = &popup;
-    g_.ads->adsPopUp = &popup;
+    built_.boostPopup = &popup;
+    built_.ads->adsPopUp = &popup;
 }
 
 void Builder::BuildRowPopup(const json& ui) {
@@ -137,7 +138,7 @@ void Builder::BuildRowPopup(const json& ui) {
     root.SetActive(false);  // before the popup's component: it announces itself when it opens
     auto& popup = root.AddComponent<RowAdsPopUp>();
     UiImage("Icon", &root, Part(frame, "icon")).sprite =
-        a_.Sprite(data.value("icon", std::string()));
+        assets_.Sprite(data.value("icon", std::string()));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
     popup.titleFormat = data.value("title", popup.titleFormat);
     UiText("Desc", &root, Part(frame, "desc"), data.value("desc", std::string()));
@@ -155,8 +156,8 @@ void Builder::BuildRowPopup(const json& ui) {
     if (int key = KeyNamed(keys, "ticket", "T"))
         layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
     OfferLayer(root, ui.value("popupOrder", 30));
-    g_.rowPopup = &popup;
-    g_.counts->rowAdsPupUp = &root;
+    built_.rowPopup = &popup;
+    built_.counts->rowAdsPupUp = &root;
 }
 
 void Builder::BuildGemOffer(const json& ui) {
@@ -167,7 +168,7 @@ void Builder::BuildGemOffer(const json& ui) {
     root.SetActive(false);  // before the popup's component: it works out its offer when it opens
     auto& popup = root.AddComponent<GemsOfferedPopUp>();
     UiImage("Icon", &root, Part(frame, "icon")).sprite =
-        a_.Sprite(data.value("icon", std::string()));
+        assets_.Sprite(data.value("icon", std::string()));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
     popup.titleAuto = data.value("titleAuto", std::string());
     popup.titleDefault = data.value("titleDefault", std::string());
@@ -175,8 +176,8 @@ void Builder::BuildGemOffer(const json& ui) {
     engine::Button& watch = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
     popup.multiButton = &UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
     popup.multiButtonImage = popup.multiButton->targetGraphic;
-    popup.skipIt = a_.Sprite(data.value("ticketFace", std::string("offer_ticket")));
-    popup.skipItOff = a_.Sprite(data.value("ticketFaceOff", std::string("offer_ticket_off")));
+    popup.skipIt = assets_.Sprite(data.value("ticketFace", std::string("offer_ticket")));
+    popup.skipItOff = assets_.Sprite(data.value("ticketFaceOff", std::string("offer_ticket_off")));
     OfferTickets(root, frame);
     UiText("Hint", &root, Part(frame, "hint"));
     watch.AddListener([&popup] { popup.AdsClick(); });
@@ -189,10 +190,10 @@ void Builder::BuildGemOffer(const json& ui) {
     if (int key = KeyNamed(keys, "ticket", "T"))
         layer.keys[key] = [&popup] { popup.multiButton->Press(); };
     OfferLayer(root, ui.value("popupOrder", 30));
-    g_.gemOffer = &popup;
-    g_.ads->gemsOfferedPopUp = &popup;
-    g_.ui->gemsOffered = &popup;
-    LinkEmptyWallet(*g_.shop, popup);
+    built_.gemOffer = &popup;
+    built_.ads->gemsOfferedPopUp = &popup;
+    built_.ui->gemsOffered = &popup;
+    LinkEmptyWallet(*built_.shop, popup);
 
     // The way to the offer on request: a small "+" on the coin of the balance.
     engine::Image& face = UiImage("GemOfferButton", nullptr, Part(ui, "gemButton"));
@@ -200,22 +201,23 @@ void Builder::BuildGemOffer(const json& ui) {
     button.targetGraphic = &face;
     face.gameObject().AddComponent<ButtonAnimate>();
     button.AddListener([&popup] { popup.OpenDefault(); });
-    g_.gemButton = &button;
+    built_.gemButton = &button;
     if (int key = KeyNamed(keys, "gemOffer", "G"))
-        g_.keys.emplace_back(key, [&button] { button.Press(); });
+        built_.keys.emplace_back(key, [&button] { button.Press(); });
 }
 
 void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
     const json& data = Part(ui, "houseAd");
-    GameObject& root = UiObject("HouseAd", nullptr, {{"x", panelCentre_.x}, {"y", panelCentre_.y}},
-                                {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight});
+    GameObject& root =
+        UiObject("HouseAd", nullptr, {{"x", safePanelCentre_.x}, {"y", safePanelCentre_.y}},
+                 {engine::Screen::kCanvasWidth, engine::Screen::kCanvasHeight});
     auto& layer = root.AddComponent<engine::ModalLayer>();
     auto& card = root.AddComponent<engine::HouseAdCard>();
     UiImage("Backdrop", &root, Part(data, "backdrop")).raycastTarget = true;
     UiImage("Card", &root, Part(data, "card")).raycastTarget = true;
     engine::Image& badge = UiImage("Badge", &root, Part(data, "badge"));
-    json badgeText = {{"x", panelCentre_.x},
-                      {"y", panelCentre_.y},
+    json badgeText = {{"x", safePanelCentre_.x},
+                      {"y", safePanelCentre_.y},
                       {"size", Part(data, "badge").value("size", 32.0f)},
                       {"bold", true}};
     UiText("Label", &badge.gameObject(), badgeText,
@@ -239,7 +241,7 @@ void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
         if (name.is_string()) card.rewardNames[id] = name.get<std::string>();
     OfferLayer(root, ui.value("cardOrder", 60));
     root.SetActive(false);
-    g_.houseAd = &card;
+    built_.houseAd = &card;
     Object("AdService", &managers).AddComponent<engine::AdServiceHost>().card = &card;
 }
 
@@ -247,15 +249,15 @@ void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
 // reporting; layout and looks from assets/ui/offers.json.
 void Builder::BuildOffers() {
     const json& ui = Ui("offers");
-    GameObject* managers = s_.FindObject("Managers");
+    GameObject* managers = scene_.FindObject("Managers");
     if (!managers) managers = &Object("Managers", nullptr);
     auto& ads = Object("Ads", managers).AddComponent<AdsManager>();
-    ads.noRiskZone = g_.noRiskZoneView;
-    ads.jackPotView = g_.jackPotView;
-    ads.multiplyGatesView = g_.multiplyGatesView;
-    ads.xSelectViewController = g_.counts;
-    g_.ads = &ads;
-    g_.analytics = &Object("Analytics", managers).AddComponent<ControllerAnalytics>();
+    ads.noRiskZone = built_.noRiskZoneView;
+    ads.jackPotView = built_.jackPotView;
+    ads.multiplyGatesView = built_.multiplyGatesView;
+    ads.xSelectViewController = built_.counts;
+    built_.ads = &ads;
+    built_.analytics = &Object("Analytics", managers).AddComponent<ControllerAnalytics>();
 
     BuildBoostPopup(ui, *managers);
     BuildRowPopup(ui);
@@ -266,13 +268,13 @@ void Builder::BuildOffers() {
     // reward, shown only while ads are switched on.
     const json& badge = Part(ui, "adBadge");
     for (int i = 0; i < kBoostCount; ++i) {
-        engine::Button* button = g_.boostButtons[i];
+        engine::Button* button = built_.boostButtons[i];
         if (!button) continue;  // the boosts are not in this build of the scene
         button->AddListener([&ads, i] { ads.OpenBoost(kAdsKinds[i].type); });
         auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
         const Vec2 size = rect ? rect->size : Vec2{100, 100};
-        const json at = {{"x", panelCentre_.x + badge.value("dx", 0.36f) * size.x},
-                         {"y", panelCentre_.y + badge.value("dy", 0.36f) * size.y},
+        const json at = {{"x", safePanelCentre_.x + badge.value("dx", 0.36f) * size.x},
+                         {"y", safePanelCentre_.y + badge.value("dy", 0.36f) * size.y},
                          {"w", badge.value("w", 40.0f)},
                          {"h", badge.value("h", 40.0f)},
                          {"sprite", badge.value("sprite", std::string("ad_badge"))}};

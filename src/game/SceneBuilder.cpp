@@ -21,35 +21,35 @@ namespace game::scene_build {
 void Builder::BuildServices() {
     GameObject& managers = Object("Managers", nullptr);
     auto& gm = Object("GameManager", &managers).AddComponent<GameManager>();
-    gm.xButtonController = g_.row;
+    gm.xButtonController = built_.row;
     gm.trapController = trapController_;
-    gm.cameraController = g_.cameraController;
+    gm.cameraController = built_.cameraController;
     gm.trapFx = trapFxTemplate_;
-    gm.goldenGlowFx = glowTemplate_;
+    gm.goldenGlowFx = goldenGlowTemplate_;
     auto& jackpot = Object("JackPot", &managers).AddComponent<JackPotController>();
-    jackpot.jpColor = Look("jackpotColor", jackpot.jpColor);
-    jackpot.row = g_.row;
+    jackpot.jpColor = NeedColour(boardLook_, "jackpotColor", "ui/layout.json: board");
+    jackpot.row = built_.row;
     gm.jackPotController = &jackpot;
-    g_.gameManager = &gm;
-    g_.jackpot = &jackpot;
-    g_.traps = trapController_;
+    built_.gameManager = &gm;
+    built_.jackpot = &jackpot;
+    built_.traps = trapController_;
 
     auto& pools = Object("Pools", &managers).AddComponent<Managers_Controllers::PoolManager>();
     pools.poolTransform = &Object("PoolIdle", &managers);
-    const auto sizes = a_.game.value("pools", json::object());
+    const auto sizes = assets_.game.value("pools", json::object());
     pools.pools = {{payoutTemplate_, sizes.value("payoutText", 8)},
                    {trapFxTemplate_, sizes.value("trapFx", 6)},
-                   {glowTemplate_, sizes.value("goldenGlow", 4)}};
-    g_.pools = &pools;
+                   {goldenGlowTemplate_, sizes.value("goldenGlow", 4)}};
+    built_.pools = &pools;
 
     // The wallet starts before the bet controls, so their first redraw reads the real balance.
     auto& wallet = Object("Wallet", &managers).AddComponent<MoneyManager>();
     wallet.animate = payoutTemplate_->GetComponent<engine::Text>();
-    g_.wallet = &wallet;
+    built_.wallet = &wallet;
 
     auto& sound = Object("Sound", &managers).AddComponent<Manager::SoundManager>();
     if (audio_) {
-        const auto sounds = a_.game.value("sounds", json::object());
+        const auto sounds = assets_.game.value("sounds", json::object());
         auto entry = [&](const char* key, Manager::Sound& into) {
             const auto e = sounds.value(key, json::object());
             into.soundClip = audio_->Clip(e.value("clip", std::string(key)));
@@ -75,16 +75,16 @@ void Builder::BuildServices() {
         sound.tickSource = &audio_->ticks;
         sound.ticksPerFrame = sounds.value("ticksPerFrame", 3);
     }
-    g_.sound = &sound;
+    built_.sound = &sound;
     // A landing: the sound, then the payment into the wallet, then the looks (BuildLook).
-    LinkDrops(*g_.ballTemplate->GetComponent<Ball>(), *g_.spawner, *g_.row, &sound);
-    PayIntoWallet(*g_.row, wallet);
-    g_.ui = &Object("UIManager", &managers).AddComponent<UIManager>();
+    LinkDrops(*built_.ballTemplate->GetComponent<Ball>(), *built_.spawner, *built_.row, &sound);
+    PayIntoWallet(*built_.row, wallet);
+    built_.ui = &Object("UIManager", &managers).AddComponent<UIManager>();
 }
 
 GameScene Builder::Build() {
-    g_.scene = &s_;
-    s_.Physics().SetSettings(board_.physics);
+    built_.scene = &scene_;
+    scene_.Physics().SetSettings(board_.physics);
     BuildBoard();
     BuildSlotRow();
     BuildLines();
@@ -96,17 +96,17 @@ GameScene Builder::Build() {
     BuildOffers();
     BuildScreens();
     BuildLook();
-    g_.missingLink = MissingLink(g_);
-    if (!g_.missingLink.empty())
-        engine::Log::Error("Game scene: " + g_.missingLink +
+    built_.missingLink = MissingLink(built_);
+    if (!built_.missingLink.empty())
+        engine::Log::Error("Game scene: " + built_.missingLink +
                            " is missing; the game does not start");
-    return g_;
+    return built_;
 }
 
 const json& Builder::Ui(const std::string& name) const {
     static const json empty = json::object();
-    const auto it = a_.ui.find(name);
-    return it == a_.ui.end() ? empty : it->second;
+    const auto it = assets_.ui.find(name);
+    return it == assets_.ui.end() ? empty : it->second;
 }
 
 }  // namespace game::scene_build
@@ -121,6 +121,9 @@ std::optional<GameScene> TryBuildGameScene(engine::Scene& scene, const GameAsset
                                            AudioRig* audio) {
     try {
         return BuildGameScene(scene, assets, audio);
+    } catch (const scene_build::MissingAssetValue& e) {
+        engine::Log::Error("The game's assets in " + assets.folder.string() +
+                           " cannot be played: " + e.what());
     } catch (const nlohmann::json::exception& e) {
         // nlohmann's message says what the value is and what was wanted ("type must be number,
         // but is string"), after an id the designer does not need.

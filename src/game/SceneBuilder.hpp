@@ -140,7 +140,8 @@ struct GameScene {
     engine::Button* statsButton = nullptr;
 };
 
-/// Creates the game scene from the assets and wires it: the board (pins, sections, layouts of
+/// Creates the game scene from the assets (through scene_build::Builder, SceneBuilderParts.hpp)
+/// and wires it: the board (pins, sections, layouts of
 /// traps, walls and dividers), the slot row, the ball template, the camera, the wallet, the
 /// bet controls, the slot-count and risk buttons, pools and sound. `audio` may be null (silent).
 /// Objects are made in a fixed order: the board's physics is built from them in that order.

@@ -1,8 +1,12 @@
 #pragma once
 
 // The game scene's builder, shared by the files that build its parts: the board
-// (BoardBuilder.cpp), the canvas (CanvasBuilder.cpp) and the services (SceneBuilder.cpp).
+// (BoardBuilder.cpp), the canvas (CanvasBuilder.cpp), the services and the order of it all
+// (SceneBuilder.cpp), boosts, offers, screens and looks (BoostBuilder.cpp, OfferBuilder.cpp,
+// ScreenBuilder.cpp, LookBuilder.cpp). ARCHITECTURE.md walks through what it makes.
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,28 +34,56 @@ using engine::Vec2;
 using engine::Vec3;
 using nlohmann::json;
 
+/// A value every shipped asset sets has no fallback in code: when it is missing the scene is not
+/// built, TryBuildGameScene logs this one line naming the file and field, and the game exits 2.
+struct MissingAssetValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// The value of `key` in `from`; `where` names the file and the object ("ui/layout.json:
+/// board"). A value of the wrong type is a json type error, named the same way by the caller.
+template <class T>
+T Need(const json& from, const char* key, const char* where) {
+    const auto it = from.find(key);
+    if (it == from.end() || it->is_null())
+        throw MissingAssetValue(std::string(where) + "." + key + " is missing");
+    return it->get<T>();
+}
+
+/// A colour [r, g, b] or [r, g, b, a] that the assets always set.
+inline engine::Color NeedColour(const json& from, const char* key, const char* where) {
+    const json value = Need<json>(from, key, where);
+    const bool numbers =
+        value.is_array() && value.size() >= 3 &&
+        std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); });
+    if (!numbers)
+        throw MissingAssetValue(std::string(where) + "." + key +
+                                " is not a colour [r, g, b] or [r, g, b, a]");
+    return ColorFrom(value);
+}
+
 // Board draw order: walls and dividers behind pins, balls above, effects on top.
 constexpr int kWallOrder = 0, kSlotOrder = 1, kPinOrder = 2, kTrapOrder = 3, kLineOrder = 4,
               kBallOrder = 6, kFxOrder = 8;
 
+/// Makes one game scene from the assets, once: `Build` runs the parts in a fixed order (the
+/// physics worlds are built from the objects in that order, and the subscriptions made along
+/// the way are the order of the game's effects), fills `built_` and checks its links. The
+/// members below keep what one part makes and a later part links to.
 class Builder {
 public:
     Builder(engine::Scene& scene, const GameAssets& assets, AudioRig* audio)
-        : s_(scene),
-          a_(assets),
+        : scene_(scene),
+          assets_(assets),
           board_(assets.board),
           audio_(audio),
-          look_(assets.layout.value("board", json::object())) {}
+          boardLook_(assets.layout.value("board", json::object())) {}
 
     GameScene Build();
 
 private:
-    engine::Color Look(const char* key, engine::Color fallback) const {
-        return ColorFrom(look_.value(key, json()), fallback);
-    }
-
     GameObject& Object(const std::string& name, GameObject* parent, Vec3 at = {}) {
-        GameObject& o = s_.CreateObject(name, parent);
+        GameObject& o = scene_.CreateObject(name, parent);
         o.localPosition = at;
         return o;
     }
@@ -141,25 +173,25 @@ private:
     engine::Button& UiButton(const std::string& name, GameObject* parent, const json& spec,
                              const std::string& label);
 
-    engine::Scene& s_;
-    const GameAssets& a_;
-    const engine::BoardData& board_;
-    AudioRig* audio_;
-    json look_;
-    GameScene g_;
-    GameObject* boardRoot_ = nullptr;
-    GameObject* templates_ = nullptr;
-    GameObject* defaultTransform_ = nullptr;
-    std::vector<GameObject*> sections_;
-    std::vector<GameObject*> pins_;  // every pin of the biggest board, in board order
-    std::vector<GameObject*> layouts_;
-    GameObject* canvas_ = nullptr;
-    GameObject* panel_ = nullptr;
-    Vec2 panelCentre_{540, 960};
-    GameObject* payoutTemplate_ = nullptr;
-    GameObject* trapFxTemplate_ = nullptr;
-    GameObject* glowTemplate_ = nullptr;
-    TrapController* trapController_ = nullptr;
+    engine::Scene& scene_;             // the scene being filled
+    const GameAssets& assets_;         // everything read from assets/
+    const engine::BoardData& board_;   // the board geometry (assets_.board)
+    AudioRig* audio_;                  // clips and sources; null: a silent scene
+    json boardLook_;                   // the "board" object of layout.json: colours and sizes
+    GameScene built_;                  // what BuildGameScene returns, filled part by part
+    GameObject* boardRoot_ = nullptr;  // parent of the walls, pins, sections and layouts
+    GameObject* templates_ = nullptr;  // inactive parent of the templates that get cloned
+    GameObject* defaultTransform_ = nullptr;  // the slot row's reference height for 9 slots
+    std::vector<GameObject*> sections_;       // board sections, one per slot count above 9
+    std::vector<GameObject*> pins_;           // every pin of the biggest board, in board order
+    std::vector<GameObject*> trapLayouts_;    // one trap layout per slot count, 9 first
+    GameObject* canvas_ = nullptr;            // the user interface's root (canvas units)
+    GameObject* safePanel_ = nullptr;         // the canvas area inside the device's safe area
+    Vec2 safePanelCentre_{540, 960};          // its centre: layout positions are on the full canvas
+    GameObject* payoutTemplate_ = nullptr;    // the flying payout text (pooled)
+    GameObject* trapFxTemplate_ = nullptr;    // the trap-hit pop (pooled)
+    GameObject* goldenGlowTemplate_ = nullptr;  // the glow on a golden trap (pooled)
+    TrapController* trapController_ = nullptr;  // sections and golden traps
 
     // Boosts (BoostBuilder.cpp).
     /// Makes the board's hidden multiplier lines into boost lines: a factor label, a visible body.

@@ -16,6 +16,7 @@
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "presentation/SettingsView.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace game::scene_build {
 namespace {
@@ -95,14 +96,14 @@ engine::Button& Builder::ScreenButton(const std::string& name, GameObject& paren
                                       std::function<void()> press) {
     engine::Button& button = UiButton(name, &parent, spec, spec.value("text", std::string()));
     button.AddListener(std::move(press));
-    g_.screenButtons[name] = &button;
+    built_.screenButtons[name] = &button;
     return button;
 }
 
 void Builder::BuildLeaderBoard(const json& spec) {
     GameObject& root = ScreenRoot("leaderboard", spec);
     auto& view = root.AddComponent<LeaderBoardView>();
-    view.data = a_.ranks;
+    view.data = assets_.ranks;
     view.title =
         root.FindChild("Title") ? root.FindChild("Title")->GetComponent<engine::Text>() : nullptr;
     view.desc = &UiText("Desc", &root, Entry(spec, "desc"));
@@ -137,7 +138,7 @@ void Builder::BuildLeaderBoard(const json& spec) {
     AlignFrom(*view.playerNameText, Entry(player, "name"));
     AlignFrom(*view.playerCurrencyText, Entry(player, "amount"));
     Raise(root, spec.value("order", 60));
-    g_.leaderBoard = &view;
+    built_.leaderBoard = &view;
 }
 
 void Builder::BuildRankUp(const json& spec) {
@@ -151,11 +152,11 @@ void Builder::BuildRankUp(const json& spec) {
     Raise(root, spec.value("order", 80));
 
     auto& controller = screens_->AddComponent<RankPopUpController>();
-    controller.leaderBoardView = g_.leaderBoard;
+    controller.leaderBoardView = built_.leaderBoard;
     controller.rankText = &rankText;
     controller.rankPopUp = &root;
-    g_.wallet->rankPopUpController = &controller;
-    g_.rankUp = &controller;
+    built_.wallet->rankPopUpController = &controller;
+    built_.rankUp = &controller;
 }
 
 void Builder::BuildSettings(const json& spec) {
@@ -171,8 +172,8 @@ void Builder::BuildSettings(const json& spec) {
         const float size = entry.value("iconSize", 0.6f) * entry.value("w", 200.0f);
         auto icon = [&](const char* key) {
             return &UiImage(key, &button.gameObject(),
-                            {{"x", panelCentre_.x},
-                             {"y", panelCentre_.y},
+                            {{"x", safePanelCentre_.x},
+                             {"y", safePanelCentre_.y},
                              {"w", size},
                              {"h", size},
                              {"sprite", entry.value(key, std::string())}});
@@ -200,17 +201,18 @@ void Builder::BuildSettings(const json& spec) {
     // the settings is still noticed.
     auto& support = screens_->AddComponent<engine::SupportView>();
     support.address = engine::RemoteTuning::GetString(
-        "support_email", contact.value("address", std::string("support@pinfall.example")));
+        engine::tuning::kSupportEmail.name,
+        contact.value("address", std::string("support@pinfall.example")));
     support.note = &UiText("MailNote", &root, Entry(contact, "note"));
     support.failedText = Entry(contact, "note").value("failed", support.failedText);
     support.unavailableText = Entry(contact, "note").value("unavailable", support.unavailableText);
     support.HideNote();
 
-    view.soundManager = g_.sound;
+    view.soundManager = built_.sound;
     view.supportView = &support;
     Raise(root, spec.value("order", 60));
-    g_.settings = &view;
-    g_.support = &support;
+    built_.settings = &view;
+    built_.support = &support;
 }
 
 void Builder::BuildPrivacy(const json& spec) {
@@ -232,8 +234,8 @@ void Builder::BuildPrivacy(const json& spec) {
     const json icon = Entry(collect, "icon");
     auto switchIcon = [&](const char* name, const char* sprite) {
         json at = icon;
-        at["x"] = panelCentre_.x + icon.value("dx", 0.0f);
-        at["y"] = panelCentre_.y;
+        at["x"] = safePanelCentre_.x + icon.value("dx", 0.0f);
+        at["y"] = safePanelCentre_.y;
         at["sprite"] = icon.value(sprite, std::string());
         return &UiImage(name, &button.gameObject(), at).gameObject();
     };
@@ -250,8 +252,8 @@ void Builder::BuildPrivacy(const json& spec) {
         engine::SettingsStore::Shared().Save();
     };
     Raise(root, spec.value("order", 70));
-    g_.privacy = &view;
-    g_.settings->privacyView = &root;
+    built_.privacy = &view;
+    built_.settings->privacyView = &root;
 }
 
 // The leaderboard, the rank-up popup, the settings screen and the privacy panel, reached from
@@ -259,14 +261,14 @@ void Builder::BuildPrivacy(const json& spec) {
 // assets/ui/screens.json, the ranks from the rank data file it names (read with the assets).
 void Builder::BuildScreens() {
     const json& ui = Ui("screens");
-    screens_ = &Object("Screens", panel_);
+    screens_ = &Object("Screens", safePanel_);
     BuildLeaderBoard(Entry(ui, "leaderboard"));
     BuildRankUp(Entry(ui, "rankup"));
     BuildSettings(Entry(ui, "settings"));
     BuildPrivacy(Entry(ui, "privacy"));
 
-    GameObject* leaderBoard = &g_.leaderBoard->gameObject();
-    GameObject* settings = &g_.settings->gameObject();
+    GameObject* leaderBoard = &built_.leaderBoard->gameObject();
+    GameObject* settings = &built_.settings->gameObject();
     const json buttons = Entry(ui, "buttons");
     auto open = [](GameObject* screen) { return [screen] { screen->SetActive(true); }; };
     auto mainButton = [&](const char* name, GameObject* screen) {
@@ -274,7 +276,7 @@ void Builder::BuildScreens() {
         engine::Button& button = UiButton(std::string(name) + "Button", nullptr, entry, "");
         button.AddListener(open(screen));
         for (int key : KeysOf(entry, std::string(name) + " button"))
-            g_.keys.emplace_back(key, open(screen));
+            built_.keys.emplace_back(key, open(screen));
         // The key that opens a screen closes it again.
         for (int key : KeysOf(entry, std::string(name) + " button"))
             screen->GetComponent<engine::ModalLayer>()->keys[key] = [screen] {
@@ -282,12 +284,12 @@ void Builder::BuildScreens() {
             };
         return &button;
     };
-    g_.leaderBoardButton = mainButton("leaderboard", leaderBoard);
-    g_.settingsButton = mainButton("settings", settings);
+    built_.leaderBoardButton = mainButton("leaderboard", leaderBoard);
+    built_.settingsButton = mainButton("settings", settings);
 
-    GameObject* privacy = &g_.privacy->gameObject();
-    RankPopUpController* rankUp = g_.rankUp;
-    g_.openScreen = {
+    GameObject* privacy = &built_.privacy->gameObject();
+    RankPopUpController* rankUp = built_.rankUp;
+    built_.openScreen = {
         {"leaderboard", open(leaderBoard)},
         {"settings", open(settings)},
         {"privacy", [settings, privacy] { settings->SetActive(true), privacy->SetActive(true); }},

@@ -8,6 +8,7 @@
 #include "core/GameDifficulty.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/physics/SlotCounts.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 /// Balancing tool: plays the recorded-drop tables without physics, with a fixed stake, for
 /// each risk level, and reports each level's final balance (or the drop at which it ran out)
@@ -19,14 +20,11 @@ public:
     int32_t buyCoin = 100;
     int32_t calculateCount = 100;
     std::vector<std::string> low, mid, high;
-    int32_t lowPercentage = 5;
-    int32_t midPercentage = 10;
-    int32_t highPercentage = 15;
+    int32_t lowPercentage = engine::tuning::kLowPercentage.IntDefault();
+    int32_t midPercentage = engine::tuning::kMidPercentage.IntDefault();
+    int32_t highPercentage = engine::tuning::kHighPercentage.IntDefault();
     GameDifficulty gameDifficulty;
     GameDifficulty defaultGameDifficulty;
-    static constexpr const char* lowString = "low_percantage";
-    static constexpr const char* midString = "mid_percentage";
-    static constexpr const char* highString = "high_percentage";
     BigInt lowCurrency, midCurrency, highCurrency;
     SaveBallSpawnAndBox saveBallLSpawnAndBox;
 

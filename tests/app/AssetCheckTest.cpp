@@ -265,3 +265,45 @@ TEST(AssetCheck, TheGameAndItsToolsRefuseABrokenAssetInOneLineWithExit2) {
         EXPECT_NE(run.output.find("cannot be played"), std::string::npos) << run.output;
     }
 }
+
+// A value every shipped layout sets has no stand-in in code: a file without it is named with the
+// field in one line, and the game exits 2 rather than play a look nobody chose.
+TEST(AssetCheck, ALayoutWithoutARequiredFieldIsOneLineNamingItAndExit2) {
+    struct Case {
+        const char* file;
+        const char* pointer;
+        const char* said;
+    } cases[] = {
+        {"ui/layout.json", "/board/pinFlashTime", "ui/layout.json: board.pinFlashTime is missing"},
+        {"ui/layout.json", "/board/bucket/corner",
+         "ui/layout.json: board.bucket.corner is missing"},
+        {"ui/layout.json", "/board/slotLabelColor",
+         "ui/layout.json: board.slotLabelColor is missing"},
+        {"ui/boosts.json", "/lines/thickness", "ui/boosts.json: lines.thickness is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.pointer);
+        AssetCopy copy;
+        json j = json::parse(Read(copy.folder / c.file));
+        const json::json_pointer at(c.pointer);
+        j[at.parent_pointer()].erase(at.back());
+        Write(copy.folder / c.file, j.dump());
+        {
+            testing_support::LogCapture log;
+            const auto assets = game::GameAssets::Load(copy.folder);
+            ASSERT_TRUE(assets.has_value());
+            engine::Scene scene;
+            EXPECT_FALSE(game::TryBuildGameScene(scene, *assets, nullptr).has_value());
+            const auto errors = Errors(log);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.said), std::string::npos) << errors[0];
+        }
+        const auto run = testing_support::RunGame(
+            {"play", "--headless", "--drops", "3", "--assets", copy.folder.string(), "--data-dir",
+             (copy.data.path / "data").string()},
+            copy.data.path / "out.txt");
+        EXPECT_EQ(run.code, 2) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
+}

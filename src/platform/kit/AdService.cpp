@@ -1,11 +1,14 @@
 #include "platform/kit/AdService.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 #include "platform/Log.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/kit/HeadlessAdService.hpp"
 #include "platform/kit/HouseAdService.hpp"
+#include "platform/kit/TuningKeys.hpp"
 
 namespace engine {
 namespace {
@@ -18,21 +21,25 @@ std::unique_ptr<AdService>& Slot() {
 
 void AdService::Initialize(bool /*debug*/) {
     initialized_ = true;
-    seconds_ = RemoteTuning::GetFloat("house_ad_seconds", 5.0f);
+    using namespace tuning;
+    auto text = [](const TuningKey& key) {
+        return RemoteTuning::GetString(key.name, std::string(key.text));
+    };
+    seconds_ = RemoteTuning::GetFloat(kHouseAdSeconds.name, kHouseAdSeconds.FloatDefault());
     if (seconds_ < 0) {
-        RemoteTuning::WarnOnce("house_ad_seconds",
-                               "Tuning value \"house_ad_seconds\" is below 0; using 5");
-        seconds_ = 5;
+        RemoteTuning::WarnOnce(kHouseAdSeconds.name,
+                               fmt::format("Tuning value \"{}\" is below 0; using {}",
+                                           kHouseAdSeconds.name, kHouseAdSeconds.FloatDefault()));
+        seconds_ = kHouseAdSeconds.FloatDefault();
     }
-    available_ = RemoteTuning::GetBool("house_ad_available", true);
-    fails_ = RemoteTuning::GetBool("house_ad_fails", false);
-    impression_.adNetwork = RemoteTuning::GetString("house_ad_network", "house");
-    impression_.instanceName =
-        RemoteTuning::GetString("house_ad_instance", "pinfall_house_rewarded");
-    impression_.adUnit = RemoteTuning::GetString("house_ad_unit", "rewarded_video");
-    impression_.precision = RemoteTuning::GetString("house_ad_precision", "estimated");
+    available_ = RemoteTuning::GetBool(kHouseAdAvailable.name, kHouseAdAvailable.BoolDefault());
+    fails_ = RemoteTuning::GetBool(kHouseAdFails.name, kHouseAdFails.BoolDefault());
+    impression_.adNetwork = text(kHouseAdNetwork);
+    impression_.instanceName = text(kHouseAdInstance);
+    impression_.adUnit = text(kHouseAdUnit);
+    impression_.precision = text(kHouseAdPrecision);
     // A double from the file to the analytics line: 0.01 stays 0.01, not 0.009999999776...
-    const double revenue = RemoteTuning::GetDouble("house_ad_revenue", 0.01);
+    const double revenue = RemoteTuning::GetDouble(kHouseAdRevenue.name, kHouseAdRevenue.number);
     impression_.revenue = revenue >= 0 ? std::optional<double>(revenue) : std::nullopt;
 }
 

@@ -40,11 +40,11 @@ struct ImpressionData {
 /// delivered on the main thread from Tick, never inside ShowRewarded, and exactly once per
 /// shown ad. Only one ad is on screen at a time: while one is, none is available.
 ///
-/// Tuning read at Initialize: "house_ad_seconds" (float, 5: how long an ad lasts; real seconds
-/// for the card, game seconds for the stand-in), "house_ad_available" (bool, true),
-/// "house_ad_fails" (bool, false: every shown ad reports Failed), and the impression values
-/// "house_ad_network", "house_ad_instance", "house_ad_unit", "house_ad_precision" (texts) and
-/// "house_ad_revenue" (a number, 0.01 US dollars; below 0: impressions carry no revenue).
+/// Tuning read at Initialize, the house_ad_* keys of platform/kit/TuningKeys.hpp:
+/// "house_ad_seconds" (how long an ad lasts; real seconds for the card, game seconds for the
+/// stand-in), "house_ad_available", "house_ad_fails" (every shown ad reports Failed), and the
+/// impression values "house_ad_network", "house_ad_instance", "house_ad_unit",
+/// "house_ad_precision" and "house_ad_revenue" (US dollars; below 0: no revenue).
 class AdService {
 public:
     using RewardedListener = std::function<void(RewardedResult, const AdRequest&)>;
