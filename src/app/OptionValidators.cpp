@@ -11,8 +11,8 @@ const CLI::Validator& DecimalWhole() {
         [](const std::string& text) {
             const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
             bool digits = text.size() > start;
-            for (size_t i = start; i < text.size(); ++i) digits = digits && std::isdigit(
-                static_cast<unsigned char>(text[i]));
+            for (size_t i = start; i < text.size(); ++i)
+                digits = digits && std::isdigit(static_cast<unsigned char>(text[i]));
             // A leading 0 would be read as octal: "010" is 8 to CLI11.
             if (digits && text.size() > start + 1 && text[start] == '0') digits = false;
             return digits ? std::string() : "must be a whole number in decimal digits";
