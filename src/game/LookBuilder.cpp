@@ -50,11 +50,13 @@ PaidMultiplierLabel* Builder::PaidLabel(XButton& slot, const json& spec) {
     label.seconds = spec.value("seconds", label.seconds);
     GameObject& o = Object("Paid", &slot.gameObject());
     const Vec3 over = slot.text->gameObject().Position();
-    o.SetPosition({over.x, over.y + spec.value("dy", 0.3f), over.z});
+    o.SetPosition(
+        {over.x, over.y + Need<float>(spec, "dy", "ui/look.json: paidMultiplier"), over.z});
     auto& text = o.AddComponent<engine::Text>();
-    text.fontSize = spec.value("size", 20.0f);  // hundredths of a world unit
-    text.color = ColorFrom(spec.value("color", json()), {1, 1, 1, 1});
-    text.outline = ColorFrom(spec.value("outline", json()), {0, 0, 0, 0.85f});
+    text.fontSize =
+        Need<float>(spec, "size", "ui/look.json: paidMultiplier");  // hundredths of a world unit
+    text.color = NeedColour(spec, "color", "ui/look.json: paidMultiplier");
+    text.outline = NeedColour(spec, "outline", "ui/look.json: paidMultiplier");
     text.bold = true;
     text.sortingOrder = spec.value("order", kFxOrder + 1);
     label.text = &text;
@@ -64,12 +66,12 @@ PaidMultiplierLabel* Builder::PaidLabel(XButton& slot, const json& spec) {
 
 void Builder::BuildLook() {
     const json& ui = Ui("look");
-    BuildBigWin(ui.value("bigWin", json::object()));
-    BuildStats(ui.value("stats", json::object()));
-    BuildAutoDrop(ui.value("auto", json::object()));
+    BuildBigWin(Need<json>(ui, "bigWin", "ui/look.json"));
+    BuildStats(Need<json>(ui, "stats", "ui/look.json"));
+    BuildAutoDrop(Need<json>(ui, "auto", "ui/look.json"));
 
     // Landings tell the big-win banner, the stats and the slot's paid-multiplier label.
-    const json paid = ui.value("paidMultiplier", json::object());
+    const json paid = Need<json>(ui, "paidMultiplier", "ui/look.json");
     for (XButton* slot : built_.row->xButtons) {
         PaidMultiplierLabel* label = PaidLabel(*slot, paid);
         slot->paid.Subscribe([win = built_.bigWin, stats = built_.stats, label](
@@ -85,21 +87,22 @@ void Builder::BuildLook() {
 
     // DROP takes a lighter press: it is pressed in fast runs.
     if (auto* press = built_.dropButton->gameObject().GetComponent<ButtonAnimate>()) {
-        const json light = ui.value("dropPress", json::object());
+        const json light = Need<json>(ui, "dropPress", "ui/look.json");
         press->light = true;
-        press->lightPress = {light.value("scale", 0.93f), light.value("down", 0.05f),
-                             light.value("back", 0.08f)};
+        press->lightPress = {Need<float>(light, "scale", "ui/look.json: dropPress"),
+                             Need<float>(light, "down", "ui/look.json: dropPress"),
+                             Need<float>(light, "back", "ui/look.json: dropPress")};
     }
 
     // ½ and ×2 look unusable where they would not change the bet.
-    const json bet = ui.value("betButtons", json::object());
+    const json bet = Need<json>(ui, "betButtons", "ui/look.json");
     auto& looks = built_.shop->gameObject().AddComponent<BetButtonLooks>();
     looks.halve = built_.halveButton;
     looks.doubler = built_.doubleButton;
     looks.usable =
         built_.halveButton->targetGraphic ? built_.halveButton->targetGraphic->sprite : nullptr;
-    looks.idle = assets_.Sprite(bet.value("idle", std::string("bet_button_idle")));
-    looks.labelIdle = ColorFrom(bet.value("idleLabel", json()), looks.labelIdle);
+    looks.idle = assets_.Sprite(Need<std::string>(bet, "idle", "ui/look.json: betButtons"));
+    looks.labelIdle = NeedColour(bet, "idleLabel", "ui/look.json: betButtons");
     ShopManager* shop = built_.shop;
     MoneyManager* wallet = built_.wallet;
     looks.bet = [shop] { return shop->selectedAmount; };
@@ -117,14 +120,13 @@ void Builder::BuildLook() {
     };
 
     // The selected count keeps its colour while balls fall, marked as busy.
-    built_.counts->busyButton =
-        assets_.Sprite(ui.value("countBusy", std::string("count_selected_busy")));
+    built_.counts->busyButton = assets_.Sprite(Need<std::string>(ui, "countBusy", "ui/look.json"));
 }
 
 void Builder::BuildBigWin(const json& spec) {
     GameObject& holder = Object("BigWin", safePanel_);
     auto& view = holder.AddComponent<BigWinView>();
-    for (const auto& tier : spec.value("tiers", json::array()))
+    for (const auto& tier : Need<json>(spec, "tiers", "ui/look.json: bigWin"))
         view.tiers.push_back({tier.value("multiple", 10.0f),
                               tier.value("title", std::string("BIG WIN")),
                               ColorFrom(tier.value("color", json()))});
@@ -133,22 +135,23 @@ void Builder::BuildBigWin(const json& spec) {
     view.countTime = spec.value("countTime", view.countTime);
     view.showTime = spec.value("showTime", view.showTime);
     view.flashTime = spec.value("flashTime", view.flashTime);
-    engine::Image& banner = UiImage("Banner", &holder, spec.value("banner", json::object()));
+    engine::Image& banner =
+        UiImage("Banner", &holder, Need<json>(spec, "banner", "ui/look.json: bigWin"));
     view.banner = &banner.gameObject();
     const json centre = {{"x", safePanelCentre_.x}, {"y", safePanelCentre_.y}};
-    json title = spec.value("title", json::object()), amount = spec.value("amount", json::object());
+    json title = Need<json>(spec, "title", "ui/look.json: bigWin"),
+         amount = Need<json>(spec, "amount", "ui/look.json: bigWin");
     title["x"] = safePanelCentre_.x, amount["x"] = safePanelCentre_.x;
-    title["y"] = safePanelCentre_.y + title.value("dy", 0.0f),
-    amount["y"] = safePanelCentre_.y + amount.value("dy", 0.0f);
+    title["y"] = safePanelCentre_.y + Need<float>(title, "dy", "ui/look.json: bigWin.title"),
+    amount["y"] = safePanelCentre_.y + Need<float>(amount, "dy", "ui/look.json: bigWin.amount");
     view.title = &UiText("Title", &banner.gameObject(), title);
     view.amount = &UiText("Amount", &banner.gameObject(), amount);
-    Layer(banner.gameObject(), spec.value("order", 25));
+    Layer(banner.gameObject(), Need<int>(spec, "order", "ui/look.json: bigWin"));
     view.banner->SetActive(false);
 
     GameObject& flash = Object("SlotFlash", nullptr);
-    Disc(flash, spec.value("flashRadius", 0.45f),
-         ColorFrom(spec.value("flashColor", json()), {1, 0.9f, 0.4f, 1}), kFxOrder,
-         engine::DiscLook::Glow);
+    Disc(flash, Need<float>(spec, "flashRadius", "ui/look.json: bigWin"),
+         NeedColour(spec, "flashColor", "ui/look.json: bigWin"), kFxOrder, engine::DiscLook::Glow);
     flash.SetActive(false);
     view.slotFlash = &flash;
     built_.bigWin = &view;
@@ -158,16 +161,17 @@ void Builder::BuildStats(const json& spec) {
     GameObject& holder = Object("Stats", safePanel_);
     auto& view = holder.AddComponent<StatsView>();
     view.ramp = HeatRamp();
-    const json strip = spec.value("strip", json::object());
-    const int count = std::max(0, strip.value("count", 8));
+    const json strip = Need<json>(spec, "strip", "ui/look.json: stats");
+    const int count = std::max(0, Need<int>(strip, "count", "ui/look.json: stats.strip"));
     for (int i = 0; i < count; ++i) {
-        json at = {{"x", strip.value("x", 900.0f) - i * strip.value("spacing", 60.0f)},
-                   {"y", strip.value("y", 1632.0f)},
-                   {"w", strip.value("w", 56.0f)},
-                   {"h", strip.value("h", 40.0f)},
-                   {"sprite", strip.value("sprite", std::string("stats_chip"))}};
+        json at = {{"x", Need<float>(strip, "x", "ui/look.json: stats.strip") -
+                             i * Need<float>(strip, "spacing", "ui/look.json: stats.strip")},
+                   {"y", Need<float>(strip, "y", "ui/look.json: stats.strip")},
+                   {"w", Need<float>(strip, "w", "ui/look.json: stats.strip")},
+                   {"h", Need<float>(strip, "h", "ui/look.json: stats.strip")},
+                   {"sprite", Need<std::string>(strip, "sprite", "ui/look.json: stats.strip")}};
         engine::Image& chip = UiImage("Chip" + std::to_string(i), &holder, at);
-        json label = strip.value("label", json::object());
+        json label = Need<json>(strip, "label", "ui/look.json: stats.strip");
         label["x"] = safePanelCentre_.x, label["y"] = safePanelCentre_.y;
         label["w"] = at["w"];
         engine::Text& text = UiText("Text", &chip.gameObject(), label);
@@ -176,60 +180,60 @@ void Builder::BuildStats(const json& spec) {
         view.chipTexts.push_back(&text);
         chip.gameObject().SetActive(false);
     }
-    Layer(holder, spec.value("order", 6));
+    Layer(holder, Need<int>(spec, "order", "ui/look.json: stats"));
 
     // The panel's face and texts sit side by side under one switchable object, all placed in
     // canvas positions.
     GameObject& panel = Object("StatsPanel", &holder);
-    UiImage("Face", &panel, spec.value("panel", json::object()));
-    const json& columns = spec.value("columns", json::array());
+    UiImage("Face", &panel, Need<json>(spec, "panel", "ui/look.json: stats"));
+    const json& columns = Need<json>(spec, "columns", "ui/look.json: stats");
     engine::Text** values[] = {&view.drops, &view.staked, &view.paid, &view.biggest, &view.profit};
     for (std::size_t i = 0; i < columns.size() && i < 5; ++i) {
         const json& column = columns[i];
         UiText("Label", &panel, column.value("label", json::object()));
         *values[i] = &UiText("Value", &panel, column.value("value", json::object()));
     }
-    Layer(panel, spec.value("panelOrder", 7));
+    Layer(panel, Need<int>(spec, "panelOrder", "ui/look.json: stats"));
     view.panel = &panel;
-    view.profitUp = ColorFrom(spec.value("profitUp", json()), view.profitUp);
-    view.profitDown = ColorFrom(spec.value("profitDown", json()), view.profitDown);
+    view.profitUp = NeedColour(spec, "profitUp", "ui/look.json: stats");
+    view.profitDown = NeedColour(spec, "profitDown", "ui/look.json: stats");
     panel.SetActive(false);
 
-    engine::Button& toggle =
-        UiButton("StatsButton", &holder, spec.value("button", json::object()), "STATS");
+    engine::Button& toggle = UiButton("StatsButton", &holder,
+                                      Need<json>(spec, "button", "ui/look.json: stats"), "STATS");
     toggle.AddListener([&view] { view.Toggle(); });
-    Layer(toggle.gameObject(), spec.value("order", 6));
+    Layer(toggle.gameObject(), Need<int>(spec, "order", "ui/look.json: stats"));
     built_.statsButton = &toggle;
     built_.stats = &view;
-    const std::string key = spec.value("key", std::string("I"));
+    const std::string key = Need<std::string>(spec, "key", "ui/look.json: stats");
     if (SDL_Keycode code = SDL_GetKeyFromName(key.c_str()); code != SDLK_UNKNOWN)
         built_.keys.push_back({static_cast<int>(code), [&view] { view.Toggle(); }});
 }
 
 void Builder::BuildAutoDrop(const json& spec) {
-    engine::Button& button =
-        UiButton("Auto", &built_.shop->gameObject(), spec.value("button", json::object()), "AUTO");
+    engine::Button& button = UiButton("Auto", &built_.shop->gameObject(),
+                                      Need<json>(spec, "button", "ui/look.json: auto"), "AUTO");
     auto& toggle = button.gameObject().AddComponent<AutoDropToggle>();
     toggle.drop = built_.dropButton;
     toggle.face = button.targetGraphic;
     toggle.offLook = button.targetGraphic ? button.targetGraphic->sprite : nullptr;
-    toggle.onLook = assets_.Sprite(spec.value("onSprite", std::string("auto_on")));
-    toggle.interval = std::max(0.05f, spec.value("interval", 0.4f));
+    toggle.onLook = assets_.Sprite(Need<std::string>(spec, "onSprite", "ui/look.json: auto"));
+    toggle.interval = std::max(0.05f, Need<float>(spec, "interval", "ui/look.json: auto"));
     MoneyManager* wallet = built_.wallet;
     toggle.canPay = [wallet] { return wallet->GetMoney() > 0; };
     toggle.blocked = [] { return engine::ModalLayer::Top() != nullptr; };
     button.AddListener([&toggle] { toggle.Toggle(); });
     built_.autoButton = &button;
     built_.autoDrop = &toggle;
-    const std::string key = spec.value("key", std::string("A"));
+    const std::string key = Need<std::string>(spec, "key", "ui/look.json: auto");
     if (SDL_Keycode code = SDL_GetKeyFromName(key.c_str()); code != SDLK_UNKNOWN)
         built_.keys.push_back({static_cast<int>(code), [&button] { button.Press(); }});
 
-    const json hold = spec.value("hold", json::object());
+    const json hold = Need<json>(spec, "hold", "ui/look.json: auto");
     auto& holder = built_.dropButton->gameObject().AddComponent<HoldToDrop>();
     holder.drop = built_.dropButton;
-    holder.delay = std::max(0.0f, hold.value("delay", 0.35f));
-    holder.interval = std::max(0.05f, hold.value("interval", 0.15f));
+    holder.delay = std::max(0.0f, Need<float>(hold, "delay", "ui/look.json: auto.hold"));
+    holder.interval = std::max(0.05f, Need<float>(hold, "interval", "ui/look.json: auto.hold"));
     built_.holdToDrop = &holder;
 }
 

@@ -280,6 +280,7 @@ TEST(AssetCheck, ALayoutWithoutARequiredFieldIsOneLineNamingItAndExit2) {
         {"ui/layout.json", "/board/slotLabelColor",
          "ui/layout.json: board.slotLabelColor is missing"},
         {"ui/boosts.json", "/lines/thickness", "ui/boosts.json: lines.thickness is missing"},
+        {"ui/look.json", "/stats/strip/spacing", "ui/look.json: stats.strip.spacing is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.pointer);
