@@ -36,10 +36,10 @@ void Builder::BuildServices() {
 
     auto& pools = Object("Pools", &managers).AddComponent<Managers_Controllers::PoolManager>();
     pools.poolTransform = &Object("PoolIdle", &managers);
-    const auto sizes = assets_.game.value("pools", json::object());
-    pools.pools = {{payoutTemplate_, sizes.value("payoutText", 8)},
-                   {trapFxTemplate_, sizes.value("trapFx", 6)},
-                   {goldenGlowTemplate_, sizes.value("goldenGlow", 4)}};
+    const auto sizes = Need<json>(assets_.game, "pools", "game.json");
+    pools.pools = {{payoutTemplate_, Need<int>(sizes, "payoutText", "game.json: pools")},
+                   {trapFxTemplate_, Need<int>(sizes, "trapFx", "game.json: pools")},
+                   {goldenGlowTemplate_, Need<int>(sizes, "goldenGlow", "game.json: pools")}};
     built_.pools = &pools;
 
     // The wallet starts before the bet controls, so their first redraw reads the real balance.
@@ -49,11 +49,12 @@ void Builder::BuildServices() {
 
     auto& sound = Object("Sound", &managers).AddComponent<Manager::SoundManager>();
     if (audio_) {
-        const auto sounds = assets_.game.value("sounds", json::object());
+        const auto sounds = Need<json>(assets_.game, "sounds", "game.json");
         auto entry = [&](const char* key, Manager::Sound& into) {
-            const auto e = sounds.value(key, json::object());
-            into.soundClip = audio_->Clip(e.value("clip", std::string(key)));
-            into.volume = e.value("volume", 0.1f);
+            const auto e = Need<json>(sounds, key, "game.json: sounds");
+            const std::string where = std::string("game.json: sounds.") + key;
+            into.soundClip = audio_->Clip(Need<std::string>(e, "clip", where.c_str()));
+            into.volume = Need<float>(e, "volume", where.c_str());
         };
         entry("click", audio_->data.clickSound);
         entry("currencyChanged", audio_->data.currencyChanged);
@@ -61,19 +62,21 @@ void Builder::BuildServices() {
         entry("testSound", audio_->data.testSound);
         entry("pinTick", audio_->data.pinTick);
         entry("fanfare", audio_->data.fanfare);
-        const auto landing = sounds.value("landing", json::object());
-        audio_->landing.SetClip(audio_->Clip(landing.value("clip", "pluck")));
-        audio_->landing.SetVolume(landing.value("volume", 0.5f));
-        const auto music = sounds.value("music", json::object());
-        audio_->music.SetClip(audio_->Clip(music.value("clip", "music")));
+        const auto landing = Need<json>(sounds, "landing", "game.json: sounds");
+        audio_->landing.SetClip(
+            audio_->Clip(Need<std::string>(landing, "clip", "game.json: sounds.landing")));
+        audio_->landing.SetVolume(Need<float>(landing, "volume", "game.json: sounds.landing"));
+        const auto music = Need<json>(sounds, "music", "game.json: sounds");
+        audio_->music.SetClip(
+            audio_->Clip(Need<std::string>(music, "clip", "game.json: sounds.music")));
         audio_->music.SetLoop(true);
-        audio_->music.SetVolume(music.value("volume", 0.35f));
+        audio_->music.SetVolume(Need<float>(music, "volume", "game.json: sounds.music"));
         sound.soundData = &audio_->data;
         sound.loopAudioClip = &audio_->music;
         sound.sfxAudioSource = &audio_->effects;
         sound.boxSource = &audio_->landing;
         sound.tickSource = &audio_->ticks;
-        sound.ticksPerFrame = sounds.value("ticksPerFrame", 3);
+        sound.ticksPerFrame = Need<int>(sounds, "ticksPerFrame", "game.json: sounds");
     }
     built_.sound = &sound;
     // A landing: the sound, then the payment into the wallet, then the looks (BuildLook).

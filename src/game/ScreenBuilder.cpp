@@ -109,7 +109,8 @@ void Builder::BuildLeaderBoard(const json& spec) {
     view.desc = &UiText("Desc", &root, Entry(spec, "desc"));
 
     const json rows = Entry(spec, "rows");
-    const float top = rows.value("top", 1460.0f), step = rows.value("step", 98.0f);
+    const float top = Need<float>(rows, "top", "ui/screens.json: leaderboard.rows"),
+                step = Need<float>(rows, "step", "ui/screens.json: leaderboard.rows");
     for (int r = 0; r < 10; ++r) {
         GameObject& row = Object("Row" + std::to_string(r + 1), &root);
         auto at = [&](const json& entry) {
@@ -137,7 +138,7 @@ void Builder::BuildLeaderBoard(const json& spec) {
     view.playerCurrencyText = &UiText("PlayerAmount", &root, Entry(player, "amount"));
     AlignFrom(*view.playerNameText, Entry(player, "name"));
     AlignFrom(*view.playerCurrencyText, Entry(player, "amount"));
-    Raise(root, spec.value("order", 60));
+    Raise(root, Need<int>(spec, "order", "ui/screens.json: leaderboard"));
     built_.leaderBoard = &view;
 }
 
@@ -149,7 +150,7 @@ void Builder::BuildRankUp(const json& spec) {
     auto* layer = root.GetComponent<engine::ModalLayer>();
     ScreenButton("rankup.ok", root, Entry(spec, "ok"), [layer] { layer->Close(); });
     Bind(*layer, Entry(spec, "ok"), "rankup ok", [layer] { layer->Close(); });
-    Raise(root, spec.value("order", 80));
+    Raise(root, Need<int>(spec, "order", "ui/screens.json: rankup"));
 
     auto& controller = screens_->AddComponent<RankPopUpController>();
     controller.leaderBoardView = built_.leaderBoard;
@@ -202,7 +203,7 @@ void Builder::BuildSettings(const json& spec) {
     auto& support = screens_->AddComponent<engine::SupportView>();
     support.address = engine::RemoteTuning::GetString(
         engine::tuning::kSupportEmail.name,
-        contact.value("address", std::string("support@pinfall.example")));
+        Need<std::string>(contact, "address", "ui/screens.json: settings.contact"));
     support.note = &UiText("MailNote", &root, Entry(contact, "note"));
     support.failedText = Entry(contact, "note").value("failed", support.failedText);
     support.unavailableText = Entry(contact, "note").value("unavailable", support.unavailableText);
@@ -210,7 +211,7 @@ void Builder::BuildSettings(const json& spec) {
 
     view.soundManager = built_.sound;
     view.supportView = &support;
-    Raise(root, spec.value("order", 60));
+    Raise(root, Need<int>(spec, "order", "ui/screens.json: settings"));
     built_.settings = &view;
     built_.support = &support;
 }
@@ -223,7 +224,9 @@ void Builder::BuildPrivacy(const json& spec) {
     const json body = Entry(spec, "body");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         json line = body;
-        line["y"] = body.value("y", 1200.0f) - body.value("step", 50.0f) * static_cast<float>(i);
+        line["y"] =
+            Need<float>(body, "y", "ui/screens.json: privacy.body") -
+            Need<float>(body, "step", "ui/screens.json: privacy.body") * static_cast<float>(i);
         line["text"] = lines[i].is_string() ? lines[i].get<std::string>() : std::string();
         UiText("Line" + std::to_string(i + 1), &root, line);
     }
@@ -251,7 +254,7 @@ void Builder::BuildPrivacy(const json& spec) {
         Misc::Constants::SetAnalytics(on ? 0 : 1);
         engine::SettingsStore::Shared().Save();
     };
-    Raise(root, spec.value("order", 70));
+    Raise(root, Need<int>(spec, "order", "ui/screens.json: privacy"));
     built_.privacy = &view;
     built_.settings->privacyView = &root;
 }

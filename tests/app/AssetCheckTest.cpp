@@ -281,6 +281,7 @@ TEST(AssetCheck, ALayoutWithoutARequiredFieldIsOneLineNamingItAndExit2) {
          "ui/layout.json: board.slotLabelColor is missing"},
         {"ui/boosts.json", "/lines/thickness", "ui/boosts.json: lines.thickness is missing"},
         {"ui/look.json", "/stats/strip/spacing", "ui/look.json: stats.strip.spacing is missing"},
+        {"ui/screens.json", "/privacy/body/step", "ui/screens.json: privacy.body.step is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.pointer);
