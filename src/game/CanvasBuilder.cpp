@@ -81,42 +81,50 @@ void Builder::BuildCanvas() {
     const Vec3 centre = safePanel_->Position();
     safePanelCentre_ = {centre.x, centre.y};
 
-    const json payout = layout.value("payout", json::object());
-    built_.payoutStart = &UiObject("PayoutStart", nullptr, payout.value("start", json::object()));
-    GameObject& payoutEnd = UiObject("PayoutEnd", nullptr, payout.value("end", json::object()));
+    const json payout = Need<json>(layout, "payout", "ui/layout.json");
+    built_.payoutStart =
+        &UiObject("PayoutStart", nullptr, Need<json>(payout, "start", "ui/layout.json: payout"));
+    GameObject& payoutEnd =
+        UiObject("PayoutEnd", nullptr, Need<json>(payout, "end", "ui/layout.json: payout"));
 
-    const json top = layout.value("topBar", json::object());
-    UiImage("TopPanel", nullptr, top.value("panel", json::object()));
-    UiImage("Coin", nullptr, top.value("coin", json::object()));
-    UiText("BalanceLabel", nullptr, top.value("balanceLabel", json::object()));
-    engine::Text& balance = UiText("Balance", nullptr, top.value("balance", json::object()));
-    const json warn = top.value("warning", json::object());
+    const json top = Need<json>(layout, "topBar", "ui/layout.json");
+    UiImage("TopPanel", nullptr, Need<json>(top, "panel", "ui/layout.json: topBar"));
+    UiImage("Coin", nullptr, Need<json>(top, "coin", "ui/layout.json: topBar"));
+    UiText("BalanceLabel", nullptr, Need<json>(top, "balanceLabel", "ui/layout.json: topBar"));
+    engine::Text& balance =
+        UiText("Balance", nullptr, Need<json>(top, "balance", "ui/layout.json: topBar"));
+    const json warn = Need<json>(top, "warning", "ui/layout.json: topBar");
     engine::Image& warningImage = UiImage("Warning", nullptr, warn);
     json warnText = {{"x", safePanelCentre_.x},
                      {"y", safePanelCentre_.y},
-                     {"size", warn.value("size", 36.0f)},
+                     {"size", Need<float>(warn, "size", "ui/layout.json: topBar.warning")},
                      {"bold", true}};
-    UiText("Text", &warningImage.gameObject(), warnText, warn.value("text", std::string()));
+    UiText("Text", &warningImage.gameObject(), warnText,
+           Need<std::string>(warn, "text", "ui/layout.json: topBar.warning"));
     warningImage.gameObject().SetActive(false);
     built_.warning = &warningImage.gameObject();
 
     // Slot-count buttons.
-    const json counts = layout.value("counts", json::object());
+    const json counts = Need<json>(layout, "counts", "ui/layout.json");
     GameObject& countRow = Object("CountButtons", safePanel_);
     auto& select = countRow.AddComponent<XSelectViewController>();
-    const auto countSprites = counts.value("sprites", json::object());
-    select.selectButton = assets_.Sprite(countSprites.value("selected", "count_selected"));
-    select.defaultButton = assets_.Sprite(countSprites.value("default", "count_default"));
-    select.lockButton = assets_.Sprite(countSprites.value("locked", "count_locked"));
-    const auto labels = counts.value("labels", json::array());
-    const float spacing = counts.value("spacing", 142.0f);
+    const auto countSprites = Need<json>(counts, "sprites", "ui/layout.json: counts");
+    select.selectButton = assets_.Sprite(
+        Need<std::string>(countSprites, "selected", "ui/layout.json: counts.sprites"));
+    select.defaultButton = assets_.Sprite(
+        Need<std::string>(countSprites, "default", "ui/layout.json: counts.sprites"));
+    select.lockButton =
+        assets_.Sprite(Need<std::string>(countSprites, "locked", "ui/layout.json: counts.sprites"));
+    const auto labels = Need<json>(counts, "labels", "ui/layout.json: counts");
+    const float spacing = Need<float>(counts, "spacing", "ui/layout.json: counts");
     for (int i = 0; i < engine::SlotCounts::kCount; ++i) {
         json spec = {{"x", 540.0f + (i - 3) * spacing},
-                     {"y", counts.value("y", 392.0f)},
-                     {"w", counts.value("w", 128.0f)},
-                     {"h", counts.value("h", 96.0f)},
-                     {"size", counts.value("size", 44.0f)},
-                     {"sprite", countSprites.value("default", "count_default")}};
+                     {"y", Need<float>(counts, "y", "ui/layout.json: counts")},
+                     {"w", Need<float>(counts, "w", "ui/layout.json: counts")},
+                     {"h", Need<float>(counts, "h", "ui/layout.json: counts")},
+                     {"size", Need<float>(counts, "size", "ui/layout.json: counts")},
+                     {"sprite", Need<std::string>(countSprites, "default",
+                                                  "ui/layout.json: counts.sprites")}};
         for (const char* key : {"color", "outline", "shadow", "labelMaxWidth"})
             if (counts.contains(key)) spec[key] = counts[key];
         const std::string label = i < static_cast<int>(labels.size())
@@ -132,23 +140,28 @@ void Builder::BuildCanvas() {
     built_.lock->xSelectViewController = &select;
 
     // Risk buttons.
-    const json risk = layout.value("risk", json::object());
+    const json risk = Need<json>(layout, "risk", "ui/layout.json");
     GameObject& riskRow = Object("RiskButtons", safePanel_);
     auto& riskManager = riskRow.AddComponent<RiskManager>();
     riskManager.xButtonController = built_.row;
-    const auto riskSprites = risk.value("sprites", json::object());
-    riskManager.defaultSelect = assets_.Sprite(riskSprites.value("default", "risk_default"));
-    riskManager.lowSelect = assets_.Sprite(riskSprites.value("low", "risk_low_selected"));
-    riskManager.midSelect = assets_.Sprite(riskSprites.value("mid", "risk_mid_selected"));
-    riskManager.highSelect = assets_.Sprite(riskSprites.value("high", "risk_high_selected"));
-    const auto riskLabels = risk.value("labels", json::array({"LOW", "MID", "HIGH"}));
+    const auto riskSprites = Need<json>(risk, "sprites", "ui/layout.json: risk");
+    riskManager.defaultSelect =
+        assets_.Sprite(Need<std::string>(riskSprites, "default", "ui/layout.json: risk.sprites"));
+    riskManager.lowSelect =
+        assets_.Sprite(Need<std::string>(riskSprites, "low", "ui/layout.json: risk.sprites"));
+    riskManager.midSelect =
+        assets_.Sprite(Need<std::string>(riskSprites, "mid", "ui/layout.json: risk.sprites"));
+    riskManager.highSelect =
+        assets_.Sprite(Need<std::string>(riskSprites, "high", "ui/layout.json: risk.sprites"));
+    const auto riskLabels = Need<json>(risk, "labels", "ui/layout.json: risk");
     for (int i = 0; i < 3; ++i) {
-        json spec = {{"x", 540.0f + (i - 1) * risk.value("spacing", 330.0f)},
-                     {"y", risk.value("y", 270.0f)},
-                     {"w", risk.value("w", 300.0f)},
-                     {"h", risk.value("h", 100.0f)},
-                     {"size", risk.value("size", 42.0f)},
-                     {"sprite", riskSprites.value("default", "risk_default")}};
+        json spec = {
+            {"x", 540.0f + (i - 1) * Need<float>(risk, "spacing", "ui/layout.json: risk")},
+            {"y", Need<float>(risk, "y", "ui/layout.json: risk")},
+            {"w", Need<float>(risk, "w", "ui/layout.json: risk")},
+            {"h", Need<float>(risk, "h", "ui/layout.json: risk")},
+            {"size", Need<float>(risk, "size", "ui/layout.json: risk")},
+            {"sprite", Need<std::string>(riskSprites, "default", "ui/layout.json: risk.sprites")}};
         for (const char* key : {"color", "outline", "shadow", "labelMaxWidth"})
             if (risk.contains(key)) spec[key] = risk[key];
         engine::Button& button =
@@ -157,13 +170,14 @@ void Builder::BuildCanvas() {
         // Each risk keeps its colour in view while another is selected: a strip on its face
         // (images draw under texts, so the label stays on top; the selected face is that
         // colour all over).
-        const json accent = risk.value("accent", json::object());
-        const auto accentSprites = accent.value("sprites", json::array());
+        const json accent = Need<json>(risk, "accent", "ui/layout.json: risk");
+        const auto accentSprites = Need<json>(accent, "sprites", "ui/layout.json: risk.accent");
         if (i < static_cast<int>(accentSprites.size())) {
             const json at = {{"x", safePanelCentre_.x},
-                             {"y", safePanelCentre_.y + accent.value("dy", 0.0f)},
-                             {"w", accent.value("w", 0.0f)},
-                             {"h", accent.value("h", 0.0f)},
+                             {"y", safePanelCentre_.y +
+                                       Need<float>(accent, "dy", "ui/layout.json: risk.accent")},
+                             {"w", Need<float>(accent, "w", "ui/layout.json: risk.accent")},
+                             {"h", Need<float>(accent, "h", "ui/layout.json: risk.accent")},
                              {"sprite", accentSprites[i]}};
             UiImage("Accent", &button.gameObject(), at);
         }
@@ -177,14 +191,18 @@ void Builder::BuildCanvas() {
     built_.risk = &riskManager;
 
     // Bet and drop.
-    const json bet = layout.value("bet", json::object());
+    const json bet = Need<json>(layout, "bet", "ui/layout.json");
     GameObject& betRow = Object("BetControls", safePanel_);
-    UiImage("BetPanel", &betRow, bet.value("panel", json::object()));
-    UiText("BetLabel", &betRow, bet.value("label", json::object()));
-    engine::Text& amount = UiText("BetAmount", &betRow, bet.value("amount", json::object()));
-    built_.halveButton = &UiButton("Halve", &betRow, bet.value("halve", json::object()), "½");
-    built_.doubleButton = &UiButton("Double", &betRow, bet.value("double", json::object()), "×2");
-    built_.dropButton = &UiButton("Drop", &betRow, bet.value("drop", json::object()), "DROP");
+    UiImage("BetPanel", &betRow, Need<json>(bet, "panel", "ui/layout.json: bet"));
+    UiText("BetLabel", &betRow, Need<json>(bet, "label", "ui/layout.json: bet"));
+    engine::Text& amount =
+        UiText("BetAmount", &betRow, Need<json>(bet, "amount", "ui/layout.json: bet"));
+    built_.halveButton =
+        &UiButton("Halve", &betRow, Need<json>(bet, "halve", "ui/layout.json: bet"), "½");
+    built_.doubleButton =
+        &UiButton("Double", &betRow, Need<json>(bet, "double", "ui/layout.json: bet"), "×2");
+    built_.dropButton =
+        &UiButton("Drop", &betRow, Need<json>(bet, "drop", "ui/layout.json: bet"), "DROP");
     auto& shop = betRow.AddComponent<ShopManager>();
     shop.halveButton = built_.halveButton;
     shop.doubleButton = built_.doubleButton;
