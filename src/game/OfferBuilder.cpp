@@ -88,8 +88,8 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     popup.ticketButton = &UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
     OfferTickets(root, frame);
     UiText("Hint", &root, Part(frame, "hint"));
-    popup.unavailableDesc = data.value("unavailable", std::string());
-    for (const auto& e : data.value("entries", json::array())) {
+    popup.unavailableDesc = Need<std::string>(data, "unavailable", "ui/offers.json: boostPopup");
+    for (const auto& e : Need<json>(data, "entries", "ui/offers.json: boostPopup")) {
         const auto kind = AdsKinds::FromDataName(e.value("type", std::string()));
         if (!kind) {
             engine::Log::Warning("ui/offers.json: a boost popup entry names no boost (" +
@@ -119,12 +119,12 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     close->AddListener([&popup] { popup.PopUpClose(); });
     auto& layer = *root.GetComponent<engine::ModalLayer>();
     layer.onClose = [&popup] { popup.PopUpClose(); };
-    const json keys = ui.value("keys", json::object());
+    const json keys = Need<json>(ui, "keys", "ui/offers.json");
     if (int key = KeyNamed(keys, "watch", "Return"))
         layer.keys[key] = [&popup] { popup.watchButton->Press(); };
     if (int key = KeyNamed(keys, "ticket", "T"))
         layer.keys[key] = [&popup] { popup.ticketButton->Press(); };
-    OfferLayer(root, ui.value("popupOrder", 30));
+    OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
     root.SetActive(false);
     built_.boostPopup = &popup;
     built_.ads->adsPopUp = &popup;
@@ -138,10 +138,11 @@ void Builder::BuildRowPopup(const json& ui) {
     root.SetActive(false);  // before the popup's component: it announces itself when it opens
     auto& popup = root.AddComponent<RowAdsPopUp>();
     UiImage("Icon", &root, Part(frame, "icon")).sprite =
-        assets_.Sprite(data.value("icon", std::string()));
+        assets_.Sprite(Need<std::string>(data, "icon", "ui/offers.json: rowPopup"));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
     popup.titleFormat = data.value("title", popup.titleFormat);
-    UiText("Desc", &root, Part(frame, "desc"), data.value("desc", std::string()));
+    UiText("Desc", &root, Part(frame, "desc"),
+           Need<std::string>(data, "desc", "ui/offers.json: rowPopup"));
     engine::Button& watch = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
     engine::Button& ticketButton = UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
     OfferTickets(root, frame);
@@ -151,11 +152,11 @@ void Builder::BuildRowPopup(const json& ui) {
     close->AddListener([&popup] { popup.Close(); });
     auto& layer = *root.GetComponent<engine::ModalLayer>();
     layer.onClose = [&popup] { popup.Close(); };
-    const json keys = ui.value("keys", json::object());
+    const json keys = Need<json>(ui, "keys", "ui/offers.json");
     if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
     if (int key = KeyNamed(keys, "ticket", "T"))
         layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
-    OfferLayer(root, ui.value("popupOrder", 30));
+    OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
     built_.rowPopup = &popup;
     built_.counts->rowAdsPupUp = &root;
 }
@@ -168,16 +169,18 @@ void Builder::BuildGemOffer(const json& ui) {
     root.SetActive(false);  // before the popup's component: it works out its offer when it opens
     auto& popup = root.AddComponent<GemsOfferedPopUp>();
     UiImage("Icon", &root, Part(frame, "icon")).sprite =
-        assets_.Sprite(data.value("icon", std::string()));
+        assets_.Sprite(Need<std::string>(data, "icon", "ui/offers.json: gemPopup"));
     popup.title = &UiText("Title", &root, Part(frame, "title"));
-    popup.titleAuto = data.value("titleAuto", std::string());
-    popup.titleDefault = data.value("titleDefault", std::string());
+    popup.titleAuto = Need<std::string>(data, "titleAuto", "ui/offers.json: gemPopup");
+    popup.titleDefault = Need<std::string>(data, "titleDefault", "ui/offers.json: gemPopup");
     popup.gemText = &UiText("Offer", &root, Part(data, "text"));
     engine::Button& watch = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
     popup.multiButton = &UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
     popup.multiButtonImage = popup.multiButton->targetGraphic;
-    popup.skipIt = assets_.Sprite(data.value("ticketFace", std::string("offer_ticket")));
-    popup.skipItOff = assets_.Sprite(data.value("ticketFaceOff", std::string("offer_ticket_off")));
+    popup.skipIt =
+        assets_.Sprite(Need<std::string>(data, "ticketFace", "ui/offers.json: gemPopup"));
+    popup.skipItOff =
+        assets_.Sprite(Need<std::string>(data, "ticketFaceOff", "ui/offers.json: gemPopup"));
     OfferTickets(root, frame);
     UiText("Hint", &root, Part(frame, "hint"));
     watch.AddListener([&popup] { popup.AdsClick(); });
@@ -185,11 +188,11 @@ void Builder::BuildGemOffer(const json& ui) {
     close->AddListener([&popup] { popup.Close(); });
     auto& layer = *root.GetComponent<engine::ModalLayer>();
     layer.onClose = [&popup] { popup.Close(); };
-    const json keys = ui.value("keys", json::object());
+    const json keys = Need<json>(ui, "keys", "ui/offers.json");
     if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
     if (int key = KeyNamed(keys, "ticket", "T"))
         layer.keys[key] = [&popup] { popup.multiButton->Press(); };
-    OfferLayer(root, ui.value("popupOrder", 30));
+    OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
     built_.gemOffer = &popup;
     built_.ads->gemsOfferedPopUp = &popup;
     built_.ui->gemsOffered = &popup;
@@ -239,7 +242,7 @@ void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
     card.rewardPrefix = data.value("rewardPrefix", card.rewardPrefix);
     for (const auto& [id, name] : Part(data, "rewards").items())
         if (name.is_string()) card.rewardNames[id] = name.get<std::string>();
-    OfferLayer(root, ui.value("cardOrder", 60));
+    OfferLayer(root, Need<int>(ui, "cardOrder", "ui/offers.json"));
     root.SetActive(false);
     built_.houseAd = &card;
     Object("AdService", &managers).AddComponent<engine::AdServiceHost>().card = &card;
@@ -273,11 +276,13 @@ void Builder::BuildOffers() {
         button->AddListener([&ads, i] { ads.OpenBoost(kAdsKinds[i].type); });
         auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
         const Vec2 size = rect ? rect->size : Vec2{100, 100};
-        const json at = {{"x", safePanelCentre_.x + badge.value("dx", 0.36f) * size.x},
-                         {"y", safePanelCentre_.y + badge.value("dy", 0.36f) * size.y},
-                         {"w", badge.value("w", 40.0f)},
-                         {"h", badge.value("h", 40.0f)},
-                         {"sprite", badge.value("sprite", std::string("ad_badge"))}};
+        const json at = {{"x", safePanelCentre_.x +
+                                   Need<float>(badge, "dx", "ui/offers.json: adBadge") * size.x},
+                         {"y", safePanelCentre_.y +
+                                   Need<float>(badge, "dy", "ui/offers.json: adBadge") * size.y},
+                         {"w", Need<float>(badge, "w", "ui/offers.json: adBadge")},
+                         {"h", Need<float>(badge, "h", "ui/offers.json: adBadge")},
+                         {"sprite", Need<std::string>(badge, "sprite", "ui/offers.json: adBadge")}};
         engine::Image& mark = UiImage("AdBadge", &button->gameObject(), at);
         mark.sortingOrder = button->targetGraphic ? button->targetGraphic->sortingOrder + 1 : 1;
         mark.gameObject().AddComponent<AdsEnabledObject>();
