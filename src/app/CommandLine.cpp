@@ -84,14 +84,16 @@ std::optional<std::unique_ptr<engine::DataFolderLock>> Prepare(const Common& com
         if (lock->GetState() == engine::DataFolderLock::State::Taken) {
             const auto pid = lock->HolderPid();
             std::fprintf(stderr,
-                         "pinfall: another game (%s) is playing from the data folder %s; close it "
-                         "or give another --data-dir\n",
+                         "pinfall: another game (%s) is playing from the data folder %s%s; close "
+                         "it or give another --data-dir\n",
                          pid ? fmt::format("pid {}", *pid).c_str() : "pid unknown",
-                         engine::Paths::DataDir().c_str());
+                         engine::Paths::DataDir().c_str(),
+                         lock->Problem().empty() ? "" : (" (" + lock->Problem() + ")").c_str());
             return std::nullopt;
         }
     }
     engine::Log::OpenFile((engine::Paths::DataDir() / "pinfall.log").string());
+    if (lock && !lock->Note().empty()) engine::Log::Warning(lock->Note());
     if (lock && lock->GetState() == engine::DataFolderLock::State::Unavailable)
         engine::Log::Info(fmt::format("The data folder cannot be locked ({}): {}", lock->Problem(),
                                       lock->FilePath().string()));

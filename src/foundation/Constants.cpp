@@ -11,6 +11,11 @@ namespace {
 
 engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
 
+/// A stored int; a value of another kind is kept aside with one line, not lost.
+int Read(const std::string& key, int defaultValue) {
+    return Store().GetIntKeepingOthers(key, defaultValue);
+}
+
 /// Counters wrap instead of overflowing: an int overflow would be undefined behaviour.
 int Plus(int value, int add) {
     return static_cast<int>(static_cast<uint32_t>(value) + static_cast<uint32_t>(add));
@@ -37,21 +42,36 @@ const std::vector<std::string>& Constants::StoredKeys() {
     return keys;
 }
 
-int Constants::GetSound() { return Store().GetInt(SoundKey, 0); }
-int Constants::GetMusic() { return Store().GetInt(MusicKey, 0); }
-int Constants::GetAnalytics() { return Store().GetInt(AnalyticsKey, 0); }
+int Constants::GetSound() { return Read(SoundKey, 0); }
+int Constants::GetMusic() { return Read(MusicKey, 0); }
+int Constants::GetAnalytics() {
+    auto& store = Store();
+    if (!store.HasKey(AnalyticsKey)) return 0;
+    if (store.HoldsInt(AnalyticsKey)) {
+        const int choice = store.GetInt(AnalyticsKey, 1);
+        if (choice == 0 || choice == 1) return choice;
+    }
+    // The privacy switch fails closed: anything but the game's own "on" (0) or "off" (1) is
+    // off until the player switches it on.
+    const auto stored = store.GetStored(AnalyticsKey);
+    const std::string copyKey = store.KeepAside(AnalyticsKey);
+    store.SetInt(AnalyticsKey, 1);
+    engine::Log::Warning(
+        "Privacy: the stored analytics choice (" + engine::SettingsStore::Describe(*stored) +
+        ") is neither on nor off; kept it under \"" + copyKey +
+        "\" and analytics collection is off until switched on in the privacy screen");
+    return 1;
+}
 void Constants::SetAnalytics(int value) { Store().SetInt(AnalyticsKey, value); }
-int Constants::GetVibration() { return Store().GetInt(VibrationKey, 0); }
+int Constants::GetVibration() { return Read(VibrationKey, 0); }
 
-int Constants::GetSkipIt() { return Store().GetInt(SkipIt, 0); }
+int Constants::GetSkipIt() { return Read(SkipIt, 0); }
 void Constants::SetSkipIt(int add) { Store().SetInt(SkipIt, Plus(GetSkipIt(), add)); }
 
-int Constants::GetUnlockRowId() { return Store().GetInt(RowUnlockID, 3); }
+int Constants::GetUnlockRowId() { return Read(RowUnlockID, 3); }
 void Constants::SetUnlockRowID() { Store().SetInt(RowUnlockID, Plus(GetUnlockRowId(), 1)); }
 
-bool Constants::GetRankPopOp(const std::string& rankName) {
-    return Store().GetInt(rankName, 0) == 0;
-}
+bool Constants::GetRankPopOp(const std::string& rankName) { return Read(rankName, 0) == 0; }
 void Constants::SetRankPopOp(const std::string& rankName) { Store().SetInt(rankName, 1); }
 
 std::string Constants::GetPlayerID() {
@@ -64,7 +84,11 @@ std::string Constants::GetPlayerID() {
         // A name is any stored text, whatever its form; another kind of value is not a name.
         std::string stored = store.GetString(PlayerIDConst, "");
         if (!stored.empty() || store.GetString(PlayerIDConst, "-").empty()) return stored;
-        engine::Log::Warning("The stored player name is not a text; a new name is kept: " + fresh);
+        const auto value = store.GetStored(PlayerIDConst);
+        const std::string copyKey = store.KeepAside(PlayerIDConst);
+        engine::Log::Warning("The stored player name (" + engine::SettingsStore::Describe(*value) +
+                             ") is not a text; kept it under \"" + copyKey +
+                             "\" and the player is now " + fresh);
     }
     // Kept at once: the leaderboard row and the name under it must never show two names.
     store.SetString(PlayerIDConst, fresh);
@@ -72,9 +96,9 @@ std::string Constants::GetPlayerID() {
     return fresh;
 }
 
-int Constants::GetCurrency() { return Store().GetInt(CurrencyKey, 10000); }
+int Constants::GetCurrency() { return Read(CurrencyKey, 10000); }
 
-int Constants::GetLevelText() { return Store().GetInt(LevelTextKey, 1); }
+int Constants::GetLevelText() { return Read(LevelTextKey, 1); }
 void Constants::SetLevelText() { Store().SetInt(LevelTextKey, Plus(GetLevelText(), 1)); }
 
 }  // namespace Misc

@@ -23,15 +23,33 @@ std::optional<long> ReadPid(int fd) {
     return pid;
 }
 
+/// Opens the lock file itself, never what a link in its place points to: a link is replaced by a
+/// file of the game's own (its target untouched).
+int OpenLockFile(const std::filesystem::path& path, std::string& note) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ELOOP) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(path, error);
+        if (unlink(path.c_str()) == 0) {
+            note = "pinfall.lock was a symbolic link to " + target.string() +
+                   "; replaced it by a lock file of its own (the link's target is untouched)";
+            fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        } else {
+            errno = ELOOP;
+        }
+    }
+    // A read-only folder that already has the file can still be locked through a read handle.
+    if (fd < 0 && errno != ELOOP) fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
 }  // namespace
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
     : path_(folder / "pinfall.lock") {
     std::error_code ignored;  // a folder that cannot be made shows up as an open failure
     std::filesystem::create_directories(folder, ignored);
-    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // A read-only folder that already has the file can still be locked through a read handle.
-    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenLockFile(path_, note_);
     if (fd_ < 0) {
         problem_ = std::strerror(errno);
         return;
@@ -53,6 +71,12 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
         fd_ = -1;
         return;
     }
+    if (!LockDatabase(folder / "settings.db")) {
+        close(fd_);
+        fd_ = -1;
+        state_ = State::Taken;
+        return;
+    }
     state_ = State::Held;
     const std::string pid = std::to_string(static_cast<long>(getpid())) + "\n";
     if (ftruncate(fd_, 0) == 0) {
@@ -60,7 +84,32 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
     }
 }
 
+bool DataFolderLock::LockDatabase(const std::filesystem::path& database) {
+    // Two folders can share one settings.db through a link: the database itself is locked too,
+    // at its real path, so that the second game finds it taken. (flock locks are apart from
+    // SQLite's own record locks, and this handle stays open as long as the game plays.)
+    std::error_code error;
+    const auto real = std::filesystem::canonical(database, error);
+    if (error) return true;  // no database yet: it will be made in this folder, locked above
+    databaseFd_ = open(real.c_str(), O_RDONLY | O_CLOEXEC);
+    if (databaseFd_ < 0) return true;  // unreadable: the store reports it
+    if (flock(databaseFd_, LOCK_EX | LOCK_NB) == 0) return true;
+    close(databaseFd_);
+    databaseFd_ = -1;
+    if (errno != EWOULDBLOCK) return true;
+    // The holder's pid is in the lock file beside the real database, when it plays from there.
+    const int other =
+        open((real.parent_path() / "pinfall.lock").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (other >= 0) {
+        holder_ = ReadPid(other);
+        close(other);
+    }
+    problem_ = "its settings.db is " + real.string() + ", in use by another game";
+    return false;
+}
+
 DataFolderLock::~DataFolderLock() {
+    if (databaseFd_ >= 0) close(databaseFd_);
     if (fd_ >= 0) close(fd_);  // closing the last handle drops the lock
 }
 

@@ -1,9 +1,10 @@
 #include "platform/Log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,12 +78,36 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::OpenFile(const std::string& path) {
+    // The log is written to the file itself, never through a link in its place: a link is
+    // replaced by a file of the game's own (its target untouched), and said.
+    std::string note;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        const auto target = std::filesystem::read_symlink(path, error);
+        if (std::filesystem::remove(path, error))
+            note = path + " was a symbolic link to " + target.string() +
+                   "; replaced it by a log file of its own (the link's target is untouched)";
+    }
+    OpenFileSink(path);
+    if (!note.empty()) Warning(note);
+}
+
+void Log::OpenFileSink(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path))) {
+        s.file.reset();  // still a link (it could not be removed): no file log
+        return;
+    }
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        // A long session writes megabytes: the file rotates, keeping the last few.
+        auto sink =
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kFileBytes, kOldFiles);
         s.file = std::make_shared<spdlog::logger>("pinfall-file", sink);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        // A full disk is the store's to report (it keeps telling the player); the file sink's
+        // own raw error lines would only repeat it.
+        s.file->set_error_handler([](const std::string&) {});
     } catch (const spdlog::spdlog_ex&) {
         s.file.reset();  // no log file is not a reason to stop the game
     }

@@ -19,7 +19,11 @@ public:
     static void Write(LogLevel level, std::string_view message);
 
     /// Also write to this file (appending). Safe to call more than once; the last file wins.
+    /// Beyond kFileBytes it rotates: "pinfall.log" becomes "pinfall.1.log", and so on, keeping
+    /// kOldFiles old ones.
     static void OpenFile(const std::string& path);
+    static constexpr size_t kFileBytes = 1024 * 1024;
+    static constexpr size_t kOldFiles = 2;
     /// Lines below this level are not printed on the console (they still reach the file
     /// and the listeners). Tools that print reports raise it to keep stdout clean.
     static void SetConsoleLevel(LogLevel level);
@@ -48,6 +52,9 @@ public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
+
+private:
+    static void OpenFileSink(const std::string& path);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <chrono>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -25,13 +26,8 @@ struct StatementCloser {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
-/// How far opening got: a damaged file is moved aside, any other failure (locked, no
-/// permission) leaves the file alone and plays without persistence.
-enum class Outcome { Ready, Damaged, Failed };
-struct Attempt {
-    Outcome outcome = Outcome::Ready;
-    std::string reason;
-};
+using Outcome = SettingsStore::Outcome;
+using Attempt = SettingsStore::Attempt;
 
 bool IsDamage(int code) {
     int primary = code & 0xff;
@@ -98,6 +94,16 @@ Attempt CheckSchema(sqlite3* db) {
         return {Outcome::Damaged, "its settings table has other columns"};
     }
     return {};
+}
+
+/// A check's verdict for one log line: its first line and how many more there are.
+std::string OneLine(const std::string& text) {
+    const size_t end = text.find('\n');
+    if (end == std::string::npos) return text;
+    size_t more = 0;
+    for (size_t i = end; i < text.size(); ++i) more += text[i] == '\n';
+    return fmt::format("{}; and {} more problem{}", text.substr(0, end), more,
+                       more == 1 ? "" : "s");
 }
 
 std::string Timestamp() {
@@ -169,83 +175,16 @@ void SettingsStore::Open() {
         fs::create_directories(path_.parent_path(), ignored);
     }
     readOnly_ = false;
-    // Opens, checks and reads the whole file into memory: settings are a handful of rows,
-    // and reading everything now finds damage before the game relies on any value.
-    auto attempt = [this](const std::string& name, int flags) -> Attempt {
-        Close();
-        values_.clear();
-        int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
-        if (code != SQLITE_OK) return FromCode(db_, code);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        const bool writing =
-            (flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db_, "main") == 0;
-        Attempt result = CheckIntegrity(db_);
-        if (result.outcome == Outcome::Ready && writing) result = CheckSchema(db_);
-        if (result.outcome != Outcome::Ready) return result;
-        if (!writing) {
-            readOnly_ = true;
-        } else {
-            // The wallet saves after every landing, hundreds of times a minute in a busy game: a
-            // write-ahead log with normal syncing keeps each save cheap and still survives the
-            // game being killed (a power cut can lose the very last saves, never the file).
-            sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                         nullptr, nullptr);
-        }
-
-        Statement rows;
-        code = Prepare(db_, "SELECT key, value FROM settings", rows);
-        if (code != SQLITE_OK) return FromCode(db_, code);
-        while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            std::string key = ColumnText(rows.get(), 0);
-            Foreign foreign;
-            foreign.type = sqlite3_column_type(rows.get(), 1);
-            Value value = Foreign{};
-            if (foreign.type == SQLITE_TEXT) {
-                value = ColumnText(rows.get(), 1);
-            } else if (foreign.type == SQLITE_INTEGER) {
-                sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
-                if (number >= INT32_MIN && number <= INT32_MAX) {
-                    value = static_cast<int>(number);
-                } else {
-                    foreign.integer = number;
-                    value = std::move(foreign);
-                }
-            } else {
-                if (foreign.type == SQLITE_FLOAT)
-                    foreign.real = sqlite3_column_double(rows.get(), 1);
-                const void* blob = sqlite3_column_blob(rows.get(), 1);
-                if (blob != nullptr)
-                    foreign.bytes.assign(static_cast<const char*>(blob),
-                                         static_cast<size_t>(sqlite3_column_bytes(rows.get(), 1)));
-                value = std::move(foreign);
-            }
-            values_.insert_or_assign(std::move(key), std::move(value));
-        }
-        if (code != SQLITE_DONE) return FromCode(db_, code);
-        return {};
-    };
-    const std::string name = path_.string();
-    auto openReadable = [&]() -> Attempt {
-        Attempt result = attempt(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (result.outcome != Outcome::Failed) return result;
-        // Cannot write here (a read-only folder or file): the stored values are still the
-        // player's, so read them. A database in write-ahead mode needs its side files to be
-        // read; where they cannot be made, read the main file as it stands.
-        Attempt readOnly = attempt(name, SQLITE_OPEN_READONLY);
-        if (readOnly.outcome == Outcome::Failed)
-            readOnly = attempt(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        if (readOnly.outcome == Outcome::Ready) return readOnly;
-        return result;
-    };
-
-    Attempt first = openReadable();
+    SetAsideOrphanedLog();
+    CreateWhole();
+    const Attempt first = OpenReadable();
     if (first.outcome == Outcome::Ready) {
         if (readOnly_) {
             saveFailureReported_ = true;
             Log::Warning(fmt::format(
-                "Settings database {} can be read but not written; playing from the stored values, "
-                "but progress will not be saved this session",
-                path_.string()));
+                "Settings database {} can be read but not written; playing from the stored "
+                "values{}, but progress will not be saved this session",
+                path_.string(), readThroughCopy_ ? " (its write-ahead log read from a copy)" : ""));
         }
         return;
     }
@@ -258,28 +197,221 @@ void SettingsStore::Open() {
             path_.string(), first.reason));
         return;
     }
+    StartAfterDamage(first.reason);
+}
+
+void SettingsStore::CreateWhole() {
+    // A new database is made beside and renamed into place with its table: a game killed while
+    // creating it never leaves an empty settings.db, so an empty one is news worth a line.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path_, error)) || error) return;
+    const fs::path fresh = WithSuffix(path_, ".new");
+    fs::remove(fresh, error);
+    sqlite3* db = nullptr;
+    bool made = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) == SQLITE_OK &&
+                CheckSchema(db).outcome == Outcome::Ready &&
+                sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+    made = sqlite3_close(db) == SQLITE_OK && made;
+    if (made) fs::rename(fresh, path_, error);
+    if (!made || error) fs::remove(fresh, error);  // the open below creates it then
+}
+
+void SettingsStore::SetAsideOrphanedLog() {
+    // A write-ahead log without its database (deleted, or emptied to 0 bytes) would be dropped
+    // by SQLite without a word: what it holds is kept beside, and said.
+    std::error_code error;
+    const fs::path log = WithSuffix(path_, "-wal");
+    const bool haveLog = fs::is_regular_file(log, error) && fs::file_size(log, error) > 0;
+    const bool missing = !fs::exists(path_, error);
+    const bool empty =
+        !missing && fs::is_regular_file(path_, error) && fs::file_size(path_, error) == 0;
+    if (!missing && !empty) return;
+    if (!haveLog) {
+        if (empty)
+            Log::Warning(
+                fmt::format("Settings database {} is empty (0 bytes); starting with fresh "
+                            "settings",
+                            path_.string()));
+        return;
+    }
+    const fs::path kept = WithSuffix(path_, "-wal.orphan-" + Timestamp());
+    fs::rename(log, kept, error);
+    std::error_code ignored;
+    fs::remove(WithSuffix(path_, "-shm"), ignored);
+    Log::Warning(fmt::format(
+        "Settings database {} is {} but its write-ahead log was left; {} and started with fresh "
+        "settings",
+        path_.string(), missing ? "missing" : "empty (0 bytes)",
+        error ? "could not keep the log (" + error.message() + ")"
+              : "kept the log as " + kept.string()));
+}
+
+SettingsStore::Attempt SettingsStore::TryOpen(const std::string& name, int flags) {
+    // Opens, checks and reads the whole file into memory: settings are a handful of rows, and
+    // reading everything now finds damage before the game relies on any value.
+    Close();
+    values_.clear();
+    int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) return FromCode(db_, code);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    const bool writing =
+        (flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db_, "main") == 0;
+    Attempt result = CheckIntegrity(db_);
+    if (result.outcome == Outcome::Ready && writing) result = CheckSchema(db_);
+    if (result.outcome != Outcome::Ready) return result;
+    if (!writing) {
+        readOnly_ = true;
+    } else {
+        // The wallet saves after every landing, hundreds of times a minute in a busy game: a
+        // write-ahead log with normal syncing keeps each save cheap and still survives the game
+        // being killed (a power cut can lose the very last saves, never the file). Frequent
+        // checkpoints and a size limit keep the log near the size of the database itself.
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                     "PRAGMA wal_autocheckpoint=32; PRAGMA journal_size_limit=131072;",
+                     nullptr, nullptr, nullptr);
+    }
+    const auto [rows, readCode] = ReadRows(db_);
+    values_ = rows;
+    if (readCode != SQLITE_DONE) return FromCode(db_, readCode);
+    return {};
+}
+
+std::pair<SettingsStore::Values, int> SettingsStore::ReadRows(sqlite3* db) {
+    Values values;
+    Statement rows;
+    int code = Prepare(db, "SELECT key, value FROM settings", rows);
+    if (code != SQLITE_OK) return {values, code};
+    while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(rows.get(), 0);
+        Foreign foreign;
+        foreign.type = sqlite3_column_type(rows.get(), 1);
+        Value value = Foreign{};
+        if (foreign.type == SQLITE_TEXT) {
+            value = ColumnText(rows.get(), 1);
+        } else if (foreign.type == SQLITE_INTEGER) {
+            sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
+            if (number >= INT32_MIN && number <= INT32_MAX) {
+                value = static_cast<int>(number);
+            } else {
+                foreign.integer = number;
+                value = std::move(foreign);
+            }
+        } else {
+            if (foreign.type == SQLITE_FLOAT) foreign.real = sqlite3_column_double(rows.get(), 1);
+            const void* blob = sqlite3_column_blob(rows.get(), 1);
+            if (blob != nullptr)
+                foreign.bytes.assign(static_cast<const char*>(blob),
+                                     static_cast<size_t>(sqlite3_column_bytes(rows.get(), 1)));
+            value = std::move(foreign);
+        }
+        values.insert_or_assign(std::move(key), std::move(value));
+    }
+    return {values, code};
+}
+
+SettingsStore::Attempt SettingsStore::OpenReadable() {
+    const std::string name = path_.string();
+    readThroughCopy_ = false;
+    Attempt result = TryOpen(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (result.outcome != Outcome::Failed) return result;
+    // Cannot write here (a read-only folder or file): the stored values are still the player's,
+    // so read them. A database in write-ahead mode needs its side files to be read; where they
+    // cannot be made, read a copy of the file and its log elsewhere, else the file as it stands.
+    Attempt readOnly = TryOpen(name, SQLITE_OPEN_READONLY);
+    if (readOnly.outcome == Outcome::Failed) readOnly = OpenCopyWithLog();
+    if (readOnly.outcome == Outcome::Failed)
+        readOnly = TryOpen(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (readOnly.outcome == Outcome::Ready) return readOnly;
+    return result;
+}
+
+SettingsStore::Attempt SettingsStore::OpenCopyWithLog() {
+    std::error_code error;
+    const fs::path log = WithSuffix(path_, "-wal");
+    if (!fs::is_regular_file(log, error) || fs::file_size(log, error) == 0)
+        return {Outcome::Failed, "no write-ahead log"};
+    std::string pattern = (fs::temp_directory_path() / "pinfall-read-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {Outcome::Failed, "no temporary folder"};
+    const fs::path folder(pattern);
+    const fs::path copy = folder / "settings.db";
+    fs::copy_file(path_, copy, error);
+    if (!error) fs::copy_file(log, WithSuffix(copy, "-wal"), error);
+    Attempt result{Outcome::Failed, error ? error.message() : ""};
+    if (!error) result = TryOpen(copy.string(), SQLITE_OPEN_READONLY);
+    Close();  // the values are in memory; the copy goes
+    fs::remove_all(folder, error);
+    if (result.outcome == Outcome::Ready) {
+        readOnly_ = true;
+        readThroughCopy_ = true;
+    }
+    return result;
+}
+
+SettingsStore::Values SettingsStore::Salvage() {
+    // A damaged index or a damaged page late in the file often leaves most rows readable: a
+    // plain scan of the table reads what it can, up to the first page it cannot.
+    Values salvaged;
+    // Read in place, without side files, unless a write-ahead log holds the latest rows.
+    std::error_code error;
+    const fs::path log = WithSuffix(path_, "-wal");
+    const bool withLog = fs::is_regular_file(log, error) && fs::file_size(log, error) > 0;
+    for (int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}) {
+        if (flags == SQLITE_OPEN_READONLY && !withLog) continue;
+        const std::string name =
+            (flags & SQLITE_OPEN_URI) != 0 ? ImmutableUri(path_) : path_.string();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            salvaged = ReadRows(db).first;
+        }
+        sqlite3_close_v2(db);
+        if (!salvaged.empty()) break;
+    }
+    return salvaged;
+}
+
+void SettingsStore::StartAfterDamage(const std::string& reason) {
+    auto salvaged = Salvage();
     std::error_code moveError;
-    fs::path movedTo = MoveAside(path_, moveError);
+    const fs::path movedTo = MoveAside(path_, moveError);
+    const std::string verdict = OneLine(reason);
     if (movedTo.empty()) {
         saveFailureReported_ = true;
         Log::Error(fmt::format(
             "Settings database {} is damaged ({}) and could not be moved aside ({}); settings "
             "will not be kept this session",
-            path_.string(), first.reason, moveError.message()));
+            path_.string(), verdict, moveError.message()));
         return;
     }
-    Log::Error(
-        fmt::format("Settings database {} is damaged ({}); moved it to {} and started a fresh one",
-                    path_.string(), first.reason, movedTo.string()));
-    Attempt fresh = attempt(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (fresh.outcome == Outcome::Ready) return;
-    Close();
-    values_.clear();
-    saveFailureReported_ = true;
+    const Attempt fresh = TryOpen(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (fresh.outcome != Outcome::Ready) {
+        Close();
+        values_.clear();
+        saveFailureReported_ = true;
+        Log::Error(fmt::format(
+            "Settings database {} is damaged ({}); moved it to {}, but could not create a fresh "
+            "one ({}); settings will not be kept this session",
+            path_.string(), verdict, movedTo.string(), fresh.reason));
+        return;
+    }
+    std::string kept;
+    for (auto& [key, value] : salvaged) {
+        kept += (kept.empty() ? "" : ", ") + key;
+        pending_.insert(key);
+        values_.insert_or_assign(key, std::move(value));
+    }
+    constexpr size_t kNamed = 120;
+    if (kept.size() > kNamed) kept = kept.substr(0, kNamed) + "...";
+    const bool saved = salvaged.empty() || SaveLocked();
     Log::Error(fmt::format(
-        "Could not create a fresh settings database {} ({}); settings will not be kept this "
-        "session",
-        path_.string(), fresh.reason));
+        "Settings database {} is damaged ({}); moved it to {} and started a fresh one, {}",
+        path_.string(), verdict, movedTo.string(),
+        salvaged.empty()
+            ? "nothing in it could be read"
+            : fmt::format("keeping the {} settings that could still be read ({}){}; any others "
+                          "are lost",
+                          salvaged.size(), kept, saved ? "" : ", not yet saved")));
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -362,6 +494,47 @@ bool SettingsStore::CopyValue(std::string_view key, std::string_view copyKey) {
     return true;
 }
 
+std::string SettingsStore::KeepAside(std::string_view key) {
+    if (!HasKey(key)) return {};
+    std::string copyKey = std::string(key) + ".unreadable";
+    for (int n = 2; HasKey(copyKey); ++n) copyKey = fmt::format("{}.unreadable-{}", key, n);
+    CopyValue(key, copyKey);
+    return copyKey;
+}
+
+std::string SettingsStore::Describe(const StoredValue& stored) {
+    switch (stored.kind) {
+        case StoredValue::Kind::Real: return "the number " + stored.text;
+        case StoredValue::Kind::Blob: return fmt::format("a blob of {} bytes", stored.text.size());
+        case StoredValue::Kind::Integer: return "the number " + stored.text;
+        default: break;
+    }
+    constexpr size_t kShown = 40;
+    std::string shown;
+    for (unsigned char c : stored.text.substr(0, kShown))  // one line stays one line
+        shown += c < 0x20 || c == 0x7f ? fmt::format("\\x{:02x}", c) : std::string(1, char(c));
+    return fmt::format("the text \"{}{}\"", shown, stored.text.size() > kShown ? "..." : "");
+}
+
+bool SettingsStore::HoldsInt(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int>(it->second);
+}
+
+int SettingsStore::GetIntKeepingOthers(std::string_view key, int defaultValue) {
+    if (HoldsInt(key)) return GetInt(key, defaultValue);
+    const auto stored = GetStored(key);
+    if (!stored) return defaultValue;
+    const std::string copyKey = KeepAside(key);
+    SetInt(key, defaultValue);
+    Log::Warning(fmt::format(
+        "Settings: the stored \"{}\" ({}) is not a whole number the game can use; kept it under "
+        "\"{}\" and playing with {}",
+        key, Describe(*stored), copyKey, defaultValue));
+    return defaultValue;
+}
+
 bool SettingsStore::Writable() const {
     std::lock_guard lock(mutex_);
     return db_ != nullptr && !readOnly_;
@@ -401,6 +574,10 @@ int SettingsStore::PendingCount() const {
 
 bool SettingsStore::Save() {
     std::lock_guard lock(mutex_);
+    return SaveLocked();
+}
+
+bool SettingsStore::SaveLocked() {
     if (pending_.empty()) return true;
     auto fail = [this](const std::string& reason) {
         if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
@@ -471,17 +648,31 @@ bool SettingsStore::Save() {
     code = run(commit_);
     if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
     pending_.clear();
+    failedSaves_ = 0;
     saveFailureReported_ = false;
     return true;
 }
 
 bool SettingsStore::SaveFailed(const std::string& reason) {
-    // The wallet saves on every landing: one line says it, not one per ball.
-    if (saveFailureReported_) return false;
+    // The wallet saves on every landing: not one line per ball, but the player keeps being told
+    // while progress is not kept. Every change tries again.
+    ++failedSaves_;
+    const auto now = std::chrono::steady_clock::now();
+    if (saveFailureReported_) {
+        if (readOnly_ || db_ == nullptr) return false;  // said once at the start
+        if (now - lastFailureReport_ < repeatFailureReport) return false;
+        lastFailureReport_ = now;
+        Log::Error(fmt::format(
+            "Progress is still not being saved to {} ({}): {} saves failed so far; the game keeps "
+            "trying on every change",
+            path_.string(), reason, failedSaves_));
+        return false;
+    }
     saveFailureReported_ = true;
+    lastFailureReport_ = now;
     Log::Error(fmt::format(
-        "Could not save settings to {} ({}); unsaved changes are kept for the next save, and "
-        "further failures are not reported until a save succeeds",
+        "Could not save settings to {} ({}); unsaved changes are kept and saved with the next "
+        "change that can be",
         path_.string(), reason));
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -58,6 +59,17 @@ public:
     /// Save(), in the same transaction as whatever replaces the original. False when `key`
     /// holds nothing.
     bool CopyValue(std::string_view key, std::string_view copyKey);
+    /// Moves the value of `key`, exactly as stored, aside to "<key>.unreadable" (or the first
+    /// free "<key>.unreadable-N"), saved with the next Save(); returns that key, empty when `key`
+    /// holds nothing. The caller writes what replaces it.
+    std::string KeepAside(std::string_view key);
+    /// A stored value for a log line: the text "abc", the number 1.5, a blob of 3 bytes.
+    static std::string Describe(const StoredValue& value);
+    /// True when `key` holds an int.
+    bool HoldsInt(std::string_view key) const;
+    /// The int under `key`, `defaultValue` when it holds nothing. A value of another kind is kept
+    /// aside (KeepAside), `defaultValue` is written in its place and one line names both.
+    int GetIntKeepingOthers(std::string_view key, int defaultValue);
     /// False when the database could only be read, or not opened at all: saves will fail.
     bool Writable() const;
     /// Writes every unsaved change in one transaction. On failure logs one error, keeps the
@@ -76,6 +88,17 @@ public:
     /// Closes the shared store without saving; the next Shared() opens it again.
     static void CloseShared();
 
+    /// How far opening got: a damaged file is moved aside, any other failure (locked, no
+    /// permission) leaves the file alone and plays without persistence.
+    enum class Outcome { Ready, Damaged, Failed };
+    struct Attempt {
+        Outcome outcome = Outcome::Ready;
+        std::string reason;
+    };
+    /// While saves keep failing, a line every this long says progress is still not kept (a
+    /// minute; tests shorten it).
+    static inline std::chrono::milliseconds repeatFailureReport{60000};
+
 private:
     /// A value of a kind this game does not write (real, blob, huge integer) reads as absent
     /// for both getters but is kept in the file, and written back as it was if copied.
@@ -87,7 +110,21 @@ private:
     };
     using Value = std::variant<Foreign, int, std::string>;
 
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    // Opening, step by step: a log left without its database is kept aside; the file is opened
+    // for writing, else read (through a copy when its log cannot be read in place); a damaged
+    // file is salvaged, moved aside and replaced.
     void Open();
+    void SetAsideOrphanedLog();
+    void CreateWhole();
+    Attempt OpenReadable();
+    Attempt TryOpen(const std::string& name, int flags);
+    Attempt OpenCopyWithLog();
+    static std::pair<Values, int> ReadRows(sqlite3* db);
+    Values Salvage();
+    void StartAfterDamage(const std::string& reason);
+    bool SaveLocked();
     void Close();
     /// Logs a failed save unless one was already reported since the last good save.
     bool SaveFailed(const std::string& reason);
@@ -101,8 +138,11 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     bool readOnly_ = false;
     bool saveFailureReported_ = false;
+    bool readThroughCopy_ = false;
+    long failedSaves_ = 0;
+    std::chrono::steady_clock::time_point lastFailureReport_{};
     mutable std::mutex mutex_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     std::set<std::string, std::less<>> pending_;
 };
 

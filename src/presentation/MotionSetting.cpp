@@ -6,7 +6,9 @@ namespace Presentation {
 
 const std::string MotionSetting::Key = "reducedMotion";
 
-bool MotionSetting::Reduced() { return engine::SettingsStore::Shared().GetInt(Key, 0) == 1; }
+bool MotionSetting::Reduced() {
+    return engine::SettingsStore::Shared().GetIntKeepingOthers(Key, 0) == 1;
+}
 
 void MotionSetting::SetReduced(bool reduced) {
     auto& store = engine::SettingsStore::Shared();

@@ -112,4 +112,45 @@ TEST(DataFolderGuard, AReadOnlyFolderPlaysFromTheStoredBalanceAndSaysProgressIsN
     EXPECT_EQ(engine::SettingsStore(data / "settings.db").GetString("Money", ""), "9805");
 }
 
+// A read-only folder whose latest saves are still in the write-ahead log (no -shm beside it):
+// the game reads the log through a copy and plays from the latest balance, not a stale one.
+TEST(DataFolderGuard, AReadOnlyFolderWithAWriteAheadLogPlaysFromTheLatestBalance) {
+    namespace fs = std::filesystem;
+    ScratchFolder scratch;
+    const auto data = scratch / "data";
+    const auto db = data / "settings.db";
+    {
+        engine::SettingsStore store(db);
+        store.SetString("Money", "9805");
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        engine::SettingsStore store(db);
+        store.SetString("Money", "10220");
+        ASSERT_TRUE(store.Save());
+        // The file and its log as a killed game leaves them: the newest balance in the log only.
+        fs::copy_file(db, scratch / "main");
+        fs::copy_file(db.string() + "-wal", scratch / "wal");
+    }
+    fs::remove(db.string() + "-shm");
+    fs::copy_file(scratch / "main", db, fs::copy_options::overwrite_existing);
+    fs::copy_file(scratch / "wal", db.string() + "-wal", fs::copy_options::overwrite_existing);
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(scratch.Path(), readOnly | fs::perms::owner_write);
+    fs::permissions(data, readOnly);
+    std::vector<std::string> asNobody;
+    if (geteuid() == 0) {
+        if (!testing_support::OnPath("setpriv"))
+            GTEST_SKIP() << "setpriv is needed to play as an ordinary user";
+        asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    const auto run = RunGame({"play", "--headless", "--drops", "3", "--data-dir", data.string()},
+                             scratch / "out.txt", asNobody);
+    fs::permissions(data, readOnly | fs::perms::owner_write);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("balance before: 10220"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("write-ahead log read from a copy"), std::string::npos) << run.output;
+}
+
 }  // namespace

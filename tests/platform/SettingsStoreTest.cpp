@@ -264,7 +264,8 @@ TEST_F(SettingsStoreTest, MovedAsideNameGetsACounterWhenTaken) {
 }
 
 TEST_F(SettingsStoreTest, ZeroLengthFileIsAnEmptyDatabase) {
-    // The game creates the file before its first write: an empty file holds nothing to keep.
+    // An empty file holds nothing to keep, but the game never leaves one (it writes its table at
+    // once): something emptied it, and the player is told that the settings start afresh.
     scratch.Write("settings.db", "");
     {
         SettingsStore store(path);
@@ -273,7 +274,10 @@ TEST_F(SettingsStoreTest, ZeroLengthFileIsAnEmptyDatabase) {
     }
     EXPECT_EQ(SettingsStore(path).GetInt("level", 0), 3);
     EXPECT_TRUE(MovedAside(scratch.Path()).empty());
-    EXPECT_TRUE(log.entries.empty());
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].level, LogLevel::Warning);
+    EXPECT_TRUE(log.Contains(path.string()));
+    EXPECT_TRUE(log.Contains("empty (0 bytes)"));
 }
 
 TEST_F(SettingsStoreTest, LockedDatabaseIsLeftAloneNotMovedAside) {

@@ -38,6 +38,11 @@ std::filesystem::path AnalyticsLog::Path() { return Paths::DataDir() / "analytic
 void AnalyticsLog::Append(const nlohmann::ordered_json& line) {
     if (!Consented()) return;
     std::lock_guard lock(Shared().mutex);
+    // Events of many sessions add up: past its size the file becomes analytics.jsonl.1 (the one
+    // before goes) and a new one starts.
+    std::error_code ignored;
+    if (std::filesystem::file_size(Path(), ignored) >= kFileBytes && !ignored)
+        std::filesystem::rename(Path(), Path().string() + ".1", ignored);
     std::ofstream out(Path(), std::ios::app);
     if (out) out << line.dump() << '\n';
     // Closing flushes: a full disk or a broken file only shows up here.

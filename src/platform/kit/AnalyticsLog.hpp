@@ -19,6 +19,8 @@ public:
     static void SetConsent(std::function<bool()> consent);
     static bool Consented();
     static std::filesystem::path Path();
+    /// Past this size the file is kept as analytics.jsonl.1 and a new one begins.
+    static constexpr uintmax_t kFileBytes = 512 * 1024;
 };
 
 }  // namespace engine
