@@ -150,7 +150,7 @@ std::optional<StagingFolder> StageOnCopy(const WindowModeOptions& window,
         failed = true;
         return std::nullopt;
     }
-    if (window.slots - 9 >= copy->UnlockedRows())
+    if (engine::SlotCounts::Index(window.slots) >= copy->UnlockedRows())
         given.push_back("--slots " + std::to_string(window.slots));
     if (given.empty()) return std::nullopt;  // a count the player has opened: the player's game
     std::string names;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BigInt.hpp"
+#include "platform/physics/SlotCounts.hpp"
 
 /// The stakes of bought balls still falling. Each bought ball's value and the multiplier its
 /// recorded drop lands in are kept in the settings store from the drop (written by the save that
@@ -18,8 +19,8 @@ struct Stake {
     BigInt value;          ///< what it pays times the multiplier: the bet, x5 once golden
     float multiplier = 0;  ///< the multiplier of the slot its recorded drop lands in
     int risk = 0;          ///< the risk it was dropped under
-    int slots = 9;         ///< the board it was dropped on
-    float startX = 0;      ///< where it started
+    int slots = engine::SlotCounts::kMin;  ///< the board it was dropped on
+    float startX = 0;                      ///< where it started
     /// What the ball pays when it lands where its drop was recorded to land.
     BigInt Payout() const;
 };
