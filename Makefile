@@ -2,10 +2,11 @@
 # Both install what is missing first (scripts/setup) and build; `make package` builds the .deb.
 JOBS ?= $(shell nproc)
 PRESET ?= default
-# Where each preset builds (CMakePresets.json): asan and debug have folders of their own.
-BUILD_DIR := $(if $(filter asan,$(PRESET)),build-asan,$(if $(filter debug,$(PRESET)),build-debug,build))
+# Where each preset builds (CMakePresets.json): default and ci share build/, every other
+# preset (debug, asan, tsan) has a folder of its own, build-<preset>/.
+BUILD_DIR := $(if $(filter default ci,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: setup build run test test-asan bench package clean format format-check
+.PHONY: setup build run test test-asan test-tsan tidy bench package clean format format-check
 
 setup:
 	@bash scripts/setup
@@ -26,6 +27,10 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
+# The tests that run the worker pool, the audio thread and the ad threads, under ThreadSanitizer.
+test-tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
 # The Debian package, in the build folder: build/pinfall_<version>-<revision>_<arch>.deb.
 # It builds only what the package holds: the game, its manual page and change logs.
 package: setup
@@ -37,7 +42,7 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-tsan
 
 # The repository's .clang-format over src/, tests/ and bench/; CI runs the check.
 format: setup

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BenchAssets.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/SynthClips.hpp"
 
@@ -11,11 +12,12 @@ namespace {
 
 void BM_MixDeviceBuffer(benchmark::State& state) {
     const engine::SynthClips::ClipMap clips =
-        engine::SynthClips::Load(engine::SynthClips::DefaultPath());
+        engine::SynthClips::Load(BenchAssetFile("audio/sounds.json"));
     const engine::AudioClip& music = clips.find("music")->second;
     const engine::AudioClip& pluck = clips.find("pluck")->second;
     engine::AudioMixer mixer;
-    std::vector<float> out(engine::AudioMixer::kDeviceBufferFrames * engine::AudioMixer::kChannels);
+    std::vector<float> out(static_cast<std::size_t>(engine::AudioMixer::kDeviceBufferFrames) *
+                           engine::AudioMixer::kChannels);
     const auto voices = static_cast<int>(state.range(0));
     mixer.Start(&music, engine::VoiceSettings{.volume = 0.5f, .loop = true});
     int landing = 0;
@@ -35,7 +37,7 @@ void BM_MixDeviceBuffer(benchmark::State& state) {
 BENCHMARK(BM_MixDeviceBuffer)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_SynthesizeGameSounds(benchmark::State& state) {
-    const std::string path = engine::SynthClips::DefaultPath();
+    const std::string path = BenchAssetFile("audio/sounds.json");
     for (auto _ : state) {
         engine::SynthClips::ClipMap clips = engine::SynthClips::Load(path);
         benchmark::DoNotOptimize(clips);

@@ -42,6 +42,7 @@ const tools::BoardSnapshot& Board12() {
 std::vector<float> Starts(int n) {
     const auto& b = Board12();
     std::vector<float> xs;
+    xs.reserve(n);
     for (int i = 0; i < n; ++i) xs.push_back(b.xMin + (b.xMax - b.xMin) * (i + 0.5f) / n);
     return xs;
 }

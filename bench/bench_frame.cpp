@@ -27,8 +27,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const game::GameAssets& Assets() { return BenchAssets("pinfall-bench-frame"); }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -60,23 +58,16 @@ void BM_GameFrame(benchmark::State& state) {
         window->DrawFrame(scene);
     }
 
-    double update = 0, draw = 0;
+    FrameClock clock;
     const long missesBefore = window->Renderer().Texts().Misses();
     for (auto _ : state) {
         state.PauseTiming();
         while (game.balls->ChildCount() < balls) add(2.5f);  // keep the crowd: refill what landed
         state.ResumeTiming();
-        const auto t0 = Clock::now();
-        scene.Frame(1.0f / 60);
-        const auto t1 = Clock::now();
-        window->DrawFrame(scene);
-        const auto t2 = Clock::now();
-        update += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        clock.Frame([&] { scene.Frame(1.0f / 60); }, *window, scene);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["update_ms"] = update / n;
-    state.counters["draw_ms"] = draw / n;
+    clock.Report(state);
     state.counters["shapes"] = window->Renderer().LastFrame().shapes;
     state.counters["texts"] = window->Renderer().LastFrame().texts;
     state.counters["new_texts"] =

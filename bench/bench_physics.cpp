@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchAssets.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/BoardData.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -25,7 +26,7 @@ namespace {
 
 const BoardData& Board() {
     static const BoardData board = [] {
-        auto loaded = BoardData::Load(BoardData::DefaultPath());
+        auto loaded = BoardData::Load(BenchAssetFile("board/board.json"));
         if (!loaded) std::abort();
         return *loaded;
     }();

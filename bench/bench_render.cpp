@@ -74,7 +74,8 @@ void BuildBoard(Scene& scene, int balls, int texts) {
     canvas.AddComponent<Canvas>();
     for (int i = 0; i < texts; ++i) {
         GameObject& o = scene.CreateObject("Label", &canvas);
-        o.localPosition = {180.0f + (i % 3) * 360, 100.0f + (i / 3) * 170, 0};
+        const int row = i / 3, column = i % 3;  // three labels a row
+        o.localPosition = {180.0f + column * 360.0f, 100.0f + row * 170.0f, 0};
         o.AddComponent<RectTransform>().size = {340, 80};
         auto& t = o.AddComponent<Text>();
         t.text = "x" + std::to_string(i + 1);

@@ -12,7 +12,7 @@
 namespace {
 
 std::filesystem::path Folder() {
-    const auto dir = std::filesystem::temp_directory_path() / "pinfall-bench-settings";
+    auto dir = std::filesystem::temp_directory_path() / "pinfall-bench-settings";
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -23,8 +23,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void BM_LineStorm(benchmark::State& state) {
     const game::GameAssets& assets = BenchAssets("pinfall-bench-storm");
     engine::GameWindow* window = BenchWindow();
@@ -50,24 +48,15 @@ void BM_LineStorm(benchmark::State& state) {
     for (int i = 0; i < 60 * 12; ++i) step();  // the storm builds up to the cap
     for (int i = 0; i < 10; ++i) window->DrawFrame(scene);
 
-    double update = 0, draw = 0, balls = 0, worst = 0;
+    FrameClock clock;
+    double balls = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        step();
-        const auto t1 = Clock::now();
-        window->DrawFrame(scene);
-        const auto t2 = Clock::now();
-        const double u = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double d = std::chrono::duration<double, std::milli>(t2 - t1).count();
-        update += u;
-        draw += d;
-        worst = std::max(worst, u + d);
+        clock.Frame(step, *window, scene);
         balls += game.spawner->BallsInPlay();
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["update_ms"] = update / n;
-    state.counters["draw_ms"] = draw / n;
-    state.counters["worst_frame_ms"] = worst;
+    clock.Report(state);
+    state.counters["worst_frame_ms"] = clock.worst;
     state.counters["balls"] = balls / n;
     state.counters["worlds"] = scene.Physics().WorldCount();
     scene.Quit();

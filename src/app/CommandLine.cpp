@@ -13,13 +13,13 @@
 #include "ads/AdsType.hpp"
 #include "app/Autoplay.hpp"
 #include "app/BuildVersion.hpp"
+#include "app/HeadlessReport.hpp"
 #include "game/GameAssets.hpp"
 #include "game/SceneBuilder.hpp"
 #include "app/StagingFolder.hpp"
 #include "app/TableGuard.hpp"
 #include "app/WindowMode.hpp"
 #include "core/Money.hpp"
-#include "core/Spawner.hpp"
 #include "platform/DataFolderLock.hpp"
 #include "economy/MoneyManager.hpp"
 #include "platform/Log.hpp"
@@ -33,7 +33,6 @@
 #include "tools/ReplayCheck.hpp"
 #include "tools/ProgressMeter.hpp"
 #include "tools/SimulateRun.hpp"
-#include "tools/TableMix.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
 namespace app {
@@ -114,15 +113,6 @@ std::optional<game::GameAssets> LoadAssets() {
     return game::LoadPlayableAssets(engine::Paths::AssetsDir());
 }
 
-/// What a table text returns per drop in the long run, over the records the game keeps of it.
-std::optional<double> LongRunReturn(const std::string& tableText, int chance,
-                                    const GameDifficulty& difficulty) {
-    auto table = SaveBallSpawnAndBox::FromJson(tableText);
-    if (!table) return std::nullopt;
-    table->ListClear();
-    return tools::ExpectedReturn(table->BallSaves, chance, difficulty);
-}
-
 XType RiskFrom(const std::string& name) {
     return name == "mid" ? XType::mid : name == "high" ? XType::high : XType::low;
 }
@@ -185,42 +175,7 @@ int RunPlayHeadless(int drops, const std::string& risk, int slots, const std::st
     meter.Finish();
     if (r.unplayable) return 2;
     engine::SettingsStore::CloseShared();
-    const BigInt paid = r.after - r.before + r.staked - r.offered;
-    std::printf("drops: %d (%s risk, %d slots), balls: %d, landed: %d, stuck: %d\n", r.drops,
-                risk.c_str(), slots, r.balls, r.landed, r.stuck);
-    std::printf("balance before: %s, after: %s\n", r.before.ToString().c_str(),
-                r.after.ToString().c_str());
-    std::printf("staked: %s, paid: %s\n", r.staked.ToString().c_str(), paid.ToString().c_str());
-    if (r.staked > 0) {
-        // Return to player per drop, in hundredths of a percent, computed exactly.
-        const BigInt basisPoints = paid * BigInt(10000) / r.staked;
-        const double percent = std::stod(basisPoints.ToString()) / 100.0;
-        std::printf("observed return per drop: %.4f (%.2f%%)\n", percent / 100.0, percent);
-    }
-    {
-        // What this board's table returns in the long run under the tuning in force: short
-        // runs, and runs that end on an empty wallet, stray far from it on high risk.
-        GameDifficulty difficulty = assets->defaultGameDifficulty;
-        int32_t chance[3] = {assets->Percentage(XType::low), assets->Percentage(XType::mid),
-                             assets->Percentage(XType::high)};
-        Spawner::ReadTuning(assets->defaultGameDifficulty, difficulty, chance[0], chance[1],
-                            chance[2]);
-        const int level = static_cast<int>(options.risk);
-        // Over the table as this session held it: the record it keeps last is never dealt.
-        if (!r.tableInPlay.empty())
-            std::printf("expected return per drop in the long run: %.4f\n",
-                        tools::DealtReturn(r.tableInPlay, chance[level], difficulty));
-        else if (const auto expected =
-                     LongRunReturn(assets->tables[level][engine::SlotCounts::Index(slots)],
-                                   chance[level], difficulty))
-            std::printf("expected return per drop in the long run: %.4f\n", *expected);
-    }
-    if (takeOffers)
-        std::printf("offers taken: %d, coin offers paid: %s\n", r.offers,
-                    r.offered.ToString().c_str());
-    if (r.ranDry)
-        std::printf("stopped after %d of %d drops: the balance ran out\n", r.drops, drops);
-    std::printf("game time: %.1f s\n", r.gameSeconds);
+    PrintHeadlessReport(r, options, *assets, risk, drops);
     return r.stuck == 0 ? 0 : 1;
 }
 

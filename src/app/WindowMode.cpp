@@ -61,6 +61,93 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
     }
 }
 
+/// The keyboard of the game: Space and Enter drop, the arrows and +/- halve and double the
+/// bet, the scene's own keys, holding to drop, and Escape closing the top popup or the game.
+void BindKeys(engine::GameWindow& window, game::GameScene& game) {
+    engine::InputRouter& input = window.Input();
+    input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
+    input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
+    for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS})
+        input.BindKey(key, [&] { game.halveButton->Press(); });
+    for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS})
+        input.BindKey(key, [&] { game.doubleButton->Press(); });
+    for (const auto& [key, handler] : game.keys) input.BindKey(key, handler);
+    // Holding Space or the mouse on DROP keeps dropping (never under an open popup).
+    if (game.holdToDrop)
+        game.holdToDrop->held = [&input, &game] {
+            return !engine::ModalLayer::Top() &&
+                   (input.KeyHeld(SDLK_SPACE) || input.HeldButton() == game.dropButton);
+        };
+    // An open popup or screen answers keys first; Escape closes it before it quits the game.
+    input.interceptKey = [](engine::KeyCode key) {
+        return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key);
+    };
+    input.BindKey(SDLK_ESCAPE, [&] {
+        if (!engine::ModalLayer::CloseTop()) window.RequestClose();
+    });
+}
+
+/// Developers: the boost buttons grant their boost at once, without an ad.
+void FreeBoosts(game::GameScene& game) {
+    for (int i = 0; i < kBoostCount; ++i)
+        if (engine::Button* button = game.boostButtons[i]) {
+            button->onClick.clear();  // no offer popup: the press itself grants the boost
+            button->AddListener([i] { BoostGrants::Grant(kAdsKinds[i].type); });
+        }
+}
+
+/// Staging: the chosen board, risk, boosts, pace, offer and screen, as if the player had
+/// picked them.
+void Stage(engine::Scene& scene, game::GameScene& game, const WindowModeOptions& options) {
+    if (options.slots != engine::SlotCounts::kMin || options.risk != "low" ||
+        options.autodrop > 0 || !options.boosts.empty() || !options.offer.empty()) {
+        scene.RunFrames(1);
+        if (options.slots != engine::SlotCounts::kMin) {
+            const int index = engine::SlotCounts::Index(options.slots);
+            game.counts->saveID = index;
+            game.gameManager->SelectX(index);
+            // A count the player has not unlocked is staged all the same: its button shows as
+            // selected, nothing is unlocked in the player's data and no unlock offer opens.
+            game.counts->SelectedX(index);
+            // The first frame shows the board framed, not mid-zoom.
+            game.cameraController->SnapTo(index);
+        }
+        if (options.risk == "mid") game.riskButtons[1]->Press();
+        if (options.risk == "high") game.riskButtons[2]->Press();
+        // Boosts granted for the show: nothing of them is stored.
+        for (const std::string& boost : options.boosts) BoostGrants::Grant(boost);
+        if (options.autodrop > 0) {
+            if (game.autoDrop) {
+                // The player's own AUTO, at the asked pace: it shows as switched on.
+                game.autoDrop->interval = options.autodrop;
+                game.autoDrop->SetOn(true);
+            } else {
+                auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
+                autoDrop.drop = game.dropButton;
+                autoDrop.interval = options.autodrop;
+            }
+        }
+        StageOffer(game, options.offer);
+    }
+
+    if (!options.open.empty()) {
+        scene.RunFrames(1);  // the wallet has loaded the balance the screens show
+        if (auto it = game.openScreen.find(options.open); it != game.openScreen.end()) it->second();
+    }
+}
+
+/// A screenshot run takes its frames at a fixed pace; a played one at the display's.
+engine::RunOptions RunOptionsFor(const WindowModeOptions& options) {
+    engine::RunOptions run;
+    if (!options.screenshot.empty()) {
+        run.screenshotAfterFrames = options.frames;
+        run.screenshotPath = options.screenshot;
+        run.screenshotOfWindow = options.windowShot;
+        run.fixedFrameTime = 1.0f / 60.0f;
+    }
+    return run;
+}
+
 }  // namespace
 
 int RunWindow(const WindowModeOptions& options) {
@@ -108,80 +195,11 @@ int RunWindow(const WindowModeOptions& options) {
         std::fprintf(stderr, "pinfall: the game scene lacks %s\n", game.missingLink.c_str());
         return 1;
     }
-    auto& input = window.Input();
-    input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
-    input.BindKey(SDLK_RETURN, [&] { game.dropButton->Press(); });
-    for (auto key : {SDLK_LEFT, SDLK_MINUS, SDLK_KP_MINUS})
-        input.BindKey(key, [&] { game.halveButton->Press(); });
-    for (auto key : {SDLK_RIGHT, SDLK_PLUS, SDLK_EQUALS, SDLK_KP_PLUS})
-        input.BindKey(key, [&] { game.doubleButton->Press(); });
-    for (const auto& [key, handler] : game.keys) input.BindKey(key, handler);
-    // Holding Space or the mouse on DROP keeps dropping (never under an open popup).
-    if (game.holdToDrop)
-        game.holdToDrop->held = [&input, &game] {
-            return !engine::ModalLayer::Top() &&
-                   (input.KeyHeld(SDLK_SPACE) || input.HeldButton() == game.dropButton);
-        };
-    // An open popup or screen answers keys first; Escape closes it before it quits the game.
-    input.interceptKey = [](engine::KeyCode key) {
-        return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key);
-    };
-    input.BindKey(SDLK_ESCAPE, [&] {
-        if (!engine::ModalLayer::CloseTop()) window.RequestClose();
-    });
+    BindKeys(window, game);
+    if (options.boostsFree) FreeBoosts(game);
+    Stage(scene, game, options);
 
-    // Developers: the boost buttons grant their boost at once, without an ad.
-    if (options.boostsFree)
-        for (int i = 0; i < kBoostCount; ++i)
-            if (engine::Button* button = game.boostButtons[i]) {
-                button->onClick.clear();  // no offer popup: the press itself grants the boost
-                button->AddListener([i] { BoostGrants::Grant(kAdsKinds[i].type); });
-            }
-
-    // Staging: the chosen board and risk, as if the player had picked them.
-    if (options.slots != engine::SlotCounts::kMin || options.risk != "low" ||
-        options.autodrop > 0 || !options.boosts.empty() || !options.offer.empty()) {
-        scene.RunFrames(1);
-        if (options.slots != engine::SlotCounts::kMin) {
-            const int index = engine::SlotCounts::Index(options.slots);
-            game.counts->saveID = index;
-            game.gameManager->SelectX(index);
-            // A count the player has not unlocked is staged all the same: its button shows as
-            // selected, nothing is unlocked in the player's data and no unlock offer opens.
-            game.counts->SelectedX(index);
-            // The first frame shows the board framed, not mid-zoom.
-            game.cameraController->SnapTo(index);
-        }
-        if (options.risk == "mid") game.riskButtons[1]->Press();
-        if (options.risk == "high") game.riskButtons[2]->Press();
-        // Boosts granted for the show: nothing of them is stored.
-        for (const std::string& boost : options.boosts) BoostGrants::Grant(boost);
-        if (options.autodrop > 0) {
-            if (game.autoDrop) {
-                // The player's own AUTO, at the asked pace: it shows as switched on.
-                game.autoDrop->interval = options.autodrop;
-                game.autoDrop->SetOn(true);
-            } else {
-                auto& autoDrop = scene.CreateObject("AutoDrop").AddComponent<AutoDrop>();
-                autoDrop.drop = game.dropButton;
-                autoDrop.interval = options.autodrop;
-            }
-        }
-        StageOffer(game, options.offer);
-    }
-
-    if (!options.open.empty()) {
-        scene.RunFrames(1);  // the wallet has loaded the balance the screens show
-        if (auto it = game.openScreen.find(options.open); it != game.openScreen.end()) it->second();
-    }
-
-    engine::RunOptions run;
-    if (!options.screenshot.empty()) {
-        run.screenshotAfterFrames = options.frames;
-        run.screenshotPath = options.screenshot;
-        run.screenshotOfWindow = options.windowShot;
-        run.fixedFrameTime = 1.0f / 60.0f;
-    }
+    engine::RunOptions run = RunOptionsFor(options);
     // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and
     // pay, silently and undrawn, before the game saves and ends.
     run.beforeQuit = [&] {

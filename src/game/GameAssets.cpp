@@ -1,5 +1,7 @@
 #include "game/GameAssets.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -147,8 +149,9 @@ void ReadSprites(GameAssets& assets, const std::string& file, const json& ui) {
             const std::string at = check::Member("sprites", name);
             check::Object(s, at);
             if (assets.sprites.count(name))
-                engine::Log::Warning("ui/" + file + ".json: the look \"" + name +
-                                     "\" is defined twice; the later one is used");
+                engine::Log::Warning(fmt::format(
+                    "ui/{}.json: the look \"{}\" is defined twice; the later one is used", file,
+                    name));
             auto field = [&](const char* key) { return check::Optional(s, key); };
             auto where = [&](const char* key) { return check::Member(at, key); };
             engine::Sprite sprite;

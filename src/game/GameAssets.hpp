@@ -28,7 +28,9 @@ struct SlotValues {
 using TableTexts = std::array<std::array<std::string, engine::SlotCounts::kCount>, 3>;
 
 /// Everything the game scene is built from: assets/ (board, slot lists, layout, looks, tables).
-struct GameAssets {
+// clang-tidy 14 takes the implicit move of any struct holding a map for one that may throw
+// (llvm/llvm-project#54668); nothing in it throws.
+struct GameAssets {  // NOLINT(bugprone-exception-escape)
     std::filesystem::path folder;
     engine::BoardData board;
     std::array<SlotValues, engine::SlotCounts::kCount> slots;  // by slot count - 9

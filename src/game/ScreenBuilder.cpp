@@ -167,7 +167,7 @@ void Builder::BuildSettings(const json& spec) {
 
     // A round switch with the icon of each state on its face; only the state in force shows.
     auto toggle = [&](const std::string& name, const json& entry, engine::Image*& on,
-                      engine::Image*& off, std::function<void()> press) {
+                      engine::Image*& off, const std::function<void()>& press) {
         engine::Button& button = ScreenButton("settings." + name, root, entry, press);
         Bind(*layer, entry, "settings " + name, press);
         const float size = entry.value("iconSize", 0.6f) * entry.value("w", 200.0f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -192,18 +193,28 @@ Paths::AssetsSearch Paths::SearchForThisProgram() {
     AssetsSearch search;
     if (auto dir = FromEnvironment("PINFALL_ASSETS_DIR")) search.environment = *dir;
     search.executableDir = ExecutableDir();
-#ifdef PINFALL_BUILD_TREE
-    search.buildTree = PINFALL_BUILD_TREE;
-#endif
-#ifdef PINFALL_SOURCE_ASSETS
-    search.sourceAssets = PINFALL_SOURCE_ASSETS;
-#endif
+    const BuildTree tree = FindBuildTree(search.executableDir);
+    search.buildTree = tree.dir;
+    search.sourceAssets = tree.sourceAssets;
 #ifdef PINFALL_INSTALLED_ASSETS
     search.installed = PINFALL_INSTALLED_ASSETS;
 #else
     search.installed = "../share/pinfall";
 #endif
     return search;
+}
+
+Paths::BuildTree Paths::FindBuildTree(const fs::path& executableDir) {
+    for (fs::path dir = executableDir.lexically_normal(); !dir.empty(); dir = dir.parent_path()) {
+        if (IsFile(dir / kBuildTreeMark)) {
+            std::ifstream in(dir / kBuildTreeMark);
+            std::string line;
+            std::getline(in, line);
+            return {dir, fs::path(line)};
+        }
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
 }
 
 fs::path Paths::InstalledIcon(const fs::path& assetsDir, int size) {
@@ -217,12 +228,13 @@ fs::path Paths::WindowIconFile() {
     constexpr int kSize = 64;  // what window managers show in title bars and task switchers
     if (const fs::path installed = InstalledIcon(AssetsDir(), kSize); IsFile(installed))
         return installed;
-#ifdef PINFALL_SOURCE_ICONS
-    if (const fs::path source =
-            fs::path(PINFALL_SOURCE_ICONS) / fmt::format("pinfall-{}.png", kSize);
-        IsFile(source))
-        return source;
-#endif
+    // A program in its build tree shows the source tree's icon set, beside the assets the
+    // build folder's mark names.
+    if (const BuildTree tree = FindBuildTree(ExecutableDir()); !tree.sourceAssets.empty()) {
+        const fs::path source = tree.sourceAssets.parent_path() / "packaging" / "icons" /
+                                fmt::format("pinfall-{}.png", kSize);
+        if (IsFile(source)) return source;
+    }
     return {};
 }
 

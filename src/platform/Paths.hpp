@@ -51,12 +51,24 @@ public:
     /// game's assets, `dir` is the installed folder and `found` is false.
     static AssetsLocation LocateAssets(const AssetsSearch& search);
     /// The search of the running program: overrides, environment, /proc/self/exe and the
-    /// folders this build was configured with.
+    /// build tree it sits in, if any (FindBuildTree).
     static AssetsSearch SearchForThisProgram();
 
+    /// The file a build folder holds to say it is one: its text is the source tree's assets
+    /// folder. No path of the build machine is compiled into the program, so an installed
+    /// game carries none.
+    static constexpr const char* kBuildTreeMark = "pinfall-build-tree";
+    struct BuildTree {
+        std::filesystem::path dir;           ///< the folder holding the mark
+        std::filesystem::path sourceAssets;  ///< what the mark names
+    };
+    /// The nearest of `executableDir` and its parents that holds the mark; empty paths when
+    /// none does (an installed or copied program).
+    static BuildTree FindBuildTree(const std::filesystem::path& executableDir);
+
     /// The picture the window shows as its icon: the installed icon set beside the assets
-    /// (`<prefix>/share/icons/hicolor/64x64/apps/<app id>.png`), else the source tree's icon
-    /// set this build was configured with; empty when neither is there.
+    /// (`<prefix>/share/icons/hicolor/64x64/apps/<app id>.png`), else, in a build tree, the source
+    /// tree's icon set; empty when neither is there.
     static std::filesystem::path WindowIconFile();
     /// The installed icon of `size` pixels for an assets folder, by the icon theme's layout.
     static std::filesystem::path InstalledIcon(const std::filesystem::path& assetsDir, int size);

@@ -130,6 +130,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             }
             if (candidates.empty()) break;
             std::vector<float> xs;
+            xs.reserve(candidates.size());
             for (const auto& c : candidates) xs.push_back(c.first);
             DropOptions alone = drop;
             alone.ballsPerWorld = 1;

@@ -25,6 +25,7 @@ ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableText
                 static_cast<int>(records.size()) > options.samplePerTable)
                 records.resize(options.samplePerTable);
             std::vector<float> xs;
+            xs.reserve(records.size());
             for (const BallSave& r : records) xs.push_back(r.spawnXPosition);
             DropOptions drop;
             drop.jobs = options.jobs;

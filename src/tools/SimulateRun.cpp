@@ -138,6 +138,7 @@ int RunSimulation(const game::GameAssets& assets, const SimulateOptions& options
     Spawner::ReadTuning(assets.defaultGameDifficulty, tuning.difficulty, tuning.chance[0],
                         tuning.chance[1], tuning.chance[2]);
     std::vector<SimulatedTable> tables;
+    tables.reserve(3);
     for (int r = 0; r < 3; ++r)
         tables.push_back(SimulatedTable::FromText(assets.tables[r][index], tuning.difficulty)
                              .value_or(SimulatedTable{}));

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -105,7 +106,8 @@ std::string SimulationReport::Text() const {
         for (size_t s = 0; s < bins.size(); ++s) {
             const float m = s < multipliers[r].size() ? multipliers[r][s] : 0.0f;
             const int bar =
-                most > 0 ? static_cast<int>(40.0 * static_cast<double>(bins[s]) / most + 0.5) : 0;
+                most > 0 ? static_cast<int>(std::lround(40.0 * static_cast<double>(bins[s]) / most))
+                         : 0;
             out += fmt::format("    slot {:2} x{:<6} {:>12} {:6.2f}% {}\n", s, Number(m), bins[s],
                                total > 0 ? 100.0 * static_cast<double>(bins[s]) / total : 0.0,
                                std::string(bar, '#'));

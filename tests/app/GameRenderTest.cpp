@@ -35,6 +35,7 @@
 #include "platform/physics/SlotCounts.hpp"
 
 // Fontconfig leaks a little while it parses its configuration, once per process; not ours to free.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name is the sanitizer runtime's hook.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
@@ -123,6 +124,7 @@ protected:
     };
     std::vector<Placed> Buttons() const {
         std::vector<Placed> out;
+        out.reserve(7);
         const json counts = layout["counts"], risk = layout["risk"], bet = layout["bet"];
         for (int i = 0; i < 7; ++i)
             out.push_back({game.countButtons[i],
@@ -214,7 +216,7 @@ TEST_F(GameRender, TheSelectedRiskWearsItsColourAndTheOthersKeepAStripOfTheirs) 
             EXPECT_LT(Distance(face, ToRgb(assets->Sprite(sprite)->fill)), 10)
                 << "risk " << i << " with " << chosen;
             if (i == chosen) continue;
-            const json accent = risk["accent"];
+            const json& accent = risk["accent"];
             const Rgb strip = At(image, {centre.x, centre.y + accent.value("dy", 0.0f)});
             EXPECT_LT(Distance(strip, ToRgb(assets->Sprite(accent["sprites"][i])->fill)), 10)
                 << "risk " << i;
@@ -322,7 +324,7 @@ TEST_F(GameRender, AHugeBalanceShrinksToStayInItsPanelClearOfTheCoin) {
     scene.RunFrames(1);
     const RgbaImage image = Render();
     const json top = layout["topBar"];
-    const json panel = top["panel"], coin = top["coin"];
+    const json &panel = top["panel"], &coin = top["coin"];
     const float left = coin.value("x", 0.0f) + coin.value("w", 0.0f) / 2;
     const float right = panel.value("x", 0.0f) + panel.value("w", 0.0f) / 2;
     int inside = 0, outside = 0;

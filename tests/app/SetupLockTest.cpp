@@ -35,7 +35,7 @@ void FakePackageTools(const ScratchFolder& scratch, int busyRuns) {
 }
 
 int RunSetup(const ScratchFolder& scratch, int waitSeconds) {
-    const fs::path script = fs::path(PINFALL_SOURCE_ASSETS).parent_path() / "scripts" / "setup";
+    const fs::path script = fs::path(PINFALL_SOURCE_DIR) / "scripts" / "setup";
     const std::string command =
         "PATH='" + (scratch / "bin").string() +
         "':\"$PATH\" PINFALL_SETUP_LOCK_WAIT=" + std::to_string(waitSeconds) + " bash '" +

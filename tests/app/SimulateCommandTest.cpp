@@ -21,7 +21,7 @@ std::string Contents(const std::filesystem::path& path) {
 }
 
 // The report without the line that says how long the run took.
-std::string Report(std::string output) {
+std::string Report(const std::string& output) {
     std::istringstream lines(output);
     std::string kept, line;
     while (std::getline(lines, line))

@@ -83,6 +83,7 @@ TEST(Spawner, DropStartsABallAtTheRecordAndCyclesRecordsBeforeTheLast) {
     MiniRow game;
     Spawner& spawner = *game.spawner;
     std::vector<BallSave> losses;
+    losses.reserve(5);
     for (int i = 0; i < 5; ++i) losses.push_back({0.1f * (i + 1), 0.5f});
     spawner.low = std::vector<std::string>(7, MiniRow::Table(losses));
     spawner.lowPercentage = 0;  // practically every drop is a loss

@@ -20,6 +20,7 @@ TEST(BetterWaitForSeconds, StackGrowsWhenEmptyAndHandsOutTheLastReleased) {
     engine::Scene scene;
     const int idle = BetterWaitForSeconds::PooledCount();
     std::vector<engine::YieldInstruction*> waits;
+    waits.reserve(idle + 1);
     for (int i = 0; i < idle + 1; ++i)
         waits.push_back(BetterWaitForSeconds::Wait(1.0f).instruction);
     EXPECT_EQ(BetterWaitForSeconds::PooledCount(), 0);

@@ -125,7 +125,8 @@ TEST_F(PathsTest, ReportAssetsDirNamesTheFolderOrSaysItDoesNotHoldTheAssets) {
         // This test program sits in its build tree: it plays the source tree's assets.
         LogCapture log;
         const fs::path dir = engine::Paths::AssetsDir();
-        EXPECT_EQ(fs::weakly_canonical(dir), fs::weakly_canonical(PINFALL_SOURCE_ASSETS));
+        EXPECT_EQ(fs::weakly_canonical(dir),
+                  fs::weakly_canonical(fs::path(PINFALL_SOURCE_DIR) / "assets"));
         EXPECT_TRUE(log.entries.empty())
             << "finding the folder is silent; the game reports it once at start";
         engine::Paths::ReportAssetsDir();
@@ -193,6 +194,22 @@ TEST_F(PathsTest, FindAssetsNearPrefersTheFolderBesideTheExecutable) {
     ScratchFolder tree;
     tree.Write("bin/assets", "not a folder");
     EXPECT_EQ(engine::Paths::FindAssetsNear(tree / "bin"), fs::path());
+}
+
+TEST_F(PathsTest, FindBuildTreeTakesTheNearestMarkAboveTheProgram) {
+    ScratchFolder tree;
+    fs::create_directories(tree / "build/tests/deep");
+    fs::create_directories(tree / "installed/bin");
+    tree.Write("build/pinfall-build-tree", (tree / "src/assets").string() + "\n");
+    const auto found = engine::Paths::FindBuildTree(tree / "build/tests/deep");
+    EXPECT_EQ(found.dir, tree / "build");
+    EXPECT_EQ(found.sourceAssets, tree / "src/assets");
+    EXPECT_EQ(engine::Paths::FindBuildTree(tree / "build").dir, tree / "build");
+    // A program outside any build folder has no build tree, and no path of one.
+    const auto none = engine::Paths::FindBuildTree(tree / "installed/bin");
+    EXPECT_TRUE(none.dir.empty());
+    EXPECT_TRUE(none.sourceAssets.empty());
+    EXPECT_TRUE(engine::Paths::FindBuildTree({}).dir.empty());
 }
 
 TEST_F(PathsTest, ExecutableDirHoldsTheRunningProgram) {

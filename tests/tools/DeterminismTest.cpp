@@ -47,6 +47,7 @@ TEST(Determinism, FixedDropsLandBitIdenticallyAloneAndInACrowdAndMatchTheGoldenH
     for (const Golden& g : golden) {
         const tools::BoardSnapshot board = tools::SnapshotBoard(*assets, g.slots);
         std::vector<float> xs;
+        xs.reserve(48);
         for (int i = 0; i < 48; ++i)
             xs.push_back(board.xMin + (board.xMax - board.xMin) * (i + 0.37f) / 48.0f);
         tools::DropOptions alone;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ std::string Table(std::vector<BallSave> saves) {
 // Many records of each kind, and one start twice (both copies are ambiguous and never dealt).
 std::string MixedTable() {
     std::vector<BallSave> saves;
+    saves.reserve(161);
     const float multipliers[] = {0.5f, 0.3f, 0.7f, 1.5f, 1.2f, 3.0f, 10.0f, 0.2f};
     for (int i = 0; i < 160; ++i)
         saves.push_back({0.01f * static_cast<float>(i), multipliers[i % 8]});
@@ -141,8 +143,8 @@ TEST(SimulatorModes, TheFastModeDealsWithTheSameDistributionAsTheFaithfulMode) {
     engine::Random31::SeedFresh(3);
     const Outcome faithful = Simulated(MixedTable(), 1000000000, 1, drops, percentage, d);
     const auto table = *tools::SimulatedTable::FromText(MixedTable(), d);
-    const tools::FastLevel fast =
-        tools::FastSimulation::Run(table, percentage, d, 1000000000, 1, drops * 25, 9);
+    const tools::FastLevel fast = tools::FastSimulation::Run(table, percentage, d, 1000000000, 1,
+                                                             drops * std::int64_t{25}, 9);
     std::map<float, long> fastDealt;
     long fastTotal = 0;
     for (size_t i = 0; i < fast.dealt.size(); ++i) {

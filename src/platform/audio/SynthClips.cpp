@@ -28,10 +28,6 @@ const std::vector<std::string>& SynthClips::GameClipNames() {
     return names;
 }
 
-std::string SynthClips::DefaultPath() {
-    return std::string(PINFALL_SOURCE_ASSETS) + "/audio/sounds.json";
-}
-
 SynthClips::ClipMap SynthClips::Load(const std::string& path,
                                      const std::vector<std::string>& required) {
     std::string problem;

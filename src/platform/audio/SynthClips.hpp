@@ -24,8 +24,6 @@ public:
 
     /// The sounds the game asks for by name.
     static const std::vector<std::string>& GameClipNames();
-    /// assets/audio/sounds.json in the source tree.
-    static std::string DefaultPath();
 
     /// Every recipe in the file, plus silence for any of `required` it lacks.
     static ClipMap Load(const std::string& path,

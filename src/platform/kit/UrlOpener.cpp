@@ -3,10 +3,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ
 
 #include <vector>
-
-extern char** environ;
 
 namespace engine {
 

@@ -206,10 +206,6 @@ std::optional<BoardData> BoardData::Load(const std::string& path) {
     return Parse(*text, path);
 }
 
-std::string BoardData::DefaultPath() {
-    return std::string(PINFALL_SOURCE_ASSETS) + "/board/board.json";
-}
-
 int BoardData::ClampCount(int slotCount) {
     return std::clamp(slotCount, SlotCounts::kMin, SlotCounts::kMax);
 }

@@ -101,8 +101,6 @@ struct BoardData {
     static std::optional<BoardData> Load(const std::string& path);
     /// Same from text; `source` names it in the log line.
     static std::optional<BoardData> Parse(const std::string& text, const std::string& source);
-    /// assets/board/board.json of the source tree.
-    static std::string DefaultPath();
 
     /// The board of `slotCount` slots for PhysicsWorld, in this fixed order: pins (base rows,
     /// then sections 0 .. slotCount - 10, each row left to right, without the pins the count's

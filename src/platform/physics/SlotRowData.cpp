@@ -100,10 +100,6 @@ std::optional<SlotRowData> SlotRowData::Load(const std::string& path) {
     return Parse(*text, path);
 }
 
-std::string SlotRowData::DefaultPath() {
-    return std::string(PINFALL_SOURCE_ASSETS) + "/board/slots.json";
-}
-
 const SlotCountValues& SlotRowData::For(int slotCount) const {
     return counts[std::clamp(slotCount, SlotCounts::kMin, SlotCounts::kMax) - SlotCounts::kMin];
 }

@@ -46,8 +46,6 @@ struct SlotRowData {
     static std::optional<SlotRowData> Parse(const std::string& text, const std::string& source);
     /// The same without logging: `problem` names the field ("counts.9.low holds 8 entries").
     static std::optional<SlotRowData> TryParse(const std::string& text, std::string& problem);
-    /// assets/board/slots.json of the source tree.
-    static std::string DefaultPath();
 
     /// Values for `slotCount`, clamped to 9..15.
     const SlotCountValues& For(int slotCount) const;

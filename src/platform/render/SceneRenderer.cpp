@@ -306,33 +306,34 @@ void SceneRenderer::DrawImage(const Image& image) {
     batch_.AddRoundedRect(topLeft, filled, 0, tint);
 }
 
-void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanvas) {
-    if (text.text.empty() || text.color.a <= 0) return;
-    const GameObject& object = text.gameObject();
-    const float objectScale = std::fabs(object.LossyScale().y);
+// Where a text goes on the output: the size of its letters in output pixels, its box's left
+// and right edges (one point for a world text) and the middle of its line.
+struct SceneRenderer::TextSpot {
     float pixelSize = 0;
     float left = 0, right = 0, middleY = 0;
-    if (inCanvas) {
-        pixelSize = text.fontSize * view_.scale * objectScale;
-        RectTransform::Rect rect;
-        if (auto* rt = object.GetComponent<RectTransform>()) {
-            rect = rt->WorldRect();
-        } else {
-            const Vec3 p = object.Position();
-            rect = {p.x, p.y, 0, 0};
-        }
-        const Vec2 tl = view_.ToOutput({rect.x, rect.y + rect.height});
-        left = tl.x;
-        right = tl.x + rect.width * view_.scale;
-        middleY = tl.y + rect.height * view_.scale / 2;
-    } else {
-        if (!camera) return;
-        pixelSize = text.fontSize / 100 / camera->WorldPerCanvasUnit() * view_.scale * objectScale;
-        const Vec2 at = WorldToOutput(*camera, object.Position());
-        left = right = at.x;
-        middleY = at.y;
-    }
-    int px = static_cast<int>(std::lround(pixelSize));
+};
+
+// One line of text laid out: each run cut into pieces by face (the lowercase of a
+// capitals-only face comes from its companion), all on one baseline.
+struct SceneRenderer::TextLine {
+    struct Piece {
+        bool icon;
+        std::string content;
+        bool lower;
+        const TextTexture* texture;
+        float width;
+    };
+    std::vector<Piece> pieces;
+    int px = 0;  // the letters' size in output pixels
+    float total = 0, height = 0, ascent = 0;
+    float iconWidth = 0;
+};
+
+void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanvas) {
+    if (text.text.empty() || text.color.a <= 0) return;
+    const std::optional<TextSpot> spot = PlaceText(text, camera, inCanvas);
+    if (!spot) return;
+    int px = static_cast<int>(std::lround(spot->pixelSize));
     if (px < 1) return;
     ++stats_.texts;
 
@@ -343,51 +344,82 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     SDL_Color outline = ToSdlColor(text.outline);
     if (outline.a > 0) outline.a = 255;
 
-    // Lay the runs out on one line; icons take a square a little narrower than the em.
     const std::vector<TextRun> runs =
         text.text.find('<') == std::string::npos
             ? std::vector<TextRun>{{false, text.text}}
             : ParseTextMarkup(text.text, text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
-    // Each text run is cut into pieces by face (the lowercase of a capitals-only face comes from
-    // its companion); pieces sit on one baseline.
-    struct Placed {
-        bool icon;
-        std::string content;
-        bool lower;
-        const TextTexture* texture;
-        float width;
-    };
-    if (text.maxWidth > 0 && text.fontSize > 0) {
-        // Shrink to fit, measured without making textures: what must fit is the inked width;
-        // widths grow about linearly with the size, so one step down nearly always fits and
-        // hinting can leave a pixel over.
-        const float limit = text.maxWidth * pixelSize / text.fontSize;
-        auto widthAt = [&](int size) {
-            float w = 0;
-            for (const TextRun& run : runs)
-                w += run.icon ? float(size)
-                              : (runs.size() == 1 ? texts_.InkWidth(run.content, size, text.bold,
-                                                                    text.condensed, text.display)
-                                                  : texts_
-                                                        .Measure(run.content, size, text.bold,
-                                                                 text.condensed, text.display)
-                                                        .x);
-            return w;
-        };
-        float natural = widthAt(px);
-        if (natural > limit) {
-            px = std::max(1, static_cast<int>(std::floor(px * limit / natural)));
-            while (px > 1 && widthAt(px) > limit) --px;
+    if (text.maxWidth > 0 && text.fontSize > 0)
+        px = FitTextSize(text, runs, px, text.maxWidth * spot->pixelSize / text.fontSize);
+    const TextLine line = LayOutText(text, runs, px, rgb, outline);
+    PaintText(text, line, *spot, face, rgb, alpha, outline);
+}
+
+std::optional<SceneRenderer::TextSpot> SceneRenderer::PlaceText(const Text& text,
+                                                                const Camera* camera,
+                                                                bool inCanvas) const {
+    const GameObject& object = text.gameObject();
+    const float objectScale = std::fabs(object.LossyScale().y);
+    TextSpot spot;
+    if (inCanvas) {
+        spot.pixelSize = text.fontSize * view_.scale * objectScale;
+        RectTransform::Rect rect;
+        if (auto* rt = object.GetComponent<RectTransform>()) {
+            rect = rt->WorldRect();
+        } else {
+            const Vec3 p = object.Position();
+            rect = {p.x, p.y, 0, 0};
         }
+        const Vec2 tl = view_.ToOutput({rect.x, rect.y + rect.height});
+        spot.left = tl.x;
+        spot.right = tl.x + rect.width * view_.scale;
+        spot.middleY = tl.y + rect.height * view_.scale / 2;
+        return spot;
     }
-    std::vector<Placed> placed;
-    placed.reserve(runs.size() + 1);
-    float total = 0, height = 0, ascent = 0;
-    const float iconWidth = px * 1.0f;
+    if (!camera) return std::nullopt;
+    spot.pixelSize = text.fontSize / 100 / camera->WorldPerCanvasUnit() * view_.scale * objectScale;
+    const Vec2 at = WorldToOutput(*camera, object.Position());
+    spot.left = spot.right = at.x;
+    spot.middleY = at.y;
+    return spot;
+}
+
+int SceneRenderer::FitTextSize(const Text& text, const std::vector<TextRun>& runs, int px,
+                               float limit) {
+    // Shrink to fit, measured without making textures: what must fit is the inked width;
+    // widths grow about linearly with the size, so one step down nearly always fits and
+    // hinting can leave a pixel over.
+    auto widthAt = [&](int size) {
+        float w = 0;
+        for (const TextRun& run : runs)
+            w += run.icon ? float(size)
+                          : (runs.size() == 1 ? texts_.InkWidth(run.content, size, text.bold,
+                                                                text.condensed, text.display)
+                                              : texts_
+                                                    .Measure(run.content, size, text.bold,
+                                                             text.condensed, text.display)
+                                                    .x);
+        return w;
+    };
+    const float natural = widthAt(px);
+    if (natural > limit) {
+        px = std::max(1, static_cast<int>(std::floor(px * limit / natural)));
+        while (px > 1 && widthAt(px) > limit) --px;
+    }
+    return px;
+}
+
+SceneRenderer::TextLine SceneRenderer::LayOutText(const Text& text,
+                                                  const std::vector<TextRun>& runs, int px,
+                                                  SDL_Color rgb, SDL_Color outline) {
+    // Icons take a square a little narrower than the em.
+    TextLine line;
+    line.px = px;
+    line.iconWidth = px * 1.0f;
+    line.pieces.reserve(runs.size() + 1);
     for (const TextRun& run : runs) {
         if (run.icon) {
-            placed.push_back({true, run.content, false, nullptr, iconWidth});
-            total += iconWidth;
+            line.pieces.push_back({true, run.content, false, nullptr, line.iconWidth});
+            line.total += line.iconWidth;
             continue;
         }
         for (TextPiece& piece :
@@ -395,30 +427,36 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
             const TextTexture* t = texts_.Get({piece.text, px, text.bold, rgb, outline,
                                                text.condensed, text.display, piece.lower});
             const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
-            if (t && !piece.lower && height <= 0) {  // the main face sets the line
-                height = float(t->height - 2 * t->pad);
-                ascent = float(t->ascent);
+            if (t && !piece.lower && line.height <= 0) {  // the main face sets the line
+                line.height = float(t->height - 2 * t->pad);
+                line.ascent = float(t->ascent);
             }
-            placed.push_back({false, std::move(piece.text), piece.lower, t, w});
-            total += w;
+            line.pieces.push_back({false, std::move(piece.text), piece.lower, t, w});
+            line.total += w;
         }
     }
-    if (height <= 0)
-        for (const Placed& p : placed)
+    if (line.height <= 0)
+        for (const TextLine::Piece& p : line.pieces)
             if (p.texture) {
-                height = float(p.texture->height - 2 * p.texture->pad);
-                ascent = float(p.texture->ascent);
+                line.height = float(p.texture->height - 2 * p.texture->pad);
+                line.ascent = float(p.texture->ascent);
                 break;
             }
-    if (height <= 0) height = px * 1.17f;
+    if (line.height <= 0) line.height = px * 1.17f;
+    return line;
+}
 
-    const float startX = text.align == TextAlign::Left    ? left
-                         : text.align == TextAlign::Right ? right - total
-                                                          : (left + right) / 2 - total / 2;
-    const float top = middleY - height / 2;
-    const float baseline = top + ascent;
+void SceneRenderer::PaintText(const Text& text, const TextLine& line, const TextSpot& spot,
+                              Color face, SDL_Color rgb, Uint8 alpha, SDL_Color outline) {
+    const int px = line.px;
+    const float startX = text.align == TextAlign::Left ? spot.left
+                         : text.align == TextAlign::Right
+                             ? spot.right - line.total
+                             : (spot.left + spot.right) / 2 - line.total / 2;
+    const float top = spot.middleY - line.height / 2;
+    const float baseline = top + line.ascent;
     auto pieceTop = [&](const TextTexture& t) {
-        return ascent > 0 ? baseline - float(t.ascent) : top;
+        return line.ascent > 0 ? baseline - float(t.ascent) : top;
     };
     // Texts go over whatever was drawn before them; the shadow of every piece first, then the
     // faces, then the inline icons over them.
@@ -432,7 +470,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         shade.a = 255;
         const float drop = std::max(1.0f, std::round(px * 0.06f));
         float sx = startX;
-        for (const Placed& p : placed) {
+        for (const TextLine::Piece& p : line.pieces) {
             if (!p.icon && p.texture)
                 if (const TextTexture* t = texts_.Get({p.content, px, text.bold, shade, outline,
                                                        text.condensed, text.display, p.lower}))
@@ -445,7 +483,7 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     }
     float x = startX;
     bool icons = false;
-    for (const Placed& p : placed) {
+    for (const TextLine::Piece& p : line.pieces) {
         if (p.icon) {
             icons = true;
         } else if (const TextTexture* t = p.texture) {
@@ -458,11 +496,11 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     if (!icons) return;
     GeometryBatch& shapes = Shapes();
     x = startX;
-    for (const Placed& p : placed) {
+    for (const TextLine::Piece& p : line.pieces) {
         // Named glyphs draw as themselves (the coin in its own gold); others as a token.
         if (p.icon)
-            IconPainter::Draw(shapes, p.content, {x + iconWidth / 2, top + height / 2},
-                              iconWidth * 0.8f, face);
+            IconPainter::Draw(shapes, p.content, {x + line.iconWidth / 2, top + line.height / 2},
+                              line.iconWidth * 0.8f, face);
         x += p.width;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 #include <unordered_set>
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include "platform/render/GeometryBatch.hpp"
 #include "platform/render/TextBatch.hpp"
 #include "platform/render/TextCache.hpp"
+#include "platform/render/TextMarkup.hpp"
 
 namespace engine {
 
@@ -56,7 +59,17 @@ public:
 private:
     void DrawShape(const SpriteRenderer& shape, const Camera& camera);
     void DrawImage(const Image& image);
+    // A text is drawn in four steps: placed on the output, shrunk to its width, laid out
+    // as pieces on one line, painted (shadows, faces, icons).
+    struct TextSpot;
+    struct TextLine;
     void DrawText(const Text& text, const Camera* camera, bool inCanvas);
+    std::optional<TextSpot> PlaceText(const Text& text, const Camera* camera, bool inCanvas) const;
+    int FitTextSize(const Text& text, const std::vector<TextRun>& runs, int px, float limit);
+    TextLine LayOutText(const Text& text, const std::vector<TextRun>& runs, int px, SDL_Color rgb,
+                        SDL_Color outline);
+    void PaintText(const Text& text, const TextLine& line, const TextSpot& spot, Color face,
+                   SDL_Color rgb, Uint8 alpha, SDL_Color outline);
     void DrawItems(const std::vector<DrawItem>& items, const Camera* camera, bool inCanvas);
     Vec2 WorldToOutput(const Camera& camera, Vec3 world) const;
     void FlushShapes();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +65,7 @@ TEST(AudioDeviceTest, TheDummyDriverRunsTheMixer) {
     source.SetClip(&clip);
     source.Play();
     source.PlayOneShot(&clip, 0.5f);
-    ASSERT_TRUE(WaitForFrames(mixer, mixer.FramesMixed() + 2 * 2400));
+    ASSERT_TRUE(WaitForFrames(mixer, mixer.FramesMixed() + std::uint64_t{2} * 2400));
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(mixer.ActiveVoices(), 0);
     mixer.Close();
@@ -89,7 +90,7 @@ TEST(AudioDeviceTest, WithoutAUsableDriverTheGameCarriesOnSilent) {
     source.Play();
     source.PlayOneShot(&clip);
     EXPECT_TRUE(source.IsPlaying());
-    std::vector<float> out(2 * AudioMixer::kChannels);
+    std::vector<float> out(std::size_t{2} * AudioMixer::kChannels);
     mixer.Mix(out.data(), 2);
     EXPECT_FLOAT_EQ(out[0], 0.2f);
     source.Stop();
@@ -101,11 +102,12 @@ TEST(AudioDeviceTest, TheDiskDriverRecordsTheMix) {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
     {
+        // The clip outlives the mixer: the device's thread reads it in place until Close.
+        const AudioClip clip("blip", std::vector<float>(4800, 0.25f));
         AudioMixer mixer;
         ASSERT_TRUE(mixer.Open());
-        const AudioClip clip("blip", std::vector<float>(4800, 0.25f));
         mixer.Start(&clip, {});
-        ASSERT_TRUE(WaitForFrames(mixer, 2 * 4800));
+        ASSERT_TRUE(WaitForFrames(mixer, std::uint64_t{2} * 4800));
     }
     std::ifstream in(file, std::ios::binary);
     std::vector<float> samples;

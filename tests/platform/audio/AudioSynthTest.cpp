@@ -13,6 +13,7 @@
 #include "platform/ScratchFolder.hpp"
 #include "platform/audio/SynthClips.hpp"
 #include "platform/audio/ToneSynth.hpp"
+#include "support/AssetFile.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using engine::AudioClip;
 using engine::SynthClips;
 using nlohmann::json;
+using testing_support::AssetFile;
 using testing_support::LogCapture;
 
 double Rms(const std::vector<float>& samples) {
@@ -56,7 +58,7 @@ int StrongestPeriod(const std::vector<float>& samples, int shortest, int longest
 
 TEST(AudioSynthTest, TheGamesSoundsAreAudibleAndNeverClip) {
     LogCapture log;
-    const SynthClips::ClipMap clips = SynthClips::Load(SynthClips::DefaultPath());
+    const SynthClips::ClipMap clips = SynthClips::Load(AssetFile("audio/sounds.json"));
     EXPECT_TRUE(log.entries.empty()) << log.entries.front().text;
     for (const std::string& name : SynthClips::GameClipNames()) {
         SCOPED_TRACE(name);
@@ -76,7 +78,7 @@ TEST(AudioSynthTest, TheGamesSoundsAreAudibleAndNeverClip) {
 }
 
 TEST(AudioSynthTest, TheMusicLoopsWithoutAJump) {
-    const SynthClips::ClipMap clips = SynthClips::Load(SynthClips::DefaultPath());
+    const SynthClips::ClipMap clips = SynthClips::Load(AssetFile("audio/sounds.json"));
     const std::vector<float>& music = clips.find("music")->second.Samples();
     ASSERT_GT(music.size(), static_cast<std::size_t>(4 * AudioClip::kSampleRate));
     // The seam is no bigger a step than the music takes anywhere inside.

@@ -25,7 +25,7 @@ struct Support : ::testing::Test {
     engine::Text* note = nullptr;
 
     std::filesystem::path Handler(int exitCode) {
-        const auto path = scratch / ("opener" + std::to_string(exitCode));
+        auto path = scratch / ("opener" + std::to_string(exitCode));
         std::ofstream(path) << "#!/bin/sh\necho \"$#\" > " << (scratch / "args.tmp").string()
                             << "\nfor a in \"$@\"; do echo \"$a\" >> "
                             << (scratch / "args.tmp").string() << "; done\nmv "

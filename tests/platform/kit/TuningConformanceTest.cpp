@@ -32,13 +32,13 @@ std::string Bytes(std::initializer_list<int> values) {
 
 std::vector<Sample> ConformanceSet() {
     std::vector<Sample> set;
-    auto y = [&](std::string name, std::string bytes) {
+    auto y = [&](const std::string& name, std::string bytes) {
         set.push_back({"y_" + name, std::move(bytes), Verdict::Accept});
     };
-    auto n = [&](std::string name, std::string bytes) {
+    auto n = [&](const std::string& name, std::string bytes) {
         set.push_back({"n_" + name, std::move(bytes), Verdict::Reject});
     };
-    auto i = [&](std::string name, std::string bytes) {
+    auto i = [&](const std::string& name, std::string bytes) {
         set.push_back({"i_" + name, std::move(bytes), Verdict::Either});
     };
 

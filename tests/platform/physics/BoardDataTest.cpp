@@ -9,6 +9,7 @@
 #include "platform/physics/BoardData.hpp"
 #include "platform/physics/ShapeGeometry.hpp"
 #include "platform/physics/SlotRowData.hpp"
+#include "support/AssetFile.hpp"
 #include "support/LogCapture.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
@@ -20,10 +21,11 @@ using engine::ShapeGeometry;
 using engine::SlotRowData;
 using engine::StaticShape;
 using engine::Vec2f;
+using testing_support::AssetFile;
 
 const BoardData& Board() {
     static const BoardData board = [] {
-        auto loaded = BoardData::Load(BoardData::DefaultPath());
+        auto loaded = BoardData::Load(AssetFile("board/board.json"));
         EXPECT_TRUE(loaded.has_value());
         return loaded.value_or(BoardData{});
     }();
@@ -325,7 +327,7 @@ class BadBoardTest : public ::testing::TestWithParam<BadBoard> {};
 
 TEST_P(BadBoardTest, LogsOneErrorAndGivesNothing) {
     const BadBoard& bad = GetParam();
-    std::string text = ReadText(BoardData::DefaultPath());
+    std::string text = ReadText(AssetFile("board/board.json"));
     if (!bad.from.empty()) {
         const size_t at = text.find(bad.from);
         ASSERT_NE(at, std::string::npos) << bad.from;
@@ -364,7 +366,7 @@ TEST(BoardDataTest, MissingFileLogsOneError) {
 // --- Slot row values --------------------------------------------------------------------
 
 TEST(SlotRowDataTest, EveryListFitsItsCountAndOffersEveryKindOfDrop) {
-    const auto data = SlotRowData::Load(SlotRowData::DefaultPath());
+    const auto data = SlotRowData::Load(AssetFile("board/slots.json"));
     ASSERT_TRUE(data.has_value());
     EXPECT_GT(data->xValue, 1.0f);
     EXPECT_GE(data->dropPercentage, 0);
@@ -402,7 +404,7 @@ TEST(SlotRowDataTest, EveryListFitsItsCountAndOffersEveryKindOfDrop) {
 }
 
 TEST(SlotRowDataTest, WrongLengthLogsOneError) {
-    std::string text = ReadText(SlotRowData::DefaultPath());
+    std::string text = ReadText(AssetFile("board/slots.json"));
     const std::string from = "\"pitch\": [";
     text.replace(text.find(from), from.size(), "\"pitch\": [1.0, ");
     testing_support::LogCapture log;

@@ -10,6 +10,7 @@
 
 #include "platform/physics/BoardData.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "support/AssetFile.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -23,6 +24,7 @@ using engine::PhysicsSettings;
 using engine::PhysicsWorld;
 using engine::StaticShape;
 using engine::Vec2f;
+using testing_support::AssetFile;
 
 StaticShape Box(float x0, float y0, float x1, float y1, uint32_t id, bool sensor = false) {
     StaticShape s;
@@ -231,7 +233,7 @@ TEST_F(SmallWorldTest, WorldsMoveWithTheirBalls) {
 // --- The real board: replays must not depend on what else is in the world. -----------------
 
 const BoardData& Board() {
-    static const BoardData board = *BoardData::Load(BoardData::DefaultPath());
+    static const BoardData board = *BoardData::Load(AssetFile("board/board.json"));
     return board;
 }
 
@@ -254,6 +256,7 @@ constexpr int kMaxSteps = 1000;  // 20 s
 
 std::vector<float> TestStarts(int count) {
     std::vector<float> starts;
+    starts.reserve(count);
     std::mt19937 random(2024);
     std::uniform_real_distribution<float> x(Board().spawn.xMin, Board().spawn.xMax);
     for (int i = 0; i < count; ++i) starts.push_back(x(random));

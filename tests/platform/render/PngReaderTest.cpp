@@ -92,7 +92,7 @@ TEST(PngReaderTest, UndoesEveryRowFilter) {
 }
 
 TEST(PngReaderTest, ReadsTheShippedWindowIcon) {
-    const std::string file = std::string(PINFALL_SOURCE_ICONS) + "/pinfall-64.png";
+    const std::string file = std::string(PINFALL_SOURCE_DIR) + "/packaging/icons/pinfall-64.png";
     const auto read = PngReader::Load(file);
     ASSERT_TRUE(read.image) << read.error;
     EXPECT_EQ(read.image->width, 64);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -194,17 +195,18 @@ TEST(RenderPng, EncodedImageParsesBackToTheSamePixels) {
         ASSERT_TRUE(Inflater(zlib).Run(raw));
         ASSERT_EQ(raw.size(), std::size_t(h) * (w * 4 + 1));
         for (int y = 0; y < h; ++y) {
-            ASSERT_EQ(raw[y * (w * 4 + 1)], 0) << "row filter";
-            ASSERT_TRUE(std::equal(image.pixels.begin() + y * w * 4,
-                                   image.pixels.begin() + (y + 1) * w * 4,
-                                   raw.begin() + y * (w * 4 + 1) + 1))
+            const std::ptrdiff_t stride = std::ptrdiff_t{w} * 4, row = y;
+            ASSERT_EQ(raw[row * (stride + 1)], 0) << "row filter";
+            ASSERT_TRUE(std::equal(image.pixels.begin() + row * stride,
+                                   image.pixels.begin() + (row + 1) * stride,
+                                   raw.begin() + row * (stride + 1) + 1))
                 << "row " << y;
         }
     }
 }
 
 TEST(RenderPng, FlatScreenshotsCompressWell) {
-    RgbaImage flat{1080, 1920, std::vector<std::uint8_t>(1080u * 1920 * 4, 30)};
+    RgbaImage flat{1080, 1920, std::vector<std::uint8_t>(std::size_t{1080} * 1920 * 4, 30)};
     EXPECT_LT(PngWriter::Encode(flat).size(), flat.pixels.size() / 50);
 }
 

@@ -24,6 +24,7 @@ using namespace engine;
 
 // Fontconfig leaks a little while it parses its configuration files, once per process; that is
 // not ours to free, so the leak checker of the sanitizer build is told to skip it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name is the sanitizer runtime's hook.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
@@ -352,7 +353,8 @@ TEST_F(OffscreenRender, WorldTextsScaleWithTheCamera) {
 TEST_F(OffscreenRender, ACrowdOfTextsOnOnePageIsOneCallAndLooksAsEachAlone) {
     std::vector<Text*> crowd;
     for (int i = 0; i < 40; ++i) {
-        Text& t = Label({140.0f + (i % 4) * 270, 200.0f + (i / 4) * 160}, {260, 100},
+        const int row = i / 4, column = i % 4;  // four labels a row
+        Text& t = Label({140.0f + column * 270.0f, 200.0f + row * 160.0f}, {260, 100},
                         "+$" + std::to_string(i * 37 + 5), 56);
         t.color = std::array<Color, 4>{Color{1, 1, 1, 1}, Color{1, 0.3f, 0.2f, 1},
                                        Color{1, 0.9f, 0.2f, 1}, Color{0.3f, 1, 0.4f, 0.5f}}[i % 4];
