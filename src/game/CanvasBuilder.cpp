@@ -87,6 +87,16 @@ void Builder::BuildCanvas() {
     GameObject& payoutEnd =
         UiObject("PayoutEnd", nullptr, Need<json>(payout, "end", "ui/layout.json: payout"));
 
+    engine::Text& balance = BuildTopBar();
+    BuildCountButtons();
+    BuildRiskButtons();
+    BuildBetRow(balance, payoutEnd);
+}
+
+/// The balance with its coin and label, and the warning shown while the wallet cannot pay the
+/// bet; gives the balance text for the shop.
+engine::Text& Builder::BuildTopBar() {
+    const json& layout = assets_.layout;
     const json top = Need<json>(layout, "topBar", "ui/layout.json");
     UiImage("TopPanel", nullptr, Need<json>(top, "panel", "ui/layout.json: topBar"));
     UiImage("Coin", nullptr, Need<json>(top, "coin", "ui/layout.json: topBar"));
@@ -103,8 +113,11 @@ void Builder::BuildCanvas() {
            Need<std::string>(warn, "text", "ui/layout.json: topBar.warning"));
     warningImage.gameObject().SetActive(false);
     built_.warning = &warningImage.gameObject();
+    return balance;
+}
 
-    // Slot-count buttons.
+void Builder::BuildCountButtons() {
+    const json& layout = assets_.layout;
     const json counts = Need<json>(layout, "counts", "ui/layout.json");
     GameObject& countRow = Object("CountButtons", safePanel_);
     auto& select = countRow.AddComponent<XSelectViewController>();
@@ -138,8 +151,10 @@ void Builder::BuildCanvas() {
     built_.counts = &select;
     built_.gameManager->xSelectViewController = &select;
     built_.lock->xSelectViewController = &select;
+}
 
-    // Risk buttons.
+void Builder::BuildRiskButtons() {
+    const json& layout = assets_.layout;
     const json risk = Need<json>(layout, "risk", "ui/layout.json");
     GameObject& riskRow = Object("RiskButtons", safePanel_);
     auto& riskManager = riskRow.AddComponent<RiskManager>();
@@ -189,8 +204,12 @@ void Builder::BuildCanvas() {
     built_.riskButtons[1]->AddListener([&riskManager] { riskManager.Mid(); });
     built_.riskButtons[2]->AddListener([&riskManager] { riskManager.High(); });
     built_.risk = &riskManager;
+}
 
-    // Bet and drop.
+/// The bet, its halve and double buttons and DROP, with the shop that runs them and the
+/// wallet's links to it.
+void Builder::BuildBetRow(engine::Text& balance, GameObject& payoutEnd) {
+    const json& layout = assets_.layout;
     const json bet = Need<json>(layout, "bet", "ui/layout.json");
     GameObject& betRow = Object("BetControls", safePanel_);
     UiImage("BetPanel", &betRow, Need<json>(bet, "panel", "ui/layout.json: bet"));

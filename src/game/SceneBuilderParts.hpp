@@ -156,7 +156,11 @@ private:
     void BuildBallsAndTemplates();
     void BuildCamera();
     void BuildServices();
-    void BuildCanvas();
+    void BuildCanvas();  // the canvas, then its parts:
+    engine::Text& BuildTopBar();
+    void BuildCountButtons();
+    void BuildRiskButtons();
+    void BuildBetRow(engine::Text& balance, GameObject& payoutEnd);
     void BuildBoosts();   // BoostBuilder.cpp
     void BuildOffers();   // OfferBuilder.cpp
     void BuildScreens();  // ScreenBuilder.cpp
