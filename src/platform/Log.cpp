@@ -46,7 +46,11 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 namespace {
 thread_local int quietInfo = 0;
-}
+thread_local int notInFile = 0;
+}  // namespace
+
+Log::NotInFile::NotInFile() { ++notInFile; }
+Log::NotInFile::~NotInFile() { --notInFile; }
 
 Log::QuietInfo::QuietInfo() { ++quietInfo; }
 Log::QuietInfo::~QuietInfo() { --quietInfo; }
@@ -66,7 +70,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         }
         s.console->log(ToSpd(level), "{}", message);
     }
-    if (s.file) {
+    if (s.file && notInFile == 0) {
         s.file->log(ToSpd(level), "{}", message);
         if (level >= LogLevel::Warning) s.file->flush();
     }

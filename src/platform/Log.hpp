@@ -39,6 +39,16 @@ public:
         QuietInfo& operator=(const QuietInfo&) = delete;
     };
 
+    /// While one lives, lines of this thread reach the console and the listeners but not the
+    /// log file: a tool's report (the simulator's level lines) is not the player's log.
+    class NotInFile {
+    public:
+        NotInFile();
+        ~NotInFile();
+        NotInFile(const NotInFile&) = delete;
+        NotInFile& operator=(const NotInFile&) = delete;
+    };
+
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

@@ -61,6 +61,7 @@ Levels Faithful(const game::GameAssets& assets, const SimulateOptions& options, 
             ++level;
         });
     engine::Log::SetConsoleEnabled(false);
+    const engine::Log::NotInFile report;                // printed above, not the player's log
     while (!sim.Finished()) scene.Frame(1.0f / 50.0f);  // game time, as fast as it goes
     engine::Log::RemoveListener(listener);
     engine::Log::SetConsoleEnabled(true);
@@ -80,9 +81,12 @@ Levels Fast(const SimulateOptions& options, const Tuning& tuning,
         FastLevel level =
             FastSimulation::Run(tables[r], tuning.chance[r], tuning.difficulty, options.start,
                                 options.bet, options.count, seed * 3 + static_cast<uint64_t>(r));
-        std::printf("%s\n", level.ranOutAt > 0
-                                ? Simulator::RunOutLine(r, level.ranOutAt).c_str()
-                                : Simulator::ResultLine(r, level.balance, options.count).c_str());
+        // No drops, no line: as the game's own simulator does with a count of 0.
+        if (level.ranOutAt > 0 || options.count > 0)
+            std::printf("%s\n",
+                        level.ranOutAt > 0
+                            ? Simulator::RunOutLine(r, level.ranOutAt).c_str()
+                            : Simulator::ResultLine(r, level.balance, options.count).c_str());
         levels.balance[r] = std::move(level.balance);
         levels.ranOutAt[r] = level.ranOutAt;
         levels.dealt[r] = std::move(level.dealt);
