@@ -9,6 +9,7 @@
 #include "platform/ui/Camera.hpp"
 #include "presentation/SnapView.hpp"
 #include "presentation/SoundManager.hpp"
+#include "support/SoundRig.hpp"
 #include "support/TempDataDir.hpp"
 
 TEST(ButtonAnimate, PressShrinksToHalfThenSpringsBackAndOwnHandlersRun) {
@@ -65,29 +66,11 @@ TEST(SnapView, WithoutACameraTheObjectStaysPut) {
 }
 
 namespace {
-struct SoundFixture : ::testing::Test {
-    testing_support::TempDataDir data;
-    engine::Scene scene;
-    engine::AudioMixer mixer;  // never opened: mixes offline
-    engine::AudioClip click{"click", std::vector<float>(480, 0.5f)};
-    engine::AudioClip pluck{"pluck", std::vector<float>(4800, 0.5f)};
-    engine::AudioClip music{"music", std::vector<float>(48000, 0.1f)};
-    engine::AudioSource musicSource{mixer}, sfx{mixer}, box{mixer};
-    Manager::SoundData sounds;
+struct SoundFixture : ::testing::Test, testing_support::SoundRig {
     Manager::SoundManager* manager = nullptr;
 
-    void SetUp() override {
-        musicSource.SetClip(&music);
-        musicSource.SetLoop(true);
-        box.SetClip(&pluck);
-        sounds.clickSound = {&click, 0.8f, 0.1f};
-    }
     void Start() {
-        manager = &scene.CreateObject("Sound").AddComponent<Manager::SoundManager>();
-        manager->soundData = &sounds;
-        manager->loopAudioClip = &musicSource;
-        manager->sfxAudioSource = &sfx;
-        manager->boxSource = &box;
+        manager = &AddSoundManager();
         scene.RunFrames(1);
     }
 };
