@@ -49,9 +49,9 @@ std::string MissingLink(const GameScene& g) {
                 return false;
         return true;
     };
-    auto tables = [&g, counts] {
+    auto tables = [&g] {
         for (const auto* list : {&g.spawner->low, &g.spawner->mid, &g.spawner->high})
-            if (static_cast<int>(list->size()) != counts) return false;
+            if (static_cast<int>(list->size()) != engine::SlotCounts::kCount) return false;
         return true;
     };
     // In the order the scene is built; a link is checked only once what holds it is there.
