@@ -20,7 +20,6 @@
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/ButtonHitTest.hpp"
 #include "support/BuiltGame.hpp"
-#include "support/TempDataDir.hpp"
 
 namespace {
 

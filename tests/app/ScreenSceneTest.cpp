@@ -20,7 +20,6 @@
 #include "presentation/SettingsView.hpp"
 #include "support/LogCapture.hpp"
 #include "support/BuiltGame.hpp"
-#include "support/TempDataDir.hpp"
 
 namespace {
 

@@ -2,15 +2,11 @@
 
 #include "foundation/Constants.hpp"
 #include "platform/Scene.hpp"
-#include "platform/audio/AudioMixer.hpp"
-#include "platform/audio/AudioSource.hpp"
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/SafeArea.hpp"
 #include "platform/ui/Camera.hpp"
 #include "presentation/SnapView.hpp"
-#include "presentation/SoundManager.hpp"
 #include "support/SoundRig.hpp"
-#include "support/TempDataDir.hpp"
 
 TEST(ButtonAnimate, PressShrinksToHalfThenSpringsBackAndOwnHandlersRun) {
     engine::Scene scene;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -21,10 +22,12 @@ struct BuiltGame {
     engine::Scene scene;
     game::GameScene game;
 
-    /// Builds the game and runs its first two frames, so every component has started.
-    void Build() {
+    /// Builds the game and runs its first two frames, so every component has started;
+    /// `beforeStart` sees the built scene before its first frame (to add a watcher, say).
+    void Build(const std::function<void(game::GameScene&)>& beforeStart = {}) {
         ASSERT_TRUE(assets.has_value());
         game = game::BuildGameScene(scene, *assets, nullptr);
+        if (beforeStart) beforeStart(game);
         scene.RunFrames(2);
     }
 };
