@@ -23,6 +23,7 @@
 #include "economy/ShopManager.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
+#include "platform/StartupTrace.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/GameWindow.hpp"
@@ -164,7 +165,9 @@ int RunWindow(const WindowModeOptions& options) {
     std::setlocale(LC_NUMERIC, "");
     auto assets = game::LoadPlayableAssets(engine::Paths::AssetsDir());
     if (!assets) return 2;  // said in one line naming the file
+    engine::StartupTrace::Mark("assets");
     EnsureReplayingTables(*assets, 0);
+    engine::StartupTrace::Mark("tables");
 
     game::AudioRig audio;
     const bool withSound = !options.silent && options.screenshot.empty();
@@ -172,6 +175,7 @@ int RunWindow(const WindowModeOptions& options) {
         audio.clips = engine::SynthClips::Load(
             (engine::Paths::AssetsDir() / "audio" / "sounds.json").string());
         audio.mixer.Open();
+        engine::StartupTrace::Mark("sound");
     }
 
     engine::WindowOptions windowOptions;
@@ -198,6 +202,7 @@ int RunWindow(const WindowModeOptions& options) {
     BindKeys(window, game);
     if (options.boostsFree) FreeBoosts(game);
     Stage(scene, game, options);
+    engine::StartupTrace::Mark("scene");
 
     engine::RunOptions run = RunOptionsFor(options);
     // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and

@@ -9,6 +9,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/QuitSignals.hpp"
+#include "platform/StartupTrace.hpp"
 #include "platform/render/PngReader.hpp"
 #include "platform/ui/Screen.hpp"
 
@@ -49,6 +50,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         return result;
     }
     self->videoStarted_ = true;
+    StartupTrace::Mark("video");
     // SDL falls back to an invisible driver on its own when no display answers.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!EnvSet("SDL_VIDEODRIVER") && driver &&
@@ -85,6 +87,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         result.error = fmt::format("Cannot draw in the game window: {}", SDL_GetError());
         return result;
     }
+    StartupTrace::Mark("renderer");
     self->sceneRenderer_ = std::make_unique<SceneRenderer>(self->renderer_);
     self->vsyncOn_ = options.vsync;
     self->defaultFps_ = options.targetFps;
@@ -161,7 +164,9 @@ bool GameWindow::PumpEvents(Scene& scene) {
 
 void GameWindow::DrawFrame(const Scene& scene) {
     sceneRenderer_->Draw(scene, outputView_);
+    StartupTrace::Mark("drawn");
     SDL_RenderPresent(renderer_);
+    StartupTrace::Mark("presented");
 }
 
 RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
@@ -251,6 +256,7 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
             break;
         }
         DrawFrame(scene);
+        if (frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
         if (closing_ || (options.maxFrames > 0 && frames >= options.maxFrames)) break;
         if (options.fixedFrameTime > 0) {
             delta = options.fixedFrameTime;
