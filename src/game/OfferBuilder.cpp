@@ -73,21 +73,58 @@ engine::Text* Builder::OfferTickets(GameObject& parent, const json& frame) {
     return &count;
 }
 
-void Builder::BuildBoostPopup(const json& ui, GameObject&) {
+template <class Popup>
+Builder::OfferParts<Popup> Builder::OfferPopup(const json& ui, const OfferLook& look,
+                                               void (Popup::*watch)(), void (Popup::*ticket)(),
+                                               void (Popup::*close)()) {
     const json& frame = Part(ui, "frame");
-    const json& data = Part(ui, "boostPopup");
-    engine::Button* close = nullptr;
-    GameObject& root = OfferFrame("BoostPopup", frame, close);
-    auto& popup = root.AddComponent<AdsPopUp>();
-    auto& glow = UiImage("Glow", &root, Part(frame, "icon"));
-    glow.sprite = assets_.Sprite("offer_glow");
-    popup.iconImage = &UiImage("Icon", &root, Part(frame, "icon"));
-    popup.title = &UiText("Title", &root, Part(frame, "title"));
-    popup.desc = &UiText("Desc", &root, Part(frame, "desc"));
-    popup.watchButton = &UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
-    popup.ticketButton = &UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
+    const json& data = Part(ui, look.entry);
+    const std::string where = std::string("ui/offers.json: ") + look.entry;
+    engine::Button* closeButton = nullptr;
+    GameObject& root = OfferFrame(look.name, frame, closeButton);
+    root.SetActive(false);  // before the popup's component: it acts when it opens
+    Popup& popup = root.AddComponent<Popup>();
+    engine::Image* glow = nullptr;
+    if (look.glowSprite) {
+        glow = &UiImage("Glow", &root, Part(frame, "icon"));
+        glow->sprite = assets_.Sprite(look.glowSprite);
+    }
+    engine::Image& icon = UiImage("Icon", &root, Part(frame, "icon"));
+    if (look.iconFromEntry)
+        icon.sprite = assets_.Sprite(Need<std::string>(data, "icon", where.c_str()));
+    engine::Text& title = UiText("Title", &root, Part(frame, "title"));
+    engine::Text& line = UiText(
+        look.lineName, &root, look.linePlace ? Part(data, look.linePlace) : Part(frame, "desc"),
+        look.lineText ? Need<std::string>(data, look.lineText, where.c_str()) : std::string());
+    engine::Button& watchButton = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
+    engine::Button& ticketButton = UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
     OfferTickets(root, frame);
     UiText("Hint", &root, Part(frame, "hint"));
+    watchButton.AddListener([&popup, watch] { (popup.*watch)(); });
+    ticketButton.AddListener([&popup, ticket] { (popup.*ticket)(); });
+    closeButton->AddListener([&popup, close] { (popup.*close)(); });
+    auto& layer = *root.GetComponent<engine::ModalLayer>();
+    layer.onClose = [&popup, close] { (popup.*close)(); };
+    json keys = Need<json>(ui, "keys", "ui/offers.json");
+    if (int key = KeyNamed(keys, "watch", "Return"))
+        layer.keys[key] = [&watchButton] { watchButton.Press(); };
+    if (int key = KeyNamed(keys, "ticket", "T"))
+        layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
+    OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
+    return {popup, root, glow, icon, title, line, watchButton, ticketButton, std::move(keys)};
+}
+
+void Builder::BuildBoostPopup(const json& ui, GameObject&) {
+    const json& data = Part(ui, "boostPopup");
+    const auto parts =
+        OfferPopup(ui, {"BoostPopup", "boostPopup", "offer_glow", false, "Desc", nullptr, nullptr},
+                   &AdsPopUp::ClickAds, &AdsPopUp::SkipIt, &AdsPopUp::PopUpClose);
+    AdsPopUp& popup = parts.popup;
+    popup.iconImage = &parts.icon;
+    popup.title = &parts.title;
+    popup.desc = &parts.line;
+    popup.watchButton = &parts.watch;
+    popup.ticketButton = &parts.ticket;
     popup.unavailableDesc = Need<std::string>(data, "unavailable", "ui/offers.json: boostPopup");
     for (const auto& e : Need<json>(data, "entries", "ui/offers.json: boostPopup")) {
         const auto kind = AdsKinds::FromDataName(e.value("type", std::string()));
@@ -100,9 +137,9 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
                                 e.value("title", std::string()), e.value("desc", std::string())});
     }
     // Each trigger pops the icon in and lights the plate behind it in the boost's colour.
-    auto& animator = root.AddComponent<engine::Animator>();
-    engine::GameObject* icon = &popup.iconImage->gameObject();
-    engine::Image* glowImage = &glow;
+    auto& animator = parts.root.AddComponent<engine::Animator>();
+    engine::GameObject* icon = &parts.icon.gameObject();
+    engine::Image* glowImage = parts.glow;
     for (const auto& [trigger, clip] : Part(data, "animations").items()) {
         const float from = clip.value("from", 0.6f), seconds = clip.value("seconds", 0.35f);
         const engine::Color colour = ColorFrom(clip.value("glow", json()), {1, 1, 1, 1});
@@ -114,89 +151,42 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
         };
     }
     popup.animator = &animator;
-    popup.watchButton->AddListener([&popup] { popup.ClickAds(); });
-    popup.ticketButton->AddListener([&popup] { popup.SkipIt(); });
-    close->AddListener([&popup] { popup.PopUpClose(); });
-    auto& layer = *root.GetComponent<engine::ModalLayer>();
-    layer.onClose = [&popup] { popup.PopUpClose(); };
-    const json keys = Need<json>(ui, "keys", "ui/offers.json");
-    if (int key = KeyNamed(keys, "watch", "Return"))
-        layer.keys[key] = [&popup] { popup.watchButton->Press(); };
-    if (int key = KeyNamed(keys, "ticket", "T"))
-        layer.keys[key] = [&popup] { popup.ticketButton->Press(); };
-    OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
-    root.SetActive(false);
     built_.boostPopup = &popup;
     built_.ads->adsPopUp = &popup;
 }
 
 void Builder::BuildRowPopup(const json& ui) {
-    const json& frame = Part(ui, "frame");
-    const json& data = Part(ui, "rowPopup");
-    engine::Button* close = nullptr;
-    GameObject& root = OfferFrame("RowPopup", frame, close);
-    root.SetActive(false);  // before the popup's component: it announces itself when it opens
-    auto& popup = root.AddComponent<RowAdsPopUp>();
-    UiImage("Icon", &root, Part(frame, "icon")).sprite =
-        assets_.Sprite(Need<std::string>(data, "icon", "ui/offers.json: rowPopup"));
-    popup.title = &UiText("Title", &root, Part(frame, "title"));
-    popup.titleFormat = data.value("title", popup.titleFormat);
-    UiText("Desc", &root, Part(frame, "desc"),
-           Need<std::string>(data, "desc", "ui/offers.json: rowPopup"));
-    engine::Button& watch = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
-    engine::Button& ticketButton = UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
-    OfferTickets(root, frame);
-    UiText("Hint", &root, Part(frame, "hint"));
-    watch.AddListener([&popup] { popup.AdsClick(); });
-    ticketButton.AddListener([&popup] { popup.SkipIt(); });
-    close->AddListener([&popup] { popup.Close(); });
-    auto& layer = *root.GetComponent<engine::ModalLayer>();
-    layer.onClose = [&popup] { popup.Close(); };
-    const json keys = Need<json>(ui, "keys", "ui/offers.json");
-    if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
-    if (int key = KeyNamed(keys, "ticket", "T"))
-        layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
-    OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
+    const auto parts =
+        OfferPopup(ui, {"RowPopup", "rowPopup", nullptr, true, "Desc", nullptr, "desc"},
+                   &RowAdsPopUp::AdsClick, &RowAdsPopUp::SkipIt, &RowAdsPopUp::Close);
+    RowAdsPopUp& popup = parts.popup;
+    popup.title = &parts.title;
+    popup.titleFormat = Part(ui, "rowPopup").value("title", popup.titleFormat);
     built_.rowPopup = &popup;
-    built_.counts->rowAdsPupUp = &root;
+    built_.counts->rowAdsPupUp = &parts.root;
 }
 
 void Builder::BuildGemOffer(const json& ui) {
-    const json& frame = Part(ui, "frame");
     const json& data = Part(ui, "gemPopup");
-    engine::Button* close = nullptr;
-    GameObject& root = OfferFrame("GemOffer", frame, close);
-    root.SetActive(false);  // before the popup's component: it works out its offer when it opens
-    auto& popup = root.AddComponent<GemsOfferedPopUp>();
-    UiImage("Icon", &root, Part(frame, "icon")).sprite =
-        assets_.Sprite(Need<std::string>(data, "icon", "ui/offers.json: gemPopup"));
-    popup.title = &UiText("Title", &root, Part(frame, "title"));
+    const auto parts = OfferPopup(
+        ui, {"GemOffer", "gemPopup", nullptr, true, "Offer", "text", nullptr},
+        &GemsOfferedPopUp::AdsClick, &GemsOfferedPopUp::SkipIt, &GemsOfferedPopUp::Close);
+    GemsOfferedPopUp& popup = parts.popup;
+    popup.title = &parts.title;
     popup.titleAuto = Need<std::string>(data, "titleAuto", "ui/offers.json: gemPopup");
     popup.titleDefault = Need<std::string>(data, "titleDefault", "ui/offers.json: gemPopup");
-    popup.gemText = &UiText("Offer", &root, Part(data, "text"));
-    engine::Button& watch = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
-    popup.multiButton = &UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
-    popup.multiButtonImage = popup.multiButton->targetGraphic;
+    popup.gemText = &parts.line;
+    popup.multiButton = &parts.ticket;
+    popup.multiButtonImage = parts.ticket.targetGraphic;
     popup.skipIt =
         assets_.Sprite(Need<std::string>(data, "ticketFace", "ui/offers.json: gemPopup"));
     popup.skipItOff =
         assets_.Sprite(Need<std::string>(data, "ticketFaceOff", "ui/offers.json: gemPopup"));
-    OfferTickets(root, frame);
-    UiText("Hint", &root, Part(frame, "hint"));
-    watch.AddListener([&popup] { popup.AdsClick(); });
-    popup.multiButton->AddListener([&popup] { popup.SkipIt(); });
-    close->AddListener([&popup] { popup.Close(); });
-    auto& layer = *root.GetComponent<engine::ModalLayer>();
-    layer.onClose = [&popup] { popup.Close(); };
-    const json keys = Need<json>(ui, "keys", "ui/offers.json");
-    if (int key = KeyNamed(keys, "watch", "Return")) layer.keys[key] = [&watch] { watch.Press(); };
-    if (int key = KeyNamed(keys, "ticket", "T"))
-        layer.keys[key] = [&popup] { popup.multiButton->Press(); };
-    OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
     built_.gemOffer = &popup;
     built_.ads->gemsOfferedPopUp = &popup;
     built_.ui->gemsOffered = &popup;
     LinkEmptyWallet(*built_.shop, popup);
+    const json& keys = parts.keys;
 
     // The way to the offer on request: a small "+" on the coin of the balance.
     engine::Image& face = UiImage("GemOfferButton", nullptr, Part(ui, "gemButton"));

@@ -206,6 +206,35 @@ private:
     GameObject& OfferFrame(const std::string& name, const json& frame, engine::Button*& close);
     /// Puts every image of the subtree at `order` and every text at order + 1.
     static void OfferLayer(GameObject& root, int order);
+    /// What sets one offer popup apart from the others; the rest is the shared "frame".
+    struct OfferLook {
+        const char* name;        // the popup's object
+        const char* entry;       // its entry in ui/offers.json
+        const char* glowSprite;  // a plate behind the icon, or nullptr for none
+        bool iconFromEntry;      // the icon shows the entry's "icon" (else the popup sets it)
+        const char* lineName;    // the line under the title: its object,
+        const char* linePlace;   // placed by this key of the entry (nullptr: the frame's "desc"),
+        const char* lineText;    // showing this key of the entry (nullptr: empty until opened)
+    };
+    /// The parts every offer popup has, as OfferPopup made them.
+    template <class Popup>
+    struct OfferParts {
+        Popup& popup;
+        GameObject& root;
+        engine::Image* glow;
+        engine::Image& icon;
+        engine::Text& title;
+        engine::Text& line;
+        engine::Button& watch;
+        engine::Button& ticket;
+        json keys;
+    };
+    /// One hidden offer popup on its frame: icon, title, a line, watch and ticket buttons, the
+    /// ticket count and hint; the buttons, close and the keys wired to the popup's `watch`,
+    /// `ticket` and `close`, on the popup layer.
+    template <class Popup>
+    OfferParts<Popup> OfferPopup(const json& ui, const OfferLook& look, void (Popup::*watch)(),
+                                 void (Popup::*ticket)(), void (Popup::*close)());
     void BuildBoostPopup(const json& ui, GameObject& managers);
     void BuildRowPopup(const json& ui);
     void BuildGemOffer(const json& ui);

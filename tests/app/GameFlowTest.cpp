@@ -15,21 +15,15 @@
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "support/BuiltGame.hpp"
 #include "support/TempDataDir.hpp"
 
 namespace {
 
-struct GameFlow : ::testing::Test {
-    testing_support::TempDataDir data;
-    std::optional<game::GameAssets> assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    engine::Scene scene;
-    game::GameScene game;
-
+struct GameFlow : ::testing::Test, testing_support::BuiltGame {
     void SetUp() override {
         engine::RemoteTuning::Clear();
-        ASSERT_TRUE(assets.has_value());
-        game = game::BuildGameScene(scene, *assets, nullptr);
-        scene.RunFrames(2);
+        Build();
     }
     void RunUntilNoBall(float limit = 20) {
         for (float t = 0; t < limit && (t < 0.1f || game.balls->ChildCount() > 0); t += 1.0f / 60)

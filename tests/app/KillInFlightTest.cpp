@@ -71,8 +71,10 @@ TEST(KillInFlight, AfterRandomKillsTheBalanceIsTheSeededRunsPlayedToTheEnd) {
     auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
     ASSERT_TRUE(assets);
     std::mt19937 rng(3);
-    std::uniform_int_distribution<int> wait(150, 900);  // milliseconds before the kill
-    std::map<int, std::string> reference;               // drops -> balance played to the end
+    // Milliseconds after the first drop before the kill: counted from the first drop, not the
+    // start, so a slow start (a sanitizer build, a busy machine) does not eat the rounds.
+    std::uniform_int_distribution<int> wait(20, 700);
+    std::map<int, std::string> reference;  // drops -> balance played to the end
     auto expected = [&](int drops) -> const std::string& {
         auto it = reference.find(drops);
         if (it == reference.end())
@@ -88,6 +90,10 @@ TEST(KillInFlight, AfterRandomKillsTheBalanceIsTheSeededRunsPlayedToTheEnd) {
                 {"/proc/self/exe", "--gtest_filter=KillInFlightChild.*"},
                 {std::string(kChildFolder) + "=" + folder.Path().string()});
             ASSERT_TRUE(game.Started());
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (std::chrono::steady_clock::now() < deadline &&
+                   (!fs::exists(folder / "drops") || fs::file_size(folder / "drops") == 0))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::this_thread::sleep_for(std::chrono::milliseconds(wait(rng)));
             kill(game.Pid(), SIGKILL);
             ASSERT_TRUE(game.Wait(std::chrono::seconds(10)));

@@ -19,15 +19,11 @@
 #include "platform/kit/HeadlessAdService.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/ButtonHitTest.hpp"
-#include "support/TempDataDir.hpp"
+#include "support/BuiltGame.hpp"
 
 namespace {
 
-struct Offers : ::testing::Test {
-    testing_support::TempDataDir data;
-    std::optional<game::GameAssets> assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    engine::Scene scene;
-    game::GameScene game;
+struct Offers : ::testing::Test, testing_support::BuiltGame {
     engine::HeadlessAdService* ads = nullptr;
 
     void SetUp() override {
@@ -35,9 +31,7 @@ struct Offers : ::testing::Test {
         auto service = std::make_unique<engine::HeadlessAdService>();
         ads = service.get();
         engine::AdService::Use(std::move(service));
-        ASSERT_TRUE(assets.has_value());
-        game = game::BuildGameScene(scene, *assets, nullptr);
-        scene.RunFrames(2);
+        Build();
     }
     void TearDown() override { engine::RemoteTuning::Clear(); }
     void Key(int key) {

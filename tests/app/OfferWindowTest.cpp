@@ -14,37 +14,31 @@
 #include "support/WindowDriver.hpp"
 
 using testing_support::Click;
+using testing_support::CountButtonPoint;
+using testing_support::Eventually;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
+using testing_support::Sleep;
+using testing_support::StoredText;
+using testing_support::UiFile;
+using testing_support::UiPoint;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
 namespace {
-
-nlohmann::json UiFile(const char* name) {
-    std::ifstream in(engine::Paths::AssetsDir() / "ui" / (std::string(name) + ".json"));
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-std::pair<int, int> At(const nlohmann::json& spec) {
-    return WindowPoint(spec.at("x"), spec.at("y"));
-}
 
 /// Where the player clicks, from the same files the game is built from.
 struct Places {
     std::pair<int, int> count[7], drop, watch, close, gemButton, jackpot;
     Places() {
         const auto layout = UiFile("layout"), offers = UiFile("offers"), boosts = UiFile("boosts");
-        jackpot = At(boosts.at("buttons").at(3));  // no-risk zone, golden ball, lines, jackpot
-        const auto& counts = layout.at("counts");
-        for (int i = 0; i < 7; ++i)
-            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f),
-                                   counts.value("y", 392.0f));
-        drop = At(layout.at("bet").at("drop"));
-        watch = At(offers.at("frame").at("watch"));
-        close = At(offers.at("frame").at("close"));
-        gemButton = At(offers.at("gemButton"));
+        jackpot = UiPoint(boosts.at("buttons").at(3));  // no-risk zone, golden ball, lines, jackpot
+        for (int i = 0; i < 7; ++i) count[i] = CountButtonPoint(layout, i);
+        drop = UiPoint(layout.at("bet").at("drop"));
+        watch = UiPoint(offers.at("frame").at("watch"));
+        close = UiPoint(offers.at("frame").at("close"));
+        gemButton = UiPoint(offers.at("gemButton"));
     }
 };
 
@@ -69,18 +63,6 @@ std::vector<std::string> AnalyticsLines(const std::filesystem::path& data) {
     return lines;
 }
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-/// Waits (up to a minute on a slow machine) until `done` holds.
-template <class F>
-bool Eventually(F done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        Sleep(100);
-    }
-    return done();
-}
-
 bool Holds(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -88,11 +70,6 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 int Stored(const std::filesystem::path& data, const char* key, int fallback) {
     engine::SettingsStore store(data / "settings.db");
     return store.GetInt(key, fallback);
-}
-
-std::string StoredText(const std::filesystem::path& data, const char* key) {
-    engine::SettingsStore store(data / "settings.db");
-    return store.GetString(key, "");
 }
 
 }  // namespace

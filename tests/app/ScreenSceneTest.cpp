@@ -19,21 +19,14 @@
 #include "platform/window/ButtonHitTest.hpp"
 #include "presentation/SettingsView.hpp"
 #include "support/LogCapture.hpp"
-#include "support/TempDataDir.hpp"
+#include "support/BuiltGame.hpp"
 
 namespace {
 
-struct Screens : ::testing::Test {
-    testing_support::TempDataDir data;
-    std::optional<game::GameAssets> assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    engine::Scene scene;
-    game::GameScene game;
-
+struct Screens : ::testing::Test, testing_support::BuiltGame {
     void SetUp() override {
         engine::RemoteTuning::Clear();
-        ASSERT_TRUE(assets.has_value());
-        game = game::BuildGameScene(scene, *assets, nullptr);
-        scene.RunFrames(2);
+        Build();
     }
     engine::Button& Named(const std::string& name) {
         engine::Button* button = game.screenButtons[name];

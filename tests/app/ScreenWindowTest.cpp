@@ -17,6 +17,8 @@ using testing_support::LastWindowLog;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
+using testing_support::UiFile;
+using testing_support::UiPoint;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
@@ -27,15 +29,11 @@ struct ScreenButtons {
     std::pair<int, int> leaderBoard, leaderBoardClose, settings, sound;
 
     ScreenButtons() {
-        std::ifstream in(engine::Paths::AssetsDir() / "ui" / "screens.json");
-        const auto ui = nlohmann::json::parse(in, nullptr, false);
-        auto at = [](const nlohmann::json& entry) {
-            return WindowPoint(entry.at("x"), entry.at("y"));
-        };
-        leaderBoard = at(ui.at("buttons").at("leaderboard"));
-        settings = at(ui.at("buttons").at("settings"));
-        leaderBoardClose = at(ui.at("leaderboard").at("close"));
-        sound = at(ui.at("settings").at("sound"));
+        const auto ui = UiFile("screens");
+        leaderBoard = UiPoint(ui.at("buttons").at("leaderboard"));
+        settings = UiPoint(ui.at("buttons").at("settings"));
+        leaderBoardClose = UiPoint(ui.at("leaderboard").at("close"));
+        sound = UiPoint(ui.at("settings").at("sound"));
     }
 };
 

@@ -14,57 +14,36 @@
 #include "support/WindowDriver.hpp"
 
 using testing_support::Click;
+using testing_support::CountButtonPoint;
+using testing_support::Eventually;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
+using testing_support::Sleep;
+using testing_support::StoredText;
+using testing_support::UiFile;
+using testing_support::UiPoint;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
 namespace {
-
-nlohmann::json UiFile(const char* name) {
-    std::ifstream in(engine::Paths::AssetsDir() / "ui" / (std::string(name) + ".json"));
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 /// Where the player clicks, from the same files the game is built from.
 struct Places {
     std::pair<int, int> count[7], drop, watch, close;
     Places() {
         const auto layout = UiFile("layout"), offers = UiFile("offers");
-        const auto& counts = layout.at("counts");
-        for (int i = 0; i < 7; ++i)
-            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f),
-                                   counts.value("y", 392.0f));
-        const auto at = [](const nlohmann::json& spec) {
-            return WindowPoint(spec.at("x"), spec.at("y"));
-        };
-        drop = at(layout.at("bet").at("drop"));
-        watch = at(offers.at("frame").at("watch"));
-        close = at(offers.at("frame").at("close"));
+        for (int i = 0; i < 7; ++i) count[i] = CountButtonPoint(layout, i);
+        drop = UiPoint(layout.at("bet").at("drop"));
+        watch = UiPoint(offers.at("frame").at("watch"));
+        close = UiPoint(offers.at("frame").at("close"));
     }
 };
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-template <class F>
-bool Eventually(F done) {
-    for (int i = 0; i < 600; ++i) {
-        if (done()) return true;
-        Sleep(100);
-    }
-    return done();
-}
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
-}
-
-std::string StoredText(const std::filesystem::path& data, const char* key) {
-    engine::SettingsStore store(data / "settings.db");
-    return store.GetString(key, "");
 }
 
 /// Drops one ball by a click on DROP and waits until it has landed: the stored amount moves once

@@ -11,21 +11,14 @@
 #include "platform/Paths.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "support/LogCapture.hpp"
+#include "support/SmallRecording.hpp"
 #include "support/TempDataDir.hpp"
+
+using testing_support::SmallRecording;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-tools::RecordOptions SmallRecording() {
-    tools::RecordOptions o;
-    o.startsPerBoard = 400;
-    o.maxStarts = 3200;
-    o.perTable = 60;
-    o.minPerSlot = 1;
-    o.maxHighRecords = 80;
-    return o;
-}
 
 /// Records from the fourth on changed by `spoil`: the first three, which the start-up replay
 /// samples, stay sound.

@@ -8,7 +8,10 @@
 #include "platform/Paths.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "support/LogCapture.hpp"
+#include "support/SmallRecording.hpp"
 #include "support/TempDataDir.hpp"
+
+using testing_support::SmallRecording;
 
 namespace {
 
@@ -25,16 +28,6 @@ game::TableTexts Broken(const game::TableTexts& tables) {
             text = table->ToJson();
         }
     return broken;
-}
-
-tools::RecordOptions SmallRecording() {
-    tools::RecordOptions o;
-    o.startsPerBoard = 400;
-    o.maxStarts = 3200;
-    o.perTable = 60;
-    o.minPerSlot = 1;
-    o.maxHighRecords = 80;
-    return o;
 }
 
 }  // namespace

@@ -14,12 +14,16 @@
 #include "support/WindowDriver.hpp"
 
 using testing_support::Click;
+using testing_support::CountButtonPoint;
 using testing_support::LastWindowLog;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
 using testing_support::Process;
 using testing_support::RunCommand;
+using testing_support::Sleep;
+using testing_support::UiFile;
+using testing_support::UiPoint;
 using testing_support::WindowGame;
 using testing_support::WindowPoint;
 
@@ -31,15 +35,10 @@ struct Buttons {
     std::pair<int, int> count[7], risk[3];
 
     Buttons() {
-        std::ifstream in(engine::Paths::AssetsDir() / "ui" / "layout.json");
-        const auto layout = nlohmann::json::parse(in, nullptr, false);
-        const auto& bet = layout.at("bet");
-        doubleBet = WindowPoint(bet.at("double").at("x"), bet.at("double").at("y"));
-        drop = WindowPoint(bet.at("drop").at("x"), bet.at("drop").at("y"));
-        const auto& counts = layout.at("counts");
-        for (int i = 0; i < 7; ++i)
-            count[i] = WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f),
-                                   counts.value("y", 392.0f));
+        const auto layout = UiFile("layout");
+        doubleBet = UiPoint(layout.at("bet").at("double"));
+        drop = UiPoint(layout.at("bet").at("drop"));
+        for (int i = 0; i < 7; ++i) count[i] = CountButtonPoint(layout, i);
         const auto& risks = layout.at("risk");
         for (int i = 0; i < 3; ++i)
             risk[i] = WindowPoint(540.0f + (i - 1) * risks.value("spacing", 330.0f),
@@ -51,8 +50,6 @@ long long StoredMoney(const std::filesystem::path& data) {
     engine::SettingsStore store(data / "settings.db");
     return std::stoll(store.GetString("Money", "-1"));
 }
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 /// The stored balance once it is none of `before` (the game saves it on every change, so a
 /// landing shows here); a slow machine only makes this wait longer.

@@ -15,7 +15,7 @@
 #include "platform/Paths.hpp"
 #include "platform/Random.hpp"
 #include "platform/kit/RemoteTuning.hpp"
-#include "support/TempDataDir.hpp"
+#include "support/BuiltGame.hpp"
 
 namespace {
 
@@ -54,14 +54,12 @@ private:
 // start at that value, plain, and a golden trap can multiply them once more. The wallet gains
 // the sum.
 TEST(BoostPayout, EveryBallPaysItsValueTimesItsSlotOnceWithTrapsAndLines) {
-    testing_support::TempDataDir data;
+    testing_support::BuiltGame built;
     engine::RemoteTuning::SetValuesForTest({{"max_balls_in_play", 120}, {"low_percantage", 60}});
-    const auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    ASSERT_TRUE(assets);
-    engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, *assets, nullptr);
-    game.ballTemplate->AddComponent<LandingWatch>();
-    scene.RunFrames(2);
+    built.Build([](game::GameScene& g) { g.ballTemplate->AddComponent<LandingWatch>(); });
+    if (HasFatalFailure()) return;
+    engine::Scene& scene = built.scene;
+    game::GameScene& game = built.game;
     engine::Random::Seed(5);
     LandingLog log;
     g_log = &log;

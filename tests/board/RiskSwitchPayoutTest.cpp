@@ -17,7 +17,7 @@
 #include "platform/Random.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "presentation/PaidMultiplierLabel.hpp"
-#include "support/TempDataDir.hpp"
+#include "support/BuiltGame.hpp"
 
 namespace {
 
@@ -48,14 +48,12 @@ private:
 // passed) pay HIGH's multiplier of their slot: the tables steered them for HIGH. The row shows
 // LOW's labels meanwhile.
 TEST(RiskSwitchPayout, ABallPaysTheRiskItWasDroppedWith) {
-    testing_support::TempDataDir data;
+    testing_support::BuiltGame built;
     engine::RemoteTuning::SetValuesForTest({{"high_percentage", 60}});
-    const auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    ASSERT_TRUE(assets);
-    engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, *assets, nullptr);
-    game.ballTemplate->AddComponent<SlotWatch>();
-    scene.RunFrames(2);
+    built.Build([](game::GameScene& g) { g.ballTemplate->AddComponent<SlotWatch>(); });
+    if (HasFatalFailure()) return;
+    engine::Scene& scene = built.scene;
+    game::GameScene& game = built.game;
     engine::Random::Seed(11);
     std::vector<const XButton*> slots;
     std::vector<std::string> paid;
@@ -80,8 +78,8 @@ TEST(RiskSwitchPayout, ABallPaysTheRiskItWasDroppedWith) {
 
     ASSERT_EQ(game.spawner->BallsInPlay(), 0);
     ASSERT_GT(slots.size(), 30u) << "lines added balls";
-    const std::vector<float>& high = assets->slots[0].high;  // 9 slots
-    const std::vector<float>& low = assets->slots[0].low;
+    const std::vector<float>& high = built.assets->slots[0].high;  // 9 slots
+    const std::vector<float>& low = built.assets->slots[0].low;
     BigInt expected(0);
     int told = 0;
     ASSERT_EQ(paid.size(), slots.size());
@@ -98,19 +96,18 @@ TEST(RiskSwitchPayout, ABallPaysTheRiskItWasDroppedWith) {
     }
     EXPECT_GT(told, 0) << "some landings paid another multiplier than the label";
     EXPECT_EQ(game.wallet->money - before + BigInt(30) * bet, expected);
-    EXPECT_EQ(game.row->xButtons[0]->text->text, MultiplierLabel(assets->slots[0].low[0]))
+    EXPECT_EQ(game.row->xButtons[0]->text->text, MultiplierLabel(built.assets->slots[0].low[0]))
         << "the row shows LOW";
 }
 
 // The paid label rises from the slot and fades out, then hides; a landing that pays the
 // slot's own label shows nothing.
 TEST(RiskSwitchPayout, ThePaidLabelRisesFadesAndHides) {
-    testing_support::TempDataDir data;
-    const auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
-    ASSERT_TRUE(assets);
-    engine::Scene scene;
-    game::GameScene game = game::BuildGameScene(scene, *assets, nullptr);
-    scene.RunFrames(2);
+    testing_support::BuiltGame built;
+    built.Build();
+    if (HasFatalFailure()) return;
+    engine::Scene& scene = built.scene;
+    game::GameScene& game = built.game;
     XButton& slot = *game.row->xButtons[4];
     auto* label = slot.gameObject().GetComponent<PaidMultiplierLabel>();
     ASSERT_NE(label, nullptr);

@@ -2,14 +2,11 @@
 
 #include "foundation/Constants.hpp"
 #include "platform/Scene.hpp"
-#include "platform/audio/AudioMixer.hpp"
-#include "platform/audio/AudioSource.hpp"
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/SafeArea.hpp"
 #include "platform/ui/Camera.hpp"
 #include "presentation/SnapView.hpp"
-#include "presentation/SoundManager.hpp"
-#include "support/TempDataDir.hpp"
+#include "support/SoundRig.hpp"
 
 TEST(ButtonAnimate, PressShrinksToHalfThenSpringsBackAndOwnHandlersRun) {
     engine::Scene scene;
@@ -65,29 +62,11 @@ TEST(SnapView, WithoutACameraTheObjectStaysPut) {
 }
 
 namespace {
-struct SoundFixture : ::testing::Test {
-    testing_support::TempDataDir data;
-    engine::Scene scene;
-    engine::AudioMixer mixer;  // never opened: mixes offline
-    engine::AudioClip click{"click", std::vector<float>(480, 0.5f)};
-    engine::AudioClip pluck{"pluck", std::vector<float>(4800, 0.5f)};
-    engine::AudioClip music{"music", std::vector<float>(48000, 0.1f)};
-    engine::AudioSource musicSource{mixer}, sfx{mixer}, box{mixer};
-    Manager::SoundData sounds;
+struct SoundFixture : ::testing::Test, testing_support::SoundRig {
     Manager::SoundManager* manager = nullptr;
 
-    void SetUp() override {
-        musicSource.SetClip(&music);
-        musicSource.SetLoop(true);
-        box.SetClip(&pluck);
-        sounds.clickSound = {&click, 0.8f, 0.1f};
-    }
     void Start() {
-        manager = &scene.CreateObject("Sound").AddComponent<Manager::SoundManager>();
-        manager->soundData = &sounds;
-        manager->loopAudioClip = &musicSource;
-        manager->sfxAudioSource = &sfx;
-        manager->boxSource = &box;
+        manager = &AddSoundManager();
         scene.RunFrames(1);
     }
 };

@@ -2,43 +2,22 @@
 
 #include "foundation/Constants.hpp"
 #include "platform/Scene.hpp"
-#include "platform/audio/AudioMixer.hpp"
-#include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Image.hpp"
 #include "presentation/SettingsView.hpp"
-#include "presentation/SoundManager.hpp"
-#include "support/TempDataDir.hpp"
+#include "support/SoundRig.hpp"
 
 namespace {
 
 /// The settings screen over a sound service that mixes offline: a click and a landing either
 /// start a voice or they do not.
-struct Settings : ::testing::Test {
-    testing_support::TempDataDir data;
-    engine::Scene scene;
-    engine::AudioMixer mixer;
-    engine::AudioClip click{"click", std::vector<float>(480, 0.5f)};
-    engine::AudioClip pluck{"pluck", std::vector<float>(4800, 0.5f)};
-    engine::AudioClip music{"music", std::vector<float>(48000, 0.1f)};
-    engine::AudioSource musicSource{mixer}, sfx{mixer}, box{mixer};
-    Manager::SoundData sounds;
+struct Settings : ::testing::Test, testing_support::SoundRig {
     Manager::SoundManager* sound = nullptr;
     engine::GameObject* screen = nullptr;
     SettingsView* view = nullptr;
 
-    void SetUp() override {
-        musicSource.SetClip(&music);
-        musicSource.SetLoop(true);
-        box.SetClip(&pluck);
-        sounds.clickSound = {&click, 0.8f, 0.1f};
-    }
     /// Starts the game (the sound service reads "MusicKey" then) with the screen hidden.
     void Start() {
-        sound = &scene.CreateObject("Sound").AddComponent<Manager::SoundManager>();
-        sound->soundData = &sounds;
-        sound->loopAudioClip = &musicSource;
-        sound->sfxAudioSource = &sfx;
-        sound->boxSource = &box;
+        sound = &AddSoundManager();
         screen = &scene.CreateObject("Settings");
         screen->SetActive(false);
         view = &screen->AddComponent<SettingsView>();

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/Paths.hpp"
+#include "platform/SettingsStore.hpp"
 #include "support/Process.hpp"
 
 namespace testing_support {
@@ -56,6 +60,42 @@ struct PrivateDisplay {
 /// Window points of a canvas point (canvas y up, 1080x1920 into the 540x960 window).
 inline std::pair<int, int> WindowPoint(float x, float y) {
     return {static_cast<int>(x / 2), static_cast<int>((1920 - y) / 2)};
+}
+
+/// One of the game's own ui/*.json files, the same the scene is built from.
+inline nlohmann::json UiFile(const char* name) {
+    std::ifstream in(engine::Paths::AssetsDir() / "ui" / (std::string(name) + ".json"));
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+/// The window point of a ui entry's canvas "x" and "y".
+inline std::pair<int, int> UiPoint(const nlohmann::json& spec) {
+    return WindowPoint(spec.at("x"), spec.at("y"));
+}
+
+/// The window point of slot-count button `i` (0..6, 9 slots to 15) of ui/layout.json's "counts".
+inline std::pair<int, int> CountButtonPoint(const nlohmann::json& layout, int i) {
+    const auto& counts = layout.at("counts");
+    return WindowPoint(540.0f + (i - 3) * counts.value("spacing", 142.0f),
+                       counts.value("y", 392.0f));
+}
+
+inline void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+/// Waits (up to a minute on a slow machine) until `done` holds.
+template <class F>
+bool Eventually(F done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        Sleep(100);
+    }
+    return done();
+}
+
+/// A text setting as the game stored it, read from its database while it runs or after.
+inline std::string StoredText(const std::filesystem::path& data, const char* key) {
+    engine::SettingsStore store(data / "settings.db");
+    return store.GetString(key, "");
 }
 
 /// A click at window point `at` of `window`.
