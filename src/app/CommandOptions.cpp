@@ -88,9 +88,9 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
     play->add_flag("--headless", o.headless, "Autoplay without a window");
     play->add_option("--drops", o.drops, "Balls to drop")->check(CLI::Range(0, 100000000));
     o.playRisk = play->add_option("--risk", o.risk, "low, mid or high")
-                         ->check(CLI::IsMember({"low", "mid", "high"}));
+                     ->check(CLI::IsMember({"low", "mid", "high"}));
     o.playSlots = play->add_option("--slots", o.slots, "Slot count")
-                          ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
+                      ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
     play->add_option("--bet", o.bet, "Bet per drop (kept within the balance)")
         ->check(kPositiveAmount);
     play->add_option("--seed", o.seed, "Seed of the game's random numbers");
@@ -110,7 +110,8 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
         ->check(kAtLeastOne);
     AddCommon(*record, common);
 
-    auto* replay = o.replay = cli.add_subcommand("replay-check", "Replay every record of every shipped table");
+    auto* replay = o.replay =
+        cli.add_subcommand("replay-check", "Replay every record of every shipped table");
     replay->add_option("--crowd", o.crowd, "Other balls in flight during the replay")
         ->check(CLI::Range(0, 100000));
     replay->add_option("--jobs", o.jobs, "Threads (default: all cores)")->check(kAtLeastOne);
