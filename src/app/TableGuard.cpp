@@ -39,7 +39,8 @@ bool SampleReplays(const game::GameAssets& assets, const game::TableTexts& table
 /// The distinct multipliers that the starts the game keeps land in (a start given twice is
 /// dropped), per table; nothing for a text that is not a table. Each table is parsed once here;
 /// the kinds of drop a table offers under any difficulty follow from these few numbers.
-using Landings = std::array<std::array<std::optional<std::vector<float>>, engine::SlotCounts::kCount>, 3>;
+using Landings =
+    std::array<std::array<std::optional<std::vector<float>>, engine::SlotCounts::kCount>, 3>;
 
 Landings KeptLandings(const game::TableTexts& tables) {
     Landings landings;
@@ -268,7 +269,8 @@ void RememberPass(const std::string& key, const Landings& landings) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& risk : landings) {
         nlohmann::json row = nlohmann::json::array();
-        for (const auto& kept : risk) row.push_back(kept ? nlohmann::json(*kept) : nlohmann::json());
+        for (const auto& kept : risk)
+            row.push_back(kept ? nlohmann::json(*kept) : nlohmann::json());
         list.push_back(std::move(row));
     }
     nlohmann::json verdicts = nlohmann::json::array();

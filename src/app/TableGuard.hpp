@@ -12,9 +12,9 @@ namespace app {
 /// into the data folder (with a progress line) and played from there, and regenerated tables
 /// are reused on later starts while they still replay. A passed check is remembered in the data
 /// folder (table-check.json) under TableCheckKey, so later starts of the same build with the
-/// same tables and board play at once; anything else is checked before a drop is taken from it. Returns false if no usable tables could
-/// be had (the game still runs: drops of an empty kind make no ball).
-/// `recording` shapes a regeneration (its folder and jobs are set here).
+/// same tables and board play at once; anything else is checked before a drop is taken from it.
+/// Returns false if no usable tables could be had (the game still runs: drops of an empty kind make
+/// no ball). `recording` shapes a regeneration (its folder and jobs are set here).
 bool EnsureReplayingTables(game::GameAssets& assets, int jobs, tools::RecordOptions recording = {});
 
 /// What a passed check of `tables` on the board of `assets` is remembered by: this program's

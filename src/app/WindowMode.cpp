@@ -172,9 +172,8 @@ int RunWindow(const WindowModeOptions& options) {
     const std::string recipes = (engine::Paths::AssetsDir() / "audio" / "sounds.json").string();
     std::future<engine::SynthClips::ClipMap> synthesis;
     if (withSound)
-        synthesis = std::async(std::launch::async, [recipes] {
-            return engine::SynthClips::Load(recipes);
-        });
+        synthesis =
+            std::async(std::launch::async, [recipes] { return engine::SynthClips::Load(recipes); });
     auto assets = game::LoadPlayableAssets(engine::Paths::AssetsDir());
     if (!assets) return 2;  // said in one line naming the file
     engine::StartupTrace::Mark("assets");

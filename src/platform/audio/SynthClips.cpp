@@ -49,7 +49,7 @@ SynthClips::ClipMap SynthClips::Load(const std::string& path,
 }
 
 SynthClips::ClipMap SynthClips::StandIns(const std::string& path,
-                                          const std::vector<std::string>& required) {
+                                         const std::vector<std::string>& required) {
     ClipMap clips = AllSilent(required);
     std::string problem;
     const auto text = JsonFile::ReadText(path, problem);
