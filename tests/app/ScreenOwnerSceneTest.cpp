@@ -121,8 +121,8 @@ TEST(ScreenOwnerScene, QuitAsksAndEnterConfirmsWhileAnotherKeyOrAClickOutsideKee
     EXPECT_EQ(quits, 0);
 
     quit.Ask();
-    EXPECT_EQ(engine::ButtonHitTest::TopmostAt(s.scene,
-                                               centre(s.game.screenButtons.at("quit.yes")->gameObject())),
+    EXPECT_EQ(engine::ButtonHitTest::TopmostAt(
+                  s.scene, centre(s.game.screenButtons.at("quit.yes")->gameObject())),
               s.game.screenButtons.at("quit.yes"));
     EXPECT_TRUE(engine::ModalLayer::HandleKey(SDLK_RETURN));
     EXPECT_EQ(quits, 1);

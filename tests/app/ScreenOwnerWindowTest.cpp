@@ -83,7 +83,8 @@ TEST(ScreenOwnerWindow, ADueOfferWaitsForTheCoinOfferToCloseThenPaysTheBoostItNa
     const std::string& w = game.window;
 
     EXPECT_EQ(Click(display.name, w, UiPoint(offers.at("gemButton"))), 0);  // the coin offer
-    ASSERT_TRUE(Eventually([&] { return soon.Logged("Automatic offer waits: the screen is busy"); }));
+    ASSERT_TRUE(
+        Eventually([&] { return soon.Logged("Automatic offer waits: the screen is busy"); }));
     Sleep(2500);
     EXPECT_EQ(soon.AutomaticKind(), "") << "the automatic offer opened over the coin offer";
 
@@ -119,7 +120,8 @@ TEST(ScreenOwnerWindow, AutoKeepsDroppingThroughADueOfferWhichOpensWhenAutoStops
     ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
     const std::string& w = game.window;
 
-    ASSERT_TRUE(Eventually([&] { return soon.Logged("Automatic offer waits: the screen is busy"); }));
+    ASSERT_TRUE(
+        Eventually([&] { return soon.Logged("Automatic offer waits: the screen is busy"); }));
     std::set<std::string> balances;  // every drop and landing saves a new one
     for (int i = 0; i < 20; ++i, Sleep(200)) balances.insert(StoredText(soon.Folder(), "Money"));
     EXPECT_GE(balances.size(), 5u) << "AUTO stopped dropping at the due offer";
