@@ -105,15 +105,16 @@ void Builder::BuildReplay(const json& spec) {
     at["y"] = safePanelCentre_.y + at.value("dy", 0.0f);
     engine::Button& button = UiButton("Replay", bigWin->banner, at, "REPLAY");
     int bannerOrder = 0;
-    if (auto* face = bigWin->banner->GetComponent<engine::Image>()) bannerOrder = face->sortingOrder;
+    if (auto* face = bigWin->banner->GetComponent<engine::Image>())
+        bannerOrder = face->sortingOrder;
     Layer(button.gameObject(), bannerOrder + 2);
     button.gameObject().SetActive(false);
     button.AddListener([&replay, bigWin] {
         const int which = replay.IndexOf(replay.bannerSerial);
         if (which >= 0 && replay.Play(static_cast<std::size_t>(which))) bigWin->Dismiss();
     });
-    bigWin->onBigWin = [&replay, &button, bigWin](int tier, const BigInt& payout,
-                                                    float multiplier, bool shown) {
+    bigWin->onBigWin = [&replay, &button, bigWin](int tier, const BigInt& payout, float multiplier,
+                                                  bool shown) {
         const long serial = replay.KeepLast(payout, multiplier, bigWin->tiers[tier].title);
         if (!shown) return;
         replay.bannerSerial = serial;

@@ -192,8 +192,8 @@ void InstantReplay::Show(double at) {
     engine::Vec2f p = points[i];
     // Between two steps the ball is drawn between their points, but never across the jump from
     // a ball to the next of its chain.
-    const bool jump = std::find(path_.starts.begin(), path_.starts.end(), i + 1) !=
-                      path_.starts.end();
+    const bool jump =
+        std::find(path_.starts.begin(), path_.starts.end(), i + 1) != path_.starts.end();
     if (i < last && !jump) {
         const float f = static_cast<float>(at - static_cast<double>(i));
         p = {p.x + (points[i + 1].x - p.x) * f, p.y + (points[i + 1].y - p.y) * f};

@@ -27,13 +27,13 @@ struct KeptWin {
     long goldenStep = -1;          // physics step at which the winning ball turned golden
     bool goldFromStart = false;    // an extra ball of a golden ball: gold-coloured all along
     engine::Color color{1, 1, 1, 1};
-    int slot = -1;       // where it landed: place in the row
-    int slotCount = 0;   // 9..15
+    int slot = -1;      // where it landed: place in the row
+    int slotCount = 0;  // 9..15
     XType risk = XType::low;
     BigInt payout{0};
     float multiplier = 0;
-    std::string title;   // the banner's tier title
-    long serial = 0;     // which win of the session (from 1)
+    std::string title;  // the banner's tier title
+    long serial = 0;    // which win of the session (from 1)
 };
 
 /// The fall of a kept win, step by step: ball centres after each physics step (the chain's
@@ -52,22 +52,22 @@ struct ReplayPath {
 /// by itself a moment after the landing. The last few big wins are kept for the session.
 class InstantReplay : public engine::ComponentBase<InstantReplay> {
 public:
-    XButtonController* row = nullptr;       // to name the slot a ball lands in
+    XButtonController* row = nullptr;         // to name the slot a ball lands in
     engine::GameObject* liveBalls = nullptr;  // the balls of the game, hidden while replaying
-    engine::GameObject* overlay = nullptr;  // the replay's canvas layer (a modal layer)
+    engine::GameObject* overlay = nullptr;    // the replay's canvas layer (a modal layer)
     engine::Text* caption = nullptr;
     engine::Text* speedLabel = nullptr;
-    engine::GameObject* ball = nullptr;     // the replayed ball (world space)
+    engine::GameObject* ball = nullptr;  // the replayed ball (world space)
     engine::SpriteRenderer* ballLook = nullptr;
     std::vector<engine::SpriteRenderer*> trail;  // newest first
     engine::GameObject* landingFlash = nullptr;
     engine::Color goldColor{1, 0.85f, 0.2f, 1};
     std::vector<float> speeds{0.25f, 1.0f};  // the choice, slowest first
-    int trailGap = 2;          // physics steps between trail dots
-    float holdAfter = 1.2f;    // real seconds the landing stays on screen
-    std::size_t keep = 3;      // big wins kept
-    long bannerSerial = 0;     // the win the big-win banner shows (0: none kept)
-    int maxSteps = 50 * 120;   // a fall longer than this is cut (it never lands)
+    int trailGap = 2;                        // physics steps between trail dots
+    float holdAfter = 1.2f;                  // real seconds the landing stays on screen
+    std::size_t keep = 3;                    // big wins kept
+    long bannerSerial = 0;                   // the win the big-win banner shows (0: none kept)
+    int maxSteps = 50 * 120;                 // a fall longer than this is cut (it never lands)
     std::string captionFormat = "REPLAY  {title}  x{multiplier}";
 
     /// A ball reached its slot: kept aside until the slot's payment says whether it was big.

@@ -127,7 +127,8 @@ TEST_F(InstantReplayGame, RePlayOfABigWinLandsInItsSlotPaysNothingAndStoresNothi
     ASSERT_TRUE(game.replayButton->Press());
     ASSERT_TRUE(replay.Playing());
     EXPECT_FALSE(game.bigWin->Showing());
-    EXPECT_EQ(engine::ModalLayer::Top(), game.replayEndButton->gameObject().Parent()->GetComponent<engine::ModalLayer>());
+    EXPECT_EQ(engine::ModalLayer::Top(),
+              game.replayEndButton->gameObject().Parent()->GetComponent<engine::ModalLayer>());
     EXPECT_FLOAT_EQ(replay.Speed(), 0.25f);
     auto* look = falling->Children().back()->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(look, nullptr);
