@@ -40,6 +40,7 @@ class RankPopUpController;
 class SettingsView;
 class BigWinView;
 class StatsView;
+class PayoutTally;
 class AutoDropToggle;
 class HoldToDrop;
 namespace Manager {
@@ -134,6 +135,7 @@ struct GameScene {
     // (filled by LookBuilder.cpp)
     BigWinView* bigWin = nullptr;
     StatsView* stats = nullptr;
+    PayoutTally* tally = nullptr;  // the running total of a burst of payouts
     AutoDropToggle* autoDrop = nullptr;
     HoldToDrop* holdToDrop = nullptr;
     engine::Button* autoButton = nullptr;

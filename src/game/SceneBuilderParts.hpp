@@ -255,6 +255,7 @@ private:
     // Look (LookBuilder.cpp): big wins, play stats, AUTO and hold-to-drop, button looks.
     void BuildBigWin(const json& spec);
     void BuildStats(const json& spec);
+    void BuildTally(const json& spec);
     void BuildAutoDrop(const json& spec);
     SlotHeat::Ramp HeatRamp() const;
     /// The label over `slot` that shows a multiplier paid other than the slot's own.
