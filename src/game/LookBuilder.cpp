@@ -1,5 +1,7 @@
 #include "game/SceneBuilderParts.hpp"
 
+#include "ads/AdsManager.hpp"
+
 #include <algorithm>
 
 #include <SDL.h>
@@ -72,6 +74,7 @@ void Builder::BuildLook() {
     BuildStats(Need<json>(ui, "stats", "ui/look.json"));
     BuildTally(Need<json>(ui, "tally", "ui/look.json"));
     BuildAutoDrop(Need<json>(ui, "auto", "ui/look.json"));
+    BuildReplay(Ui("replay"));
 
     // Landings tell the big-win banner, the stats and the slot's paid-multiplier label.
     const json paid = Need<json>(ui, "paidMultiplier", "ui/look.json");
@@ -243,6 +246,7 @@ void Builder::BuildAutoDrop(const json& spec) {
     button.AddListener([&toggle] { toggle.Toggle(); });
     built_.autoButton = &button;
     built_.autoDrop = &toggle;
+    if (built_.ads) built_.ads->autoDrop = &toggle;  // an automatic offer waits while AUTO drops
     const std::string key = Need<std::string>(spec, "key", "ui/look.json: auto");
     if (SDL_Keycode code = SDL_GetKeyFromName(key.c_str()); code != SDLK_UNKNOWN)
         built_.keys.push_back({static_cast<int>(code), [&button] { button.Press(); }});

@@ -38,11 +38,13 @@ class ControllerAnalytics;
 class LeaderBoardView;
 class RankPopUpController;
 class SettingsView;
+class QuitConfirm;
 class BigWinView;
 class StatsView;
 class PayoutTally;
 class AutoDropToggle;
 class HoldToDrop;
+class InstantReplay;
 namespace Manager {
 class SoundManager;
 }
@@ -125,6 +127,8 @@ struct GameScene {
     SettingsView* settings = nullptr;
     engine::PrivacyView* privacy = nullptr;
     engine::SupportView* support = nullptr;
+    /// The "Quit?" that Escape on the main screen asks.
+    QuitConfirm* quitConfirm = nullptr;
     /// The screens' own buttons by name ("leaderboard.close", "settings.sound", ...).
     std::map<std::string, engine::Button*> screenButtons;
     /// Opens a screen by name as the player would reach it: "leaderboard", "settings",
@@ -140,6 +144,13 @@ struct GameScene {
     HoldToDrop* holdToDrop = nullptr;
     engine::Button* autoButton = nullptr;
     engine::Button* statsButton = nullptr;
+
+    // The instant replay of big wins (ReplayBuilder.cpp): REPLAY on the banner, the replay's
+    // speed button and its layer's click-anywhere end.
+    InstantReplay* replay = nullptr;
+    engine::Button* replayButton = nullptr;
+    engine::Button* replaySpeedButton = nullptr;
+    engine::Button* replayEndButton = nullptr;
 };
 
 /// Creates the game scene from the assets (through scene_build::Builder, SceneBuilderParts.hpp)

@@ -251,12 +251,14 @@ private:
     void BuildRankUp(const json& spec);
     void BuildSettings(const json& spec);
     void BuildPrivacy(const json& spec);
+    void BuildQuitConfirm(const json& spec);
 
     // Look (LookBuilder.cpp): big wins, play stats, AUTO and hold-to-drop, button looks.
     void BuildBigWin(const json& spec);
     void BuildStats(const json& spec);
     void BuildTally(const json& spec);
     void BuildAutoDrop(const json& spec);
+    void BuildReplay(const json& spec);  // ReplayBuilder.cpp
     SlotHeat::Ramp HeatRamp() const;
     /// The label over `slot` that shows a multiplier paid other than the slot's own.
     PaidMultiplierLabel* PaidLabel(XButton& slot, const json& spec);
