@@ -84,8 +84,8 @@ protected:
     /// The scene drawn as a window of `width` x `height` pixels shows it.
     Frame Draw(int width, int height) {
         SDL_Renderer* sdl = window_->NativeRenderer();
-        SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
-                                                SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_Texture* target =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
         Frame frame{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
         if (!target) return {};
         SDL_SetRenderTarget(sdl, target);
@@ -112,13 +112,13 @@ protected:
     std::vector<BandText> Texts() const {
         // The top of the boost buttons' glow: below it the band shares its height with them.
         const nlohmann::json& boosts = assets->ui.at("boosts");
-        const float bandBottom = boosts["buttons"][0].value("y", 0.0f) +
-                                 boosts["glow"].value("h", 0.0f) / 2;
+        const float bandBottom =
+            boosts["buttons"][0].value("y", 0.0f) + boosts["glow"].value("h", 0.0f) / 2;
         std::vector<BandText> out;
         for (const auto& object : scene->Objects()) {
             auto* text = object->GetComponent<engine::Text>();
-            if (!text || !object->ActiveInHierarchy() || text->text.empty() ||
-                text->color.a <= 0 || !InCanvas(*object))
+            if (!text || !object->ActiveInHierarchy() || text->text.empty() || text->color.a <= 0 ||
+                !InCanvas(*object))
                 continue;
             const bool payout = object->GetComponent<MoneyAnimateView>() != nullptr;
             const float y = object->Position().y;
@@ -169,8 +169,8 @@ protected:
                 if (boxes[a].Empty() || boxes[b].Empty()) continue;
                 EXPECT_FALSE(boxes[a].Meets(boxes[b]))
                     << where << ": \"" << texts[a].text->text << "\" ("
-                    << texts[a].text->gameObject().name << ") overlaps \""
-                    << texts[b].text->text << "\" (" << texts[b].text->gameObject().name << ")";
+                    << texts[a].text->gameObject().name << ") overlaps \"" << texts[b].text->text
+                    << "\" (" << texts[b].text->gameObject().name << ")";
             }
     }
 
