@@ -23,9 +23,11 @@ TEST(TextMeasure, KeptMeasuresAreFreshOnesAndEachStringIsShapedOncePerSizeAndSty
     fresh.SetKeepMeasures(false);
     if (!kept.Fonts().Available(false, false, false)) GTEST_SKIP() << "no fonts installed";
     const std::vector<std::string> strings = {"1,234,567", "BALANCE", "Wi x8", "+2.5K"};
-    const std::vector<Style> styles = {
-        {24, false, false, false}, {24, true, false, false}, {40, true, true, false},
-        {40, false, false, true},  {7, false, false, false}};
+    const std::vector<Style> styles = {{24, false, false, false},
+                                       {24, true, false, false},
+                                       {40, true, true, false},
+                                       {40, false, false, true},
+                                       {7, false, false, false}};
     for (int round = 0; round < 3; ++round)
         for (const std::string& s : strings)
             for (const Style& st : styles) {
