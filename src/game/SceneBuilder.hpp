@@ -44,6 +44,7 @@ class StatsView;
 class AutoDropToggle;
 class HoldToDrop;
 class InstantReplay;
+class InputHints;
 namespace Manager {
 class SoundManager;
 }
@@ -53,6 +54,7 @@ class PoolManager;
 namespace engine {
 class HouseAdCard;
 class Button;
+class FocusRing;
 class Camera;
 class Text;
 class PrivacyView;
@@ -149,6 +151,10 @@ struct GameScene {
     engine::Button* replayButton = nullptr;
     engine::Button* replaySpeedButton = nullptr;
     engine::Button* replayEndButton = nullptr;
+
+    // Playing with a gamepad (PadBuilder.cpp, PadBindings.cpp): the focus ring and the hints.
+    engine::FocusRing* focusRing = nullptr;
+    InputHints* inputHints = nullptr;
 };
 
 /// Creates the game scene from the assets (through scene_build::Builder, SceneBuilderParts.hpp)

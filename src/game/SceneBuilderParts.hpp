@@ -258,6 +258,7 @@ private:
     void BuildStats(const json& spec);
     void BuildAutoDrop(const json& spec);
     void BuildReplay(const json& spec);  // ReplayBuilder.cpp
+    void BuildPad(const json& spec);     // PadBuilder.cpp
     SlotHeat::Ramp HeatRamp() const;
     /// The label over `slot` that shows a multiplier paid other than the slot's own.
     PaidMultiplierLabel* PaidLabel(XButton& slot, const json& spec);
