@@ -14,9 +14,11 @@ void Builder::BuildPad(const json& spec) {
     if (spec.empty()) return;
     // The focus ring: drawn above everything around the focused button.
     const json ring = Need<json>(spec, "ring", "ui/gamepad.json");
-    engine::Image& image = UiImage("FocusRing", nullptr, ring);
+    GameObject& holder = Object("Focus", safePanel_);
+    engine::Image& image = UiImage("FocusRing", &holder, ring);
     image.sortingOrder = Need<int>(ring, "order", "ui/gamepad.json: ring");
-    auto& focus = image.gameObject().AddComponent<engine::FocusRing>();
+    image.gameObject().SetActive(false);
+    auto& focus = holder.AddComponent<engine::FocusRing>();
     focus.ring = &image;
     focus.margin = ring.value("margin", focus.margin);
     focus.home = built_.dropButton;
@@ -28,8 +30,7 @@ void Builder::BuildPad(const json& spec) {
     for (engine::Button* b : built_.boostButtons) main.push_back(b);
     for (engine::Button* b : {built_.halveButton, built_.dropButton, built_.doubleButton,
                               built_.autoButton, built_.statsButton, built_.gemButton,
-                              built_.leaderBoardButton, built_.settingsButton,
-                              built_.replayButton})
+                              built_.leaderBoardButton, built_.settingsButton, built_.replayButton})
         main.push_back(b);
     std::erase(main, nullptr);
     focus.candidates = [main] {
@@ -43,7 +44,7 @@ void Builder::BuildPad(const json& spec) {
     built_.focusRing = &focus;
 
     // Every key hint on screen, with its pad form.
-    auto& hints = image.gameObject().AddComponent<InputHints>();
+    auto& hints = holder.AddComponent<InputHints>();
     const std::string fallback = spec.value("padHint", std::string());
     const json table = spec.value("hints", json::object());
     for (const auto& object : scene_.Objects()) {

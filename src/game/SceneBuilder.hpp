@@ -151,6 +151,7 @@ struct GameScene {
     engine::Button* replayButton = nullptr;
     engine::Button* replaySpeedButton = nullptr;
     engine::Button* replayEndButton = nullptr;
+    std::vector<engine::Button*> replayListButtons;  // in the stats panel, newest win first
 
     // Playing with a gamepad (PadBuilder.cpp, PadBindings.cpp): the focus ring and the hints.
     engine::FocusRing* focusRing = nullptr;

@@ -225,8 +225,8 @@ TEST(FocusRing, TheNearestButtonThatWayWinsAndOneOffToTheSideCountsFarther) {
         engine::Vec2 direction;
         int expected;
     } cases[] = {
-        {0, {1, 0}, 1}, {1, {1, 0}, 2},  {2, {1, 0}, -1}, {1, {-1, 0}, 0},
-        {0, {0, 1}, 3}, {2, {0, 1}, 3},  {3, {0, -1}, 1}, {1, {0, -1}, -1},
+        {0, {1, 0}, 1}, {1, {1, 0}, 2}, {2, {1, 0}, -1}, {1, {-1, 0}, 0},
+        {0, {0, 1}, 3}, {2, {0, 1}, 3}, {3, {0, -1}, 1}, {1, {0, -1}, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::FocusRing::Nearest(rects, c.from, c.direction), c.expected)

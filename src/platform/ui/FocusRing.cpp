@@ -46,7 +46,9 @@ int FocusRing::Nearest(const std::vector<RectTransform::Rect>& rects, int from, 
 
 Button* FocusRing::Focused() {
     const std::vector<Button*> list = candidates ? candidates() : std::vector<Button*>{};
-    auto among = [&](Button* b) { return b && std::find(list.begin(), list.end(), b) != list.end(); };
+    auto among = [&](Button* b) {
+        return b && std::find(list.begin(), list.end(), b) != list.end();
+    };
     if (!focusedLife_.expired() && among(focused_)) return focused_;
     Button* fallback = among(home) ? home : list.empty() ? nullptr : list.front();
     focused_ = fallback;
@@ -74,18 +76,19 @@ void FocusRing::Move(Vec2 direction) {
 
 void FocusRing::SetShown(bool shown) {
     shown_ = shown;
-    if (ring) ring->SetEnabled(shown);
+    if (ring && !shown) ring->gameObject().SetActive(false);
 }
 
 void FocusRing::LateUpdate() {
     if (!ring) return;
     Button* focused = shown_ ? Focused() : nullptr;
-    ring->SetEnabled(focused != nullptr);
+    GameObject& drawn = ring->gameObject();
+    if (drawn.ActiveSelf() != (focused != nullptr)) drawn.SetActive(focused != nullptr);
     if (!focused) return;
     const RectTransform::Rect r = RectOf(*focused);
     const Vec2 c = Centre(r);
-    gameObject().SetPosition({c.x, c.y, gameObject().Position().z});
-    if (auto* rect = gameObject().GetComponent<RectTransform>())
+    drawn.SetPosition({c.x, c.y, drawn.Position().z});
+    if (auto* rect = drawn.GetComponent<RectTransform>())
         rect->size = {r.width + 2 * margin, r.height + 2 * margin};
 }
 

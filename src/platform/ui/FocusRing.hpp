@@ -21,7 +21,7 @@ public:
     std::function<std::vector<Button*>()> candidates;
     /// Where the focus rests when it is on nothing else (DROP on the main screen).
     Button* home = nullptr;
-    Image* ring = nullptr;  // on this object
+    Image* ring = nullptr;  // on an object of its own, shown only around a focus
     float margin = 12;      // canvas units around the focused button
 
     /// The focused button, kept among the candidates: an earlier focus that can no longer be

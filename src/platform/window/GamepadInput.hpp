@@ -10,7 +10,20 @@ namespace engine {
 
 /// The pad's buttons the game answers, as SDL's game-controller layout names them (A at the
 /// bottom of the face buttons, B at the right, X at the left).
-enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right };
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    Up,
+    Down,
+    Left,
+    Right
+};
 
 /// Turns SDL game-controller events into game input: pads plugged in while the game runs are
 /// opened and dropped again when unplugged; a button going down calls the handler bound to it
