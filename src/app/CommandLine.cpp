@@ -211,6 +211,12 @@ int RunSimulate(tools::SimulateOptions options) {
     return tools::RunSimulation(*assets, options);
 }
 
+int RunBalanceMode(const BalanceOptions& options) {
+    auto assets = LoadAssets();
+    if (!assets) return 2;
+    return RunBalance(*assets, options);
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -223,6 +229,7 @@ int RunCommandLine(int argc, char** argv) {
     auto* record = o.record;
     auto* replay = o.replay;
     auto* simulate = o.simulate;
+    auto* balance = o.balance;
     const bool& headless = o.headless;  // read after the parse
     try {
         cli.parse(argc, argv);
@@ -237,7 +244,9 @@ int RunCommandLine(int argc, char** argv) {
     }
     // Demos and screenshots play on a throwaway copy of the player's data folder.
     std::unique_ptr<StagingFolder> staging;
-    if (!*record && !*replay && !*simulate && !headless) {
+    // The tools only read the data folder.
+    const bool tool = *record || *replay || *simulate || *balance;
+    if (!tool && !headless) {
         if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
         bool failed = false;
         auto copy = StageOnCopy(window, engine::Paths::DataDir(), failed);
@@ -248,12 +257,11 @@ int RunCommandLine(int argc, char** argv) {
         }
     }
     // The modes that play save the balance; the tools only read the data folder.
-    const bool writes = !*record && !*replay && !*simulate;
+    const bool writes = !tool;
     const auto lock = Prepare(common, writes);
     if (!lock) return kFolderInUse;
     // The tools print their own report; the game's running commentary goes to the log file only.
-    if (*record || *replay || *simulate || (*play && headless))
-        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    if (tool || (*play && headless)) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::Paths::ReportAssetsDir();
     if (writes) {
         // A quit asked by a signal ends like the close button; balls that a killed game left
@@ -269,6 +277,7 @@ int RunCommandLine(int argc, char** argv) {
     if (*record) return RunRecord(o.out, o.jobs, o.perTable);
     if (*replay) return RunReplayCheck(o.crowd, o.jobs, o.replayLines);
     if (*simulate) return RunSimulate(o.sim);
+    if (*balance) return RunBalanceMode(o.bal);
     return RunWindow(window);
 }
 

@@ -21,8 +21,9 @@ std::vector<BalanceBoard> LoadBoards(const game::GameAssets& assets,
             const int r = static_cast<int>(risk);
             const auto table = SimulatedTable::FromText(assets.tables[r][index], difficulty);
             if (!table) continue;
-            const std::vector<float>& row =
-                risk == XType::low ? values.low : risk == XType::mid ? values.mid : values.high;
+            const std::vector<float>& row = risk == XType::low   ? values.low
+                                            : risk == XType::mid ? values.mid
+                                                                 : values.high;
             boards.push_back(BalanceBoard::FromTable(risk, slots, row, *table));
         }
     }
@@ -43,7 +44,8 @@ void PlaceRecords(const game::GameAssets& assets, std::vector<BalanceBoard>& boa
     long before = 0;
     for (auto& [slots, group] : bySlots) {
         const BoardSnapshot board = SnapshotBoard(assets, slots);
-        const int traps = static_cast<int>(std::count(board.trapShape.begin(), board.trapShape.end(), true));
+        const int traps =
+            static_cast<int>(std::count(board.trapShape.begin(), board.trapShape.end(), true));
         std::vector<float> xs;
         for (BalanceBoard* b : group) {
             b->traps = traps;
@@ -51,8 +53,9 @@ void PlaceRecords(const game::GameAssets& assets, std::vector<BalanceBoard>& boa
         }
         DropOptions options;
         options.jobs = jobs;
-        const std::vector<DropResult> landed = RunDrops(
-            board, xs, options, [&](int done) { if (progress) progress(before + done); });
+        const std::vector<DropResult> landed = RunDrops(board, xs, options, [&](int done) {
+            if (progress) progress(before + done);
+        });
         size_t next = 0;
         for (BalanceBoard* b : group)
             for (size_t i = 0; i < b->recorded.size() && next < landed.size(); ++i, ++next) {

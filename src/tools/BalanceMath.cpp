@@ -57,7 +57,8 @@ BoardOdds OddsOf(const BalanceBoard& board, int percentage, const GameDifficulty
     const std::vector<double> deal = DealChances(board.recorded, percentage, difficulty);
     const int slots = static_cast<int>(board.row.size());
     odds.landing.assign(static_cast<size_t>(std::max(slots, 0)), 0.0);
-    const float top = board.row.empty() ? 0.0f : *std::max_element(board.row.begin(), board.row.end());
+    const float top =
+        board.row.empty() ? 0.0f : *std::max_element(board.row.begin(), board.row.end());
     const double topPaid = static_cast<double>(top);
     double dealt = 0, square = 0, jackpotGain = 0, goldenGain = 0;
     for (size_t i = 0; i < deal.size(); ++i) {

@@ -38,13 +38,13 @@ std::vector<double> DealChances(const std::vector<float>& recorded, int percenta
 
 /// The long-run figures of one board under one tuning, per unit staked.
 struct BoardOdds {
-    double base = 0;     // return per drop without boosts
-    double noRisk = 0;   // with the no-risk zone: every multiplier below 1 pays 1
-    double golden = 0;   // with one golden trap, any of the shown traps alike
-    double jackpot = 0;  // with the jackpot on any slot it may take, alike
-    double deviation = 0;  // standard deviation of one drop's payout per unit staked
-    double hitRate = 0;    // share of drops that pay at least the stake back
-    double noBall = 0;     // share of drops that find no record of their kind
+    double base = 0;              // return per drop without boosts
+    double noRisk = 0;            // with the no-risk zone: every multiplier below 1 pays 1
+    double golden = 0;            // with one golden trap, any of the shown traps alike
+    double jackpot = 0;           // with the jackpot on any slot it may take, alike
+    double deviation = 0;         // standard deviation of one drop's payout per unit staked
+    double hitRate = 0;           // share of drops that pay at least the stake back
+    double noBall = 0;            // share of drops that find no record of their kind
     std::vector<double> landing;  // slot -> share of drops landing there
 };
 

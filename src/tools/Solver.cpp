@@ -21,17 +21,27 @@ struct RiskAnswer {
     double worst = std::numeric_limits<double>::infinity();
 };
 
+// Whether `a` is the better answer: within the tolerance the one nearest what is in force (a
+// designer moves the tuning no further than needed), else the smaller miss.
+bool Better(double missA, int moveA, double missB, int moveB, double tolerance) {
+    const bool inA = missA <= tolerance, inB = missB <= tolerance;
+    if (inA != inB) return inA;
+    if (inA) return moveA < moveB || (moveA == moveB && missA < missB);
+    return missA < missB || (missA == missB && moveA < moveB);
+}
+
 // The win chance of one risk that brings its boards nearest the target under `difficulty`.
 RiskAnswer BestChance(const SolveRequest& request, int risk, const GameDifficulty& difficulty) {
     RiskAnswer best;
+    const int now = request.chance[risk];
     for (int p = kLowest; p <= kHighest; ++p) {
         double worst = 0;
         for (const BalanceBoard& board : request.boards)
             if (static_cast<int>(board.risk) == risk)
                 worst = std::max(worst, std::abs(ReturnOf(board, p, difficulty) - request.target));
-        // On a tie the answer stays nearest what is in force.
-        const bool nearer = std::abs(p - request.chance[risk]) < std::abs(best.chance - request.chance[risk]);
-        if (worst < best.worst || (worst == best.worst && nearer)) best = {p, worst};
+        if (Better(worst, std::abs(p - now), best.worst, std::abs(best.chance - now),
+                   request.tolerance))
+            best = {p, worst};
     }
     return best;
 }
@@ -55,6 +65,7 @@ SolveResult SolveTuning(const SolveRequest& request) {
     else
         shares.push_back(request.difficulty.DropPercentage);
     double bestWorst = std::numeric_limits<double>::infinity();
+    int bestMove = std::numeric_limits<int>::max();
     for (int share : shares) {
         GameDifficulty difficulty = request.difficulty;
         difficulty.DropPercentage = share;
@@ -66,10 +77,11 @@ SolveResult SolveTuning(const SolveRequest& request) {
             chance[r] = answer.chance;
             worst = std::max(worst, answer.worst);
         }
-        const bool nearer = std::abs(share - request.difficulty.DropPercentage) <
-                            std::abs(result.difficulty.DropPercentage - request.difficulty.DropPercentage);
-        if (worst < bestWorst || (worst == bestWorst && nearer)) {
+        int move = std::abs(share - request.difficulty.DropPercentage);
+        for (int r = 0; r < 3; ++r) move += std::abs(chance[r] - request.chance[r]);
+        if (Better(worst, move, bestWorst, bestMove, request.tolerance)) {
             bestWorst = worst;
+            bestMove = move;
             result.chance = chance;
             result.difficulty = difficulty;
         }
@@ -78,9 +90,10 @@ SolveResult SolveTuning(const SolveRequest& request) {
     result.reached = !request.boards.empty() && result.worst <= request.tolerance;
 
     std::string& why = result.explanation;
-    why += fmt::format("target return per drop {:.4f} (within {:.4f}); XValue {:g}, high wins {}%{}\n",
-                       request.target, request.tolerance, result.difficulty.XValue,
-                       result.difficulty.DropPercentage, request.highShare ? " (solved)" : "");
+    why +=
+        fmt::format("target return per drop {:.4f} (within {:.4f}); XValue {:g}, high wins {}%{}\n",
+                    request.target, request.tolerance, result.difficulty.XValue,
+                    result.difficulty.DropPercentage, request.highShare ? " (solved)" : "");
     const BalanceBoard* worstBoard = nullptr;
     double worstMiss = -1;
     for (const BalanceBoard& board : request.boards) {
@@ -95,8 +108,9 @@ SolveResult SolveTuning(const SolveRequest& request) {
             const double w = (request.target - never) / (always - never);
             if (w >= 0 && w <= 1) exact = fmt::format("{:.3f}%", 100 * w);
         }
-        why += fmt::format("  {:<22} wins {:3}%: return {:.4f} (miss {:+.4f}; exact win chance {})\n",
-                           BoardName(board), result.chance[r], got, got - request.target, exact);
+        why +=
+            fmt::format("  {:<22} wins {:3}%: return {:.4f} (miss {:+.4f}; exact win chance {})\n",
+                        BoardName(board), result.chance[r], got, got - request.target, exact);
         if (std::abs(got - request.target) > worstMiss) {
             worstMiss = std::abs(got - request.target);
             worstBoard = &board;
@@ -121,8 +135,8 @@ SolveResult SolveTuning(const SolveRequest& request) {
             "no tuning reaches a return of {:.4f} on {}: {} gives {:.4f} to {:.4f}; the nearest "
             "is {:.4f} ({}% wins{}){}",
             request.target, BoardName(*worstBoard),
-            request.highShare ? "any win chance and high-win share" : "any win chance",
-            lowest, highest, result.returns[worstBoard - request.boards.data()],
+            request.highShare ? "any win chance and high-win share" : "any win chance", lowest,
+            highest, result.returns[worstBoard - request.boards.data()],
             result.chance[static_cast<int>(worstBoard->risk)],
             request.highShare ? fmt::format(", {}% high", d.DropPercentage) : "",
             inside ? (request.highShare ? ", farther than --tolerance"

@@ -13,8 +13,8 @@ namespace tools {
 struct SolveRequest {
     std::vector<BalanceBoard> boards;
     double target = 0.95;
-    double tolerance = 0.0005;     // largest miss of any board that still counts as reached
-    bool highShare = false;        // search the share of high wins too (one for every risk)
+    double tolerance = 0.01;               // largest miss of any board that still counts as reached
+    bool highShare = false;                // search the share of high wins too (one for every risk)
     std::array<int, 3> chance{5, 10, 15};  // the tuning in force, kept where nothing is asked
     GameDifficulty difficulty{2.0f, 30};
 };
