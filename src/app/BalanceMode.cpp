@@ -106,8 +106,9 @@ int RunBalance(const game::GameAssets& assets, const BalanceOptions& options) {
 
     const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
     std::printf("seed %u (--seed %u repeats this run)\n", seed, seed);
-    const int jobs = options.jobs > 0 ? options.jobs
-                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = options.jobs > 0
+                         ? options.jobs
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     {
         tools::ProgressMeter meter("balance boards", tools::RecordCount(boards), "drops");
         tools::PlaceRecords(assets, boards, jobs, [&](long done) { meter.Update(done); });

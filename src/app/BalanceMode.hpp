@@ -16,12 +16,12 @@ struct BalanceOptions {
     std::string risk;                    // only this risk (empty: every risk)
     int slots = 0;                       // only this slot count (0: every count)
     int jobs = 0;                        // processes and threads (0: every core)
-    int sessions = 16;     // game sessions per board for the lines and the offers (0: none)
+    int sessions = 16;       // game sessions per board for the lines and the offers (0: none)
     int sessionDrops = 300;  // drops in each of those sessions
-    int start = 10000;     // a simulated session's start balance ...
-    int bet = 50;          // ... its stake a drop ...
-    int drops = 1000;      // ... and its length, for the spread of the balance
-    int runs = 2000;       // simulated sessions for that spread
+    int start = 10000;       // a simulated session's start balance ...
+    int bet = 50;            // ... its stake a drop ...
+    int drops = 1000;        // ... and its length, for the spread of the balance
+    int runs = 2000;         // simulated sessions for that spread
     std::optional<uint32_t> seed;
     std::string report;  // HTML report file
     std::string csv;     // CSV file

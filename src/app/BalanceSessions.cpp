@@ -42,11 +42,10 @@ const char* const kDeepWallet = "1000000000000000000";
     const AutoplayResult r = Autoplay(assets, options);
     engine::SettingsStore::CloseShared();
     const BigInt paid = r.after - r.before + r.staked - r.offered;
-    const std::string line = r.unplayable ? std::string("unplayable\n")
-                                          : r.staked.ToString() + " " + paid.ToString() + " " +
-                                                std::to_string(r.balls) + " " +
-                                                std::to_string(r.stuck) + " " +
-                                                std::to_string(r.offers) + "\n";
+    const std::string line =
+        r.unplayable ? std::string("unplayable\n")
+                     : r.staked.ToString() + " " + paid.ToString() + " " + std::to_string(r.balls) +
+                           " " + std::to_string(r.stuck) + " " + std::to_string(r.offers) + "\n";
     [[maybe_unused]] const auto written = write(out, line.data(), line.size());
     close(out);
     std::filesystem::remove_all(folder, error);
@@ -56,7 +55,8 @@ const char* const kDeepWallet = "1000000000000000000";
 SessionOutcome ReadOutcome(int in) {
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
     close(in);
     SessionOutcome outcome;
     char staked[64], paid[64];
@@ -76,9 +76,8 @@ std::vector<SessionOutcome> RunSessions(const game::GameAssets& assets,
                                         const std::function<void(int done)>& progress) {
     std::vector<SessionOutcome> outcomes(sessions.size());
     std::error_code error;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path(error) /
-        ("pinfall-balance-" + std::to_string(getpid()));
+    const std::filesystem::path root = std::filesystem::temp_directory_path(error) /
+                                       ("pinfall-balance-" + std::to_string(getpid()));
     std::fflush(nullptr);  // nothing buffered is written twice by the children
     std::map<pid_t, std::pair<size_t, int>> running;  // child -> session, its pipe
     size_t next = 0;

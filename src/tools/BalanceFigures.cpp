@@ -49,7 +49,8 @@ Interval IntervalOf(const std::vector<double>& returns, long drops, long balls) 
     for (double r : returns) square += (r - i.mean) * (r - i.mean);
     const double spread =
         returns.size() > 1 ? std::sqrt(square / static_cast<double>(returns.size() - 1)) : 0;
-    const double half = TQuantile(i.sessions - 1) * spread / std::sqrt(static_cast<double>(i.sessions));
+    const double half =
+        TQuantile(i.sessions - 1) * spread / std::sqrt(static_cast<double>(i.sessions));
     i.low = i.mean - half;
     i.high = i.mean + half;
     return i;
@@ -109,28 +110,33 @@ std::string BalanceText(const BalanceFigures& f) {
         f.difficulty.XValue, f.difficulty.DropPercentage, f.chance[0], f.chance[1], f.chance[2]);
     out += "closed forms over the tables' records and where the game's physics lands them;";
     if (f.physicsSessions > 0)
-        out += fmt::format(" lines and offers measured over {} sessions of {} drops per board "
-                           "(95% intervals)\n",
-                           f.physicsSessions, f.physicsDrops);
+        out += fmt::format(
+            " lines and offers measured over {} sessions of {} drops per board "
+            "(95% intervals)\n",
+            f.physicsSessions, f.physicsDrops);
     else
         out += " lines and offers not measured\n";
-    out += fmt::format("{:<4} {:>5} {:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>6} {:>7} {:>25} {:>25}\n",
-                       "risk", "slots", "wins", "return", "hits", "sd", "norisk", "golden",
-                       "jackpt", "", "lines", "offers");
+    out +=
+        fmt::format("{:<4} {:>5} {:>5} {:>7} {:>7} {:>7} {:>7} {:>7} {:>6} {:>7} {:>25} {:>25}\n",
+                    "risk", "slots", "wins", "return", "hits", "sd", "norisk", "golden", "jackpt",
+                    "", "lines", "offers");
     for (const BoardFigures& b : f.boards)
-        out += fmt::format("{:<4} {:>5} {:>4}% {:>7.4f} {:>7.4f} {:>7.3f} {:>7.4f} {:>7.4f} {:>6.3f} "
-                           "{:>7} {:>25} {:>25}\n",
-                           game::RiskName(b.board.risk), b.board.slots, b.percentage, b.odds.base,
-                           b.odds.hitRate, b.odds.deviation, b.odds.noRisk, b.odds.golden,
-                           b.odds.jackpot, "", Figure(b.lines), Figure(b.offers));
-    out += fmt::format("a session of {} drops from {} at {} a drop ({} simulated sessions), "
-                       "balance at its end:\n",
-                       f.sessionDrops, f.start, f.stake, f.sessionRuns);
+        out += fmt::format(
+            "{:<4} {:>5} {:>4}% {:>7.4f} {:>7.4f} {:>7.3f} {:>7.4f} {:>7.4f} {:>6.3f} "
+            "{:>7} {:>25} {:>25}\n",
+            game::RiskName(b.board.risk), b.board.slots, b.percentage, b.odds.base, b.odds.hitRate,
+            b.odds.deviation, b.odds.noRisk, b.odds.golden, b.odds.jackpot, "", Figure(b.lines),
+            Figure(b.offers));
+    out += fmt::format(
+        "a session of {} drops from {} at {} a drop ({} simulated sessions), "
+        "balance at its end:\n",
+        f.sessionDrops, f.start, f.stake, f.sessionRuns);
     for (const BoardFigures& b : f.boards)
-        out += fmt::format("  {:<4} {:>2} slots: 1st percentile {:.0f}, median {:.0f}, 99th "
-                           "percentile {:.0f}; ran dry {:.1f}%\n",
-                           game::RiskName(b.board.risk), b.board.slots, b.spread.p1, b.spread.p50,
-                           b.spread.p99, 100 * b.spread.ranDry);
+        out += fmt::format(
+            "  {:<4} {:>2} slots: 1st percentile {:.0f}, median {:.0f}, 99th "
+            "percentile {:.0f}; ran dry {:.1f}%\n",
+            game::RiskName(b.board.risk), b.board.slots, b.spread.p1, b.spread.p50, b.spread.p99,
+            100 * b.spread.ranDry);
     return out;
 }
 

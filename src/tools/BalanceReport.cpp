@@ -27,7 +27,8 @@ std::vector<Bar> BoostBars(const BoardFigures& b) {
                              {"no-risk zone", b.odds.noRisk},
                              {"golden trap", b.odds.golden},
                              {"jackpot", b.odds.jackpot}};
-    if (b.lines.Measured()) bars.push_back({"lines", b.lines.mean, b.lines.low, b.lines.high, true});
+    if (b.lines.Measured())
+        bars.push_back({"lines", b.lines.mean, b.lines.low, b.lines.high, true});
     if (b.offers.Measured())
         bars.push_back({"offers", b.offers.mean, b.offers.low, b.offers.high, true});
     return bars;
@@ -58,20 +59,22 @@ std::string HistogramSvg(const BoardFigures& b) {
         svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" class=\"m\">x{:g}</text>", x + slotW * 0.38,
                            bottom + 16, m);
     }
-    svg += fmt::format("<line x1=\"0\" y1=\"{}\" x2=\"{}\" y2=\"{}\" class=\"axis\"/></svg>", bottom,
-                       width, bottom);
+    svg += fmt::format("<line x1=\"0\" y1=\"{}\" x2=\"{}\" y2=\"{}\" class=\"axis\"/></svg>",
+                       bottom, width, bottom);
     return svg;
 }
 
 // The return with each boost as bars on a log scale (lines reach hundreds), 1 marked.
 std::string BoostSvg(const BoardFigures& b) {
     const std::vector<Bar> bars = BoostBars(b);
-    const int left = 110, width = 520, rowH = 24, height = rowH * static_cast<int>(bars.size()) + 24;
+    const int left = 110, width = 520, rowH = 24,
+              height = rowH * static_cast<int>(bars.size()) + 24;
     double top = 2;
     for (const Bar& bar : bars) top = std::max({top, bar.value, bar.high});
     const double span = std::log10(top * 1.2) + 1;  // from 0.1 up
     auto xOf = [&](double v) {
-        return left + (width - left - 60) * std::clamp((std::log10(std::max(v, 0.1)) + 1) / span, 0.0, 1.0);
+        return left + (width - left - 60) *
+                          std::clamp((std::log10(std::max(v, 0.1)) + 1) / span, 0.0, 1.0);
     };
     std::string svg = fmt::format(
         "<svg viewBox=\"0 0 {} {}\" width=\"{}\" height=\"{}\" role=\"img\"><title>return per drop "
@@ -80,20 +83,23 @@ std::string BoostSvg(const BoardFigures& b) {
     for (size_t i = 0; i < bars.size(); ++i) {
         const Bar& bar = bars[i];
         const int y = static_cast<int>(i) * rowH + 4;
-        svg += fmt::format("<text x=\"{}\" y=\"{}\" class=\"n\">{}</text>", left - 6, y + 15, bar.name);
-        svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\"/>", left,
-                           y + 3, xOf(bar.value) - left, rowH - 8,
+        svg += fmt::format("<text x=\"{}\" y=\"{}\" class=\"n\">{}</text>", left - 6, y + 15,
+                           bar.name);
+        svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\"/>",
+                           left, y + 3, xOf(bar.value) - left, rowH - 8,
                            kRiskColour[static_cast<int>(b.board.risk)]);
         if (bar.interval)
-            svg += fmt::format("<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" class=\"ci\"/>",
-                               xOf(bar.low), y + rowH / 2, xOf(bar.high), y + rowH / 2);
+            svg +=
+                fmt::format("<line x1=\"{:.1f}\" y1=\"{}\" x2=\"{:.1f}\" y2=\"{}\" class=\"ci\"/>",
+                            xOf(bar.low), y + rowH / 2, xOf(bar.high), y + rowH / 2);
         svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" class=\"r\">{:.3f}</text>",
                            std::max(xOf(bar.value), bar.interval ? xOf(bar.high) : 0.0) + 4, y + 15,
                            bar.value);
     }
-    svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"0\" x2=\"{0:.1f}\" y2=\"{1}\" class=\"one\"/>"
-                       "<text x=\"{0:.1f}\" y=\"{2}\" class=\"m\">1 = the bet back</text></svg>",
-                       xOf(1.0), height - 16, height - 3);
+    svg += fmt::format(
+        "<line x1=\"{0:.1f}\" y1=\"0\" x2=\"{0:.1f}\" y2=\"{1}\" class=\"one\"/>"
+        "<text x=\"{0:.1f}\" y=\"{2}\" class=\"m\">1 = the bet back</text></svg>",
+        xOf(1.0), height - 16, height - 3);
     return svg;
 }
 
@@ -127,22 +133,25 @@ std::string BalanceHtml(const BalanceFigures& f) {
         "<p>Tuning in force: wins low {}%, mid {}%, high {}%; a high win is {:g}x or more, {}% of "
         "wins are high. Returns are per drop, 1 being the bet back.</p>\n",
         f.chance[0], f.chance[1], f.chance[2], f.difficulty.XValue, f.difficulty.DropPercentage);
-    html += "<p>Return, hit rate (drops paying the bet back or more), standard deviation of one "
-            "drop's payout, the no-risk zone, the golden trap and the jackpot are closed forms of "
-            "each table's records, the outcome rule and where the game's physics lands each record "
-            "(and which traps it touches).";
+    html +=
+        "<p>Return, hit rate (drops paying the bet back or more), standard deviation of one "
+        "drop's payout, the no-risk zone, the golden trap and the jackpot are closed forms of "
+        "each table's records, the outcome rule and where the game's physics lands each record "
+        "(and which traps it touches).";
     if (f.physicsSessions > 0)
-        html += fmt::format(" Multiplier lines (kept on, at the cap of balls in play) and the "
-                            "automatic offers (every one taken) are measured in the real game "
-                            "played headless: {} sessions of {} drops per board, with 95% "
-                            "confidence intervals.",
-                            f.physicsSessions, f.physicsDrops);
+        html += fmt::format(
+            " Multiplier lines (kept on, at the cap of balls in play) and the "
+            "automatic offers (every one taken) are measured in the real game "
+            "played headless: {} sessions of {} drops per board, with 95% "
+            "confidence intervals.",
+            f.physicsSessions, f.physicsDrops);
     html += fmt::format(
         " Session balances: {} simulated sessions of {} drops from {} at {} a drop.</p>\n",
         f.sessionRuns, f.sessionDrops, f.start, f.stake);
-    html += "<table><tr><th>board</th><th>wins</th><th>return</th><th>hit rate</th><th>sd</th>"
-            "<th>1st pct</th><th>99th pct</th><th>no-risk</th><th>golden</th><th>jackpot</th>"
-            "<th>lines</th><th>offers</th></tr>\n";
+    html +=
+        "<table><tr><th>board</th><th>wins</th><th>return</th><th>hit rate</th><th>sd</th>"
+        "<th>1st pct</th><th>99th pct</th><th>no-risk</th><th>golden</th><th>jackpot</th>"
+        "<th>lines</th><th>offers</th></tr>\n";
     for (const BoardFigures& b : f.boards)
         html += fmt::format(
             "<tr><td><a href=\"#{0}-{1}\">{0} risk, {1} slots</a></td><td>{2}%</td><td>{3:.4f}</td>"

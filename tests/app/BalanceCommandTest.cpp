@@ -116,22 +116,22 @@ TEST(BalanceSessions, ALinesSessionInItsOwnProcessBringsExtraBallsAndPays) {
 TEST(BalanceCommand, TheSolversTuningGoesStraightIntoTuning) {
     ScratchFolder scratch;
     const std::string data = (scratch / "data").string();
-    const SplitRun solved = RunSplit({"balance", "--target-return", "0.97", "--risk", "mid",
-                                      "--slots", "12", "--high-share", "--tolerance", "0.002",
-                                      "--data-dir", data},
-                                     scratch);
+    const SplitRun solved =
+        RunSplit({"balance", "--target-return", "0.97", "--risk", "mid", "--slots", "12",
+                  "--high-share", "--tolerance", "0.002", "--data-dir", data},
+                 scratch);
     ASSERT_EQ(solved.code, 0) << solved.err;
     const auto tuning = nlohmann::json::parse(solved.out);  // nothing but the JSON
     EXPECT_TRUE(tuning.contains("mid_percentage"));
     EXPECT_NE(solved.err.find("mid risk, 12 slots"), std::string::npos) << solved.err;
     std::ofstream(scratch / "tuning.json") << solved.out;
 
-    const SplitRun report = RunSplit(
-        {"balance", "--risk", "mid", "--slots", "12", "--sessions", "0", "--runs", "20",
-         "--drops", "20", "--tuning", (scratch / "tuning.json").string(), "--csv",
-         (scratch / "f.csv").string(), "--report", (scratch / "r.html").string(), "--data-dir",
-         data},
-        scratch);
+    const SplitRun report =
+        RunSplit({"balance", "--risk", "mid", "--slots", "12", "--sessions", "0", "--runs", "20",
+                  "--drops", "20", "--tuning", (scratch / "tuning.json").string(), "--csv",
+                  (scratch / "f.csv").string(), "--report", (scratch / "r.html").string(),
+                  "--data-dir", data},
+                 scratch);
     ASSERT_EQ(report.code, 0) << report.err;
     const std::string csv = Contents(scratch / "f.csv");
     const auto at = csv.find("mid,12,return,,,");

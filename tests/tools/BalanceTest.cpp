@@ -135,9 +135,9 @@ TEST(BalanceSolver, ItsTuningReproducesTheTargetInTheFaithfulSimulator) {
     const double paid =
         std::stod((sim.lowCurrency - BigInt(sim.startCurrency) + BigInt(drops * stake)).ToString());
     const double observed = paid / (static_cast<double>(drops) * stake);
-    const double error = 4 * tools::OddsOf(request.boards[0], solved.chance[0], solved.difficulty)
-                                 .deviation /
-                         std::sqrt(static_cast<double>(drops));
+    const double error =
+        4 * tools::OddsOf(request.boards[0], solved.chance[0], solved.difficulty).deviation /
+        std::sqrt(static_cast<double>(drops));
     EXPECT_NEAR(observed, solved.returns[0], error);
 }
 
@@ -185,8 +185,8 @@ TEST(BalanceReport, ATableOfOneMultiplierGivesAWholeReport) {
     EXPECT_NEAR(b.odds.landing[0], high, 1e-9);
     EXPECT_LE(b.spread.p1, b.spread.p99);
 
-    for (const std::string& text : {tools::BalanceText(figures), tools::BalanceCsv(figures),
-                                    tools::BalanceHtml(figures)}) {
+    for (const std::string& text :
+         {tools::BalanceText(figures), tools::BalanceCsv(figures), tools::BalanceHtml(figures)}) {
         EXPECT_FALSE(HasNonFinite(text)) << text;
     }
     EXPECT_NE(tools::BalanceCsv(figures).find("mid,9,landing,0,3,"), std::string::npos);
