@@ -269,32 +269,37 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
         ->add_option("--risk", bal.risk, "Only this risk: low, mid or high (default: every risk)")
         ->check(CLI::IsMember({"low", "mid", "high"}));
     balance->add_option("--slots", bal.slots, "Only this slot count (default: every count, 0)")
+        ->transform(WholeNumber(0, engine::SlotCounts::kMax, "SLOTS"))
         ->check(kSlotCountOrEvery);
     balance->add_option("--jobs", bal.jobs, "Processes and threads (default: all cores, 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->transform(IntIn(0, 4096));
     balance
         ->add_option("--sessions", bal.sessions,
                      "Headless game sessions per board for the multiplier lines and for the "
                      "automatic offers (0: not measured)")
-        ->check(CLI::Range(0, 100000));
+        ->transform(IntIn(0, 100000));
     balance->add_option("--session-drops", bal.sessionDrops, "Drops in each of those sessions")
-        ->check(CLI::Range(1, 10000000));
+        ->transform(IntIn(1, 10000000));
     balance->add_option("--start", bal.start, "Start balance of a simulated session")
-        ->check(kAtLeastOne);
+        ->transform(AtLeastOne());
     balance->add_option("--bet", bal.bet, "Stake per drop of a simulated session")
-        ->check(kAtLeastOne);
+        ->transform(AtLeastOne());
     balance
         ->add_option("--drops", bal.drops,
                      "Drops of a simulated session: the report gives the 1st and 99th percentile "
                      "of the balance after them")
-        ->check(kAtLeastOne);
+        ->transform(AtLeastOne());
     balance->add_option("--runs", bal.runs, "Simulated sessions for those percentiles")
-        ->check(CLI::Range(1, 10000000));
-    balance->add_option("--seed", bal.seed, "Seed: the same seed gives the same figures");
-    balance->add_option("--report", bal.report,
-                        "Save the report as one self-contained HTML page (inline charts)");
-    balance->add_option("--csv", bal.csv, "Save the same figures as CSV, one figure a line");
-    AddCommon(*balance, common);
+        ->transform(IntIn(1, 10000000));
+    balance->add_option("--seed", bal.seed, "Seed: the same seed gives the same figures")
+        ->transform(SeedNumber());
+    balance
+        ->add_option("--report", bal.report,
+                     "Save the report as one self-contained HTML page (inline charts)")
+        ->check(kFileName);
+    balance->add_option("--csv", bal.csv, "Save the same figures as CSV, one figure a line")
+        ->check(kFileName);
+    AddCommon(*balance, common, DataUse::None);
 
     return app;
 }
