@@ -16,7 +16,10 @@ int FindBuildId(dl_phdr_info* info, size_t, void* out) {
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& header = info->dlpi_phdr[i];
         if (header.p_type != PT_NOTE) continue;
-        const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + header.p_vaddr);
+        // The loader gives the object's base as a number.
+        const auto* at =
+            reinterpret_cast<const unsigned char*>(  // NOLINT(performance-no-int-to-ptr)
+                info->dlpi_addr + header.p_vaddr);
         const unsigned char* end = at + header.p_memsz;
         while (at + sizeof(ElfW(Nhdr)) <= end) {
             ElfW(Nhdr) note;
