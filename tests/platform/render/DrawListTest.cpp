@@ -80,6 +80,11 @@ TEST(DrawList, AKeptListIsWhatAFreshWalkFindsAfterEveryKindOfChange) {
         {"and enabled", [&] { b.glowShape->SetEnabled(true); }},
         {"a sorting order changed", [&] { b.glowShape->sortingOrder = -1; }},
         {"a text in front of the panel", [&] { b.labelText->sortingOrder = -5; }},
+        {"a sorting order changed while balls come and go",
+         [&] {
+             b.glowShape->sortingOrder = 7;
+             b.scene.Instantiate(b.ball, &b.balls);
+         }},
         {"a label moved out of the canvas", [&] { b.label.SetParent(nullptr); }},
         {"and back in", [&] { b.label.SetParent(&b.panel); }},
         {"a component added", [&] { b.ball.AddComponent<Image>(); }},
