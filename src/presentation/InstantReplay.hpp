@@ -68,7 +68,7 @@ public:
     std::size_t keep = 3;                    // big wins kept
     long bannerSerial = 0;                   // the win the big-win banner shows (0: none kept)
     int maxSteps = 50 * 120;                 // a fall longer than this is cut (it never lands)
-    std::string captionFormat = "REPLAY  {title}  x{multiplier}";
+    std::string captionFormat = "REPLAY  {title}  {multiplier}";
 
     /// A ball reached its slot: kept aside until the slot's payment says whether it was big.
     void Reached(const Ball& ball, const XButton& slot);
@@ -107,6 +107,7 @@ private:
     bool hasPending_ = false;
     long nextSerial_ = 1;
     ReplayPath path_;
+    int playedSlot_ = -1;  // where the played win landed
     bool playing_ = false;
     double elapsed_ = 0;  // physics steps of the path shown so far
     float heldFor_ = 0;

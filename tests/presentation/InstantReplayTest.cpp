@@ -24,9 +24,11 @@
 #include "platform/physics/SlotCounts.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
+#include "platform/window/ButtonHitTest.hpp"
 #include "presentation/AutoDropToggle.hpp"
 #include "presentation/BigWinView.hpp"
 #include "presentation/InstantReplay.hpp"
+#include "presentation/StatsView.hpp"
 #include "support/BuiltGame.hpp"
 
 namespace {
@@ -110,6 +112,10 @@ TEST_F(InstantReplayGame, RePlayOfABigWinLandsInItsSlotPaysNothingAndStoresNothi
     ASSERT_EQ(replay.Wins().size(), 1u);
     ASSERT_TRUE(game.bigWin->Showing());
     ASSERT_TRUE(game.replayButton->gameObject().ActiveInHierarchy());
+    scene.RunFrames(30);  // the banner has sprung to its size
+    const engine::Vec3 at = game.replayButton->gameObject().Position();
+    EXPECT_EQ(engine::ButtonHitTest::TopmostAt(scene, {at.x, at.y}), game.replayButton)
+        << "a click on REPLAY at (" << at.x << ", " << at.y << ") reaches it";
     const int landedIn = replay.Wins().front().slot;
 
     // One ball still falls under the replay, hidden and standing still.
@@ -170,6 +176,17 @@ TEST_F(InstantReplayGame, EscapeOrAClickEndsItAndTheSpeedSwitches) {
     }
     InstantReplay& replay = *game.replay;
     EXPECT_EQ(replay.Wins().size(), 3u) << "the last three are kept";
+    // The stats panel lists them, each replaying its win.
+    game.stats->Toggle();
+    scene.RunFrames(1);
+    ASSERT_EQ(game.replayListButtons.size(), 3u);
+    for (engine::Button* b : game.replayListButtons) {
+        EXPECT_TRUE(b->gameObject().ActiveInHierarchy());
+        EXPECT_TRUE(b->interactable);
+    }
+    ASSERT_TRUE(game.replayListButtons[2]->Press());
+    EXPECT_TRUE(replay.Playing());
+    replay.End();
     ASSERT_TRUE(replay.Play(2));
     game.replaySpeedButton->Press();
     EXPECT_FLOAT_EQ(replay.Speed(), 1.0f);
@@ -186,4 +203,9 @@ TEST_F(InstantReplayGame, EscapeOrAClickEndsItAndTheSpeedSwitches) {
     Board(9, 2);
     EXPECT_FALSE(replay.CanPlay(0));
     EXPECT_FALSE(replay.Play(0));
+    scene.RunFrames(1);
+    EXPECT_FALSE(game.replayListButtons[0]->interactable);
+    const auto* label =
+        game.replayListButtons[0]->gameObject().Children().front()->GetComponent<engine::Text>();
+    EXPECT_NE(label->text.find("15 slots"), std::string::npos) << label->text;
 }
