@@ -25,6 +25,7 @@ struct LabelText : ComponentBase<LabelText, Text> {};
 
 std::vector<const Component*> Order(const std::vector<DrawItem>& items) {
     std::vector<const Component*> order;
+    order.reserve(items.size());
     for (const DrawItem& item : items) order.push_back(item.component);
     return order;
 }
