@@ -152,6 +152,8 @@ bool GameWindow::PumpEvents(Scene& scene) {
                 closing_ = true;
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateLayout();
+            else
+                pause_.Handle(event, scene);
         } else {
             input_.Handle(event, scene, windowView_);
         }
@@ -225,6 +227,7 @@ bool GameWindow::SaveScreenshot(const Scene& scene, const std::string& path, boo
 int GameWindow::Run(Scene& scene, const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     closing_ = false;
+    pause_.enabled = options.pauseWhenAway;
     int result = 0;
     long frames = 0;
     auto last = Clock::now();
