@@ -42,6 +42,7 @@ class QuitConfirm;
 class NoticeLine;
 class BigWinView;
 class StatsView;
+class PayoutTally;
 class AutoDropToggle;
 class HoldToDrop;
 class InstantReplay;
@@ -141,6 +142,7 @@ struct GameScene {
     // (filled by LookBuilder.cpp)
     BigWinView* bigWin = nullptr;
     StatsView* stats = nullptr;
+    PayoutTally* tally = nullptr;  // the running total of a burst of payouts
     AutoDropToggle* autoDrop = nullptr;
     HoldToDrop* holdToDrop = nullptr;
     engine::Button* autoButton = nullptr;
