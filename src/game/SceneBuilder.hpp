@@ -46,6 +46,7 @@ class PayoutTally;
 class AutoDropToggle;
 class HoldToDrop;
 class InstantReplay;
+class InputHints;
 namespace Manager {
 class SoundManager;
 }
@@ -55,6 +56,7 @@ class PoolManager;
 namespace engine {
 class HouseAdCard;
 class Button;
+class FocusRing;
 class Camera;
 class Text;
 class PrivacyView;
@@ -154,6 +156,11 @@ struct GameScene {
     engine::Button* replayButton = nullptr;
     engine::Button* replaySpeedButton = nullptr;
     engine::Button* replayEndButton = nullptr;
+    std::vector<engine::Button*> replayListButtons;  // in the stats panel, newest win first
+
+    // Playing with a gamepad (PadBuilder.cpp, PadBindings.cpp): the focus ring and the hints.
+    engine::FocusRing* focusRing = nullptr;
+    InputHints* inputHints = nullptr;
 };
 
 /// Creates the game scene from the assets (through scene_build::Builder, SceneBuilderParts.hpp)

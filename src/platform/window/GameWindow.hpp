@@ -13,6 +13,7 @@
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/window/FocusPause.hpp"
 #include "platform/window/FramePacer.hpp"
+#include "platform/window/GamepadInput.hpp"
 #include "platform/window/InputRouter.hpp"
 
 namespace engine {
@@ -93,6 +94,8 @@ public:
     InputRouter& Input() { return input_; }
     /// Pauses the game while the window is away; its `onChange` mutes the sound.
     FocusPause& Pause() { return pause_; }
+    /// Gamepads, plugged in before or while the game runs.
+    GamepadInput& Gamepad() { return gamepad_; }
     SceneRenderer& Renderer() { return *sceneRenderer_; }
     /// Where the canvas sits in the renderer's output pixels.
     const CanvasView& OutputView() const { return outputView_; }
@@ -112,6 +115,8 @@ private:
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     InputRouter input_;
     FocusPause pause_;
+    GamepadInput gamepad_;
+    bool padsStarted_ = false;
     FramePacer pacer_;
     CanvasView windowView_;
     CanvasView outputView_;
