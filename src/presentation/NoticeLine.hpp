@@ -14,7 +14,7 @@ class NoticeLine : public engine::ComponentBase<NoticeLine> {
 public:
     engine::Text* text = nullptr;
     engine::Image* backing = nullptr;
-    std::string resting;  ///< the text shown while it has nothing to say
+    std::string resting;   ///< the text shown while it has nothing to say
     float seconds = 2.5f;  ///< how long a line stays, in game seconds
 
     void Say(const std::string& line);

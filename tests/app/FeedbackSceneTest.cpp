@@ -29,7 +29,8 @@ namespace {
 
 struct Feedback : ::testing::Test, testing_support::BuiltGame {
     void SetUp() override {
-        engine::RemoteTuning::SetValuesForTest({{"starting_tickets", 0}, {"house_ad_seconds", 1.0}});
+        engine::RemoteTuning::SetValuesForTest(
+            {{"starting_tickets", 0}, {"house_ad_seconds", 1.0}});
         engine::AdService::Use(std::make_unique<engine::HouseAdService>());
         Build();
     }
@@ -72,12 +73,14 @@ TEST_F(Feedback, UseTicketWithoutATicketLooksOffAndAPressSaysWhy) {
              return g.rowPopup->ticketButton;
          },
          noTickets},
-        {"coin offer", [](game::GameScene& g) {
+        {"coin offer",
+         [](game::GameScene& g) {
              g.gemOffer->OpenDefault();
              return g.gemOffer->multiButton;
          },
          noTickets},
-        {"coin offer on an empty wallet", [](game::GameScene& g) {
+        {"coin offer on an empty wallet",
+         [](game::GameScene& g) {
              g.gemOffer->OpenAuto();
              return g.gemOffer->multiButton;
          },
@@ -121,7 +124,7 @@ TEST_F(Feedback, AnUnlockSaysWhichCountAndSwitchesTheBoardToIt) {
     scene.RunFrames(2);  // a ball falls
     Misc::Constants::SetSkipIt(1);
     game.countButtons[4]->Press();  // locked while the ball falls: no offer
-    game.counts->RowAdsFinish();   // a ticket spent elsewhere, say
+    game.counts->RowAdsFinish();    // a ticket spent elsewhere, say
     EXPECT_EQ(game.notice->text->text, "13 SLOTS UNLOCKED");
     EXPECT_EQ(game.row->boxCount + 1, 12) << "the board changed under a falling ball";
     scene.RunFor(12.0f);  // the ball lands
