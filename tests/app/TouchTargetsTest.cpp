@@ -18,7 +18,8 @@ constexpr float kThumb = 88;  // canvas units: 44 points at 540x960
 
 std::string PathOf(const engine::GameObject& o) {
     std::string path = o.name;
-    for (const engine::GameObject* p = o.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
+    for (const engine::GameObject* p = o.Parent(); p; p = p->Parent())
+        path.insert(0, "/").insert(0, p->name);
     return path;
 }
 
