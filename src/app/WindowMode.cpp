@@ -158,6 +158,7 @@ engine::RunOptions RunOptionsFor(const WindowModeOptions& options) {
         run.screenshotPath = options.screenshot;
         run.screenshotOfWindow = options.windowShot;
         run.fixedFrameTime = 1.0f / 60.0f;
+        run.pauseWhenAway = false;  // unattended: a focus change must not freeze the shot
     }
     return run;
 }
@@ -222,12 +223,17 @@ int RunWindow(const WindowModeOptions& options) {
     engine::StartupTrace::Mark("scene");
 
     engine::RunOptions run = RunOptionsFor(options);
-    if (withSound)
+    if (withSound) {
         run.afterFirstFrame = [&] {
             engine::SynthClips::Fill(audio.clips, synthesis.get());
             audio.mixer.Open();
             engine::StartupTrace::Mark("sound");
         };
+        // Away from the window the game stands still and falls silent.
+        window.Pause().onChange = [&audio](bool paused) {
+            audio.mixer.SetMasterVolume(paused ? 0.0f : 1.0f);
+        };
+    }
     // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and
     // pay, silently and undrawn, before the game saves and ends.
     run.beforeQuit = [&] {
