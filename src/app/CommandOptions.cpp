@@ -299,6 +299,11 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
         ->check(kFileName);
     balance->add_option("--csv", bal.csv, "Save the same figures as CSV, one figure a line")
         ->check(kFileName);
+    balance
+        ->add_option("--png", bal.png,
+                     "Save the charts as PNG pictures in this folder: RISK_SLOTS.png per board "
+                     "(landings, the return with each boost) and returns.png (every board)")
+        ->check(kFileName);
     AddCommon(*balance, common, DataUse::None);
 
     return app;
