@@ -279,7 +279,11 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
                      "Headless game sessions per board for the multiplier lines and for the "
                      "automatic offers (0: not measured)")
         ->transform(IntIn(0, 100000));
-    balance->add_option("--session-drops", bal.sessionDrops, "Drops in each of those sessions")
+    balance->add_option("--session-drops", bal.sessionDrops, "Drops in each lines session")
+        ->transform(IntIn(1, 10000000));
+    balance
+        ->add_option("--offer-drops", bal.offerDrops,
+                     "Drops in each offers session (5 a second: the first offer comes after 54 s)")
         ->transform(IntIn(1, 10000000));
     balance->add_option("--start", bal.start, "Start balance of a simulated session")
         ->transform(AtLeastOne());

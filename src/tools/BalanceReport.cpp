@@ -143,9 +143,10 @@ std::string BalanceHtml(const BalanceFigures& f) {
         html += fmt::format(
             " Multiplier lines (kept on, at the cap of balls in play) and the "
             "automatic offers (every one taken) are measured in the real game "
-            "played headless: {} sessions of {} drops per board, with 95% "
-            "confidence intervals.",
-            f.physicsSessions, f.physicsDrops);
+            "played headless: {} sessions per board (of {} drops for the lines, "
+            "{} for the offers, whose first comes after 54 s of play), with 95% "
+            "confidence intervals over the sessions.",
+            f.physicsSessions, f.physicsDrops, f.offerDrops);
     html += fmt::format(
         " Session balances: {} simulated sessions of {} drops from {} at {} a drop.</p>\n",
         f.sessionRuns, f.sessionDrops, f.start, f.stake);

@@ -87,7 +87,8 @@ void ChartCanvas::WriteLeft(const std::string& text, int x, int y, int scale, Rg
     int left = x;
     for (char ch : text) {
         // The small x of "x10" keeps its own glyph; other letters are capitals.
-        const char shown = ch == 'x' ? ch : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const char shown =
+            ch == 'x' ? ch : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         if (const char* g = Glyph(shown))
             for (int i = 0; i < 15; ++i)
                 if (g[i] == '1')
