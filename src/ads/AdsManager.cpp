@@ -19,6 +19,8 @@
 #include "platform/kit/RemoteTuning.hpp"
 #include "platform/kit/AnalyticsEvents.hpp"
 #include "platform/kit/TuningKeys.hpp"
+#include "platform/ui/ScreenOwner.hpp"
+#include "presentation/AutoDropToggle.hpp"
 
 namespace {
 void LogAdEvent(const char* event, AdsType kind) {
@@ -87,8 +89,22 @@ void AdsManager::ArmOfferTimer(bool afterClose) {
     StartCoroutine(InterstitialTimer(static_cast<float>(wait)));
 }
 
+bool AdsManager::ScreenFree() const {
+    if (autoDrop && autoDrop->IsOn()) return false;
+    return engine::ScreenOwner::IsFree(scene().Time(), quietSeconds);
+}
+
 engine::Routine AdsManager::InterstitialTimer(float seconds) {
     if (seconds > 0) co_await Controllers::BetterWaitForSeconds::Wait(seconds);
+    // The player's own boost popup is open: it becomes the automatic offer.
+    if (adsPopUp && adsPopUp->IsShown()) {
+        if (engine::AdService::Current().IsRewardedAvailable()) adsPopUp->AutoChangedTrue();
+        co_return;
+    }
+    if (!ScreenFree()) {
+        engine::Log::Info("Automatic offer waits: the screen is busy");
+        co_await engine::WaitWhile{[this] { return !ScreenFree(); }};
+    }
     // The timer ends either way: with no ad to show now it stays idle until an ad finishes, a
     // ticket is spent or an automatic offer is closed.
     if (engine::AdService::Current().IsRewardedAvailable()) RandomRewardedPopUp();

@@ -9,6 +9,7 @@
 #include "platform/kit/TuningKeys.hpp"
 
 class AdsPopUp;
+class AutoDropToggle;
 class GemsOfferedPopUp;
 class JackPotView;
 class MultiplyGatesView;
@@ -24,6 +25,11 @@ class XSelectViewController;
 /// boost popup by itself; either way the timer is idle afterwards. An ad that failed or was
 /// skipped leaves it idle. After a closed offer the wait is at least kMinimumOfferWait seconds,
 /// so that a closed offer does not come straight back.
+///
+/// An offer the player did not ask for never takes the screen from them: when its wait is over
+/// it waits on while any popup, screen or ad is shown, while AUTO drops, and until the player's
+/// last click or key is `quietSeconds` old; then it opens alone. (A boost popup the player
+/// opened themselves is marked automatic instead, as before.)
 class AdsManager : public Misc::Singleton<AdsManager> {
 public:
     static constexpr const char* noRiskZoneKey = kAdsKinds[0].id;
@@ -44,6 +50,11 @@ public:
     int32_t auto_rewarded_dating_before_interstitial =
         engine::tuning::kOfferDatingTime.IntDefault();  // s
     AdsPopUp* adsPopUp = nullptr;
+    /// The player's AUTO: an automatic offer waits while it drops.
+    const AutoDropToggle* autoDrop = nullptr;
+    /// Game seconds after the player's last click or key before an automatic offer may open
+    /// (assets/ui/offers.json "autoOffer").
+    float quietSeconds = 1.5f;
     /// The kind of the latest request (what the player last asked for); a result is granted by
     /// the kind of its own request, never by this.
     AdsType type = AdsType::NoRiskZone;
@@ -76,6 +87,8 @@ public:
     /// Game seconds the automatic offer waits; `afterClose`: the player closed an offer.
     int OfferWait(bool afterClose = false) const;
     bool OfferTimerArmed() const { return RunningRoutineCount() > 0; }
+    /// Whether an automatic offer may open now (nothing shown, no AUTO, the player quiet).
+    bool ScreenFree() const;
 
 private:
     engine::Routine InterstitialTimer(float seconds);

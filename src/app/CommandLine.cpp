@@ -10,9 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "ads/AdsType.hpp"
 #include "app/Autoplay.hpp"
-#include "app/BuildVersion.hpp"
+#include "app/CommandOptions.hpp"
 #include "app/HeadlessReport.hpp"
 #include "game/GameAssets.hpp"
 #include "game/SceneBuilder.hpp"
@@ -38,38 +37,10 @@
 namespace app {
 namespace {
 
-struct Common {
-    std::string dataDir;
-    std::string tuning;
-    std::string assets;
-};
-
-void AddCommon(CLI::App& app, Common& common) {
-    app.add_option("--data-dir", common.dataDir,
-                   "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)");
-    app.add_option("--tuning", common.tuning,
-                   "JSON file of tuning values (default: $PINFALL_TUNING)");
-    app.add_option(
-        "--assets", common.assets,
-        "Folder of the game's assets (default: $PINFALL_ASSETS_DIR, else the installed ones)");
-}
-
 /// Every mistake in the command line exits with this code, whatever CLI11 calls it.
 constexpr int kBadUsage = 2;
 /// Another game is playing from the data folder.
 constexpr int kFolderInUse = 3;
-
-/// Counts and amounts that must be at least 1 (CLI::PositiveNumber prints a range up to 1e308).
-const CLI::Range kAtLeastOne(1, std::numeric_limits<int>::max());
-
-/// A bet as the player would type it: a positive whole number of any size.
-const CLI::Validator kPositiveAmount(
-    [](const std::string& text) {
-        BigInt value;
-        return BigInt::TryParse(text, value) && value > 0 ? std::string()
-                                                          : "must be a positive whole number";
-    },
-    "AMOUNT");
 
 /// Data folder, its lock for the modes that save, the log file and tuning: the same for every
 /// mode. The log file opens before tuning is read so that tuning mistakes reach it. Nothing
@@ -243,120 +214,16 @@ int RunSimulate(tools::SimulateOptions options) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    CLI::App cli{
-        "Pinfall: drop balls through the pins into the multiplier slots.\n"
-        "Without a subcommand the game opens in a window."};
-    cli.require_subcommand(0, 1);
-    // --help shows what every option does when it is not given (subcommands inherit this).
-    cli.option_defaults()->always_capture_default();
-    cli.set_version_flag("--version", BuildVersion::Text(),
-                         "Print the version and the commit it was built from, then exit");
-    Common common;
-    AddCommon(cli, common);
-    WindowModeOptions window;
-    cli.add_option("--screenshot", window.screenshot,
-                   "Save the canvas as a PNG after --frames frames of 1/60 s, then exit (staging: "
-                   "on a copy of the data folder; no display needed)");
-    cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(kAtLeastOne);
-    cli.add_flag("--window-shot", window.windowShot,
-                 "The screenshot is what the 540x960 window shows (its own pixels, bars included), "
-                 "not the canvas");
-    cli.add_option(
-           "--slots", window.slots,
-           "Start on this slot count; one still locked is staged on a copy of the data folder")
-        ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
-    cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")
-        ->check(CLI::IsMember({"low", "mid", "high"}));
-    cli.add_option("--autodrop", window.autodrop,
-                   "Drop a ball every this many seconds (demos, screenshots)");
-    cli.add_flag("--silent", window.silent, "No sound");
-    std::vector<std::string> offers = {"card", "row", "gem"};
-    for (const std::string& id : AdsKinds::BoostIds()) offers.push_back(id);
-    cli.add_option("--offer", window.offer,
-                   "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
-        ->check(CLI::IsMember(offers));
-    cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
-        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin"}));
-    const std::vector<std::string> boosts = AdsKinds::BoostOptions();
-    cli.add_option("--boost", window.boosts,
-                   "Grant this boost at start, repeatable: " +
-                       fmt::format("{}", fmt::join(boosts, ", ")) + " (demos, screenshots)")
-        ->check(CLI::IsMember(boosts))
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_flag("--boosts-free", window.boostsFree,
-                 "Developer option: the boost buttons grant their boost at once, without an ad");
-
-    auto* play =
-        cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
-    bool headless = false;
-    int drops = 100, slots = engine::SlotCounts::kMin;
-    std::string risk = "low", bet;
-    std::optional<uint32_t> seed;
-    play->add_flag("--headless", headless, "Autoplay without a window");
-    play->add_option("--drops", drops, "Balls to drop")->check(CLI::Range(0, 100000000));
-    auto* playRisk = play->add_option("--risk", risk, "low, mid or high")
-                         ->check(CLI::IsMember({"low", "mid", "high"}));
-    auto* playSlots = play->add_option("--slots", slots, "Slot count")
-                          ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
-    play->add_option("--bet", bet, "Bet per drop (kept within the balance)")
-        ->check(kPositiveAmount);
-    play->add_option("--seed", seed, "Seed of the game's random numbers");
-    bool takeOffers = false;
-    play->add_flag(
-        "--take-offers", takeOffers,
-        "Watch the offers' ads (the coin offer on an empty wallet, automatic boost offers)");
-    AddCommon(*play, common);
-
-    auto* record =
-        cli.add_subcommand("record", "Record the 21 drop tables with the game's physics");
-    std::string out;
-    int jobs = 0, perTable = 0;
-    record->add_option("--out", out, "Folder for the tables (default: the data folder)");
-    record->add_option("--jobs", jobs, "Threads (default: all cores)")->check(kAtLeastOne);
-    record
-        ->add_option(
-            "--per-table", perTable,
-            "Loss and modest-win records per table (high wins are weighted for the target return)")
-        ->check(kAtLeastOne);
-    AddCommon(*record, common);
-
-    auto* replay = cli.add_subcommand("replay-check", "Replay every record of every shipped table");
-    int crowd = 0;
-    replay->add_option("--crowd", crowd, "Other balls in flight during the replay")
-        ->check(CLI::Range(0, 100000));
-    replay->add_option("--jobs", jobs, "Threads (default: all cores)")->check(kAtLeastOne);
-    bool replayLines = false;
-    replay->add_flag("--lines", replayLines,
-                     "Four multiplier lines shown, every entry adding its extra balls");
-    AddCommon(*replay, common);
-
-    auto* simulate =
-        cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
-    tools::SimulateOptions sim;
-    simulate->add_option("--row", sim.row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")
-        ->required()
-        ->check(CLI::Range(engine::SlotCounts::BoxCount(engine::SlotCounts::kMin),
-                           engine::SlotCounts::BoxCount(engine::SlotCounts::kMax)));
-    simulate->add_option("--start", sim.start, "Starting balance of each risk level")
-        ->required()
-        ->check(kAtLeastOne);
-    simulate->add_option("--bet", sim.bet, "Stake per simulated drop")
-        ->required()
-        ->check(kAtLeastOne);
-    simulate->add_option("--count", sim.count, "Simulated drops per risk level")
-        ->required()
-        ->check(kAtLeastOne);
-    simulate->add_flag(
-        "--fast", sim.fast,
-        "Draw each drop's kind and record directly: the same distribution as the game, far faster");
-    simulate->add_option("--seed", sim.seed,
-                         "Seed of the random numbers: the same seed gives the same report");
-    simulate->add_option("--plot", sim.plot,
-                         "Save a PNG chart of the landings per slot and the return per risk");
-    simulate->add_option("--csv", sim.csv, "Save the landings per slot as CSV");
-    AddCommon(*simulate, common);
-
+    CommandOptions o;
+    const auto app = DefineCommandLine(o);
+    CLI::App& cli = *app;
+    Common& common = o.common;
+    WindowModeOptions& window = o.window;
+    auto* play = o.play;
+    auto* record = o.record;
+    auto* replay = o.replay;
+    auto* simulate = o.simulate;
+    const bool& headless = o.headless;  // read after the parse
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -365,8 +232,8 @@ int RunCommandLine(int argc, char** argv) {
     }
     if (*play && !headless) {
         // `play --slots` wins over the same option given before `play`, not its default.
-        if (playSlots->count() > 0) window.slots = slots;
-        if (playRisk->count() > 0) window.risk = risk;
+        if (o.playSlots->count() > 0) window.slots = o.slots;
+        if (o.playRisk->count() > 0) window.risk = o.risk;
     }
     // Demos and screenshots play on a throwaway copy of the player's data folder.
     std::unique_ptr<StagingFolder> staging;
@@ -396,12 +263,12 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (*play && headless)
-        return RunPlayHeadless(drops, playRisk->count() > 0 ? risk : window.risk,
-                               playSlots->count() > 0 ? slots : window.slots, bet, seed,
-                               takeOffers);
-    if (*record) return RunRecord(out, jobs, perTable);
-    if (*replay) return RunReplayCheck(crowd, jobs, replayLines);
-    if (*simulate) return RunSimulate(sim);
+        return RunPlayHeadless(o.drops, o.playRisk->count() > 0 ? o.risk : window.risk,
+                               o.playSlots->count() > 0 ? o.slots : window.slots, o.bet, o.seed,
+                               o.takeOffers);
+    if (*record) return RunRecord(o.out, o.jobs, o.perTable);
+    if (*replay) return RunReplayCheck(o.crowd, o.jobs, o.replayLines);
+    if (*simulate) return RunSimulate(o.sim);
     return RunWindow(window);
 }
 

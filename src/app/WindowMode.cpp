@@ -19,6 +19,7 @@
 #include "board/XSelectViewController.hpp"
 #include "presentation/AutoDropToggle.hpp"
 #include "presentation/HoldToDrop.hpp"
+#include "presentation/QuitConfirm.hpp"
 #include "presentation/StatsView.hpp"
 #include "economy/ShopManager.hpp"
 #include "foundation/Constants.hpp"
@@ -62,7 +63,8 @@ void StageOffer(const game::GameScene& game, const std::string& offer) {
 }
 
 /// The keyboard of the game: Space and Enter drop, the arrows and +/- halve and double the
-/// bet, the scene's own keys, holding to drop, and Escape closing the top popup or the game.
+/// bet, the scene's own keys, holding to drop, and Escape closing the top popup or, on the
+/// main screen, asking before the game quits.
 void BindKeys(engine::GameWindow& window, game::GameScene& game) {
     engine::InputRouter& input = window.Input();
     input.BindKey(SDLK_SPACE, [&] { game.dropButton->Press(); });
@@ -82,8 +84,16 @@ void BindKeys(engine::GameWindow& window, game::GameScene& game) {
     input.interceptKey = [](engine::KeyCode key) {
         return key != SDLK_ESCAPE && engine::ModalLayer::HandleKey(key);
     };
+    if (game.quitConfirm) game.quitConfirm->quit = [&window] { window.RequestClose(); };
     input.BindKey(SDLK_ESCAPE, [&] {
-        if (!engine::ModalLayer::CloseTop()) window.RequestClose();
+        if (game.quitConfirm && game.quitConfirm->IsAsking())
+            game.quitConfirm->Confirm();  // the second Escape
+        else if (engine::ModalLayer::CloseTop())
+            return;  // a popup closed, only that one
+        else if (game.quitConfirm)
+            game.quitConfirm->Ask();
+        else
+            window.RequestClose();
     });
 }
 

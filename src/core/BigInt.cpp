@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <limits>
 #include <stdexcept>
 
@@ -33,12 +34,15 @@ bool SplitNumber(std::string_view text, bool& negative, std::string_view& digits
 }
 
 /// Group separator of the current number locale; the C locale has none, and players
-/// still expect "12,345" there.
+/// still expect "12,345" there. A locale without one whose decimal mark is a comma groups
+/// with "." instead, so that a short amount's decimals never read as thousands.
 std::string GroupSeparator() {
     const std::lconv* conventions = std::localeconv();
     if (conventions == nullptr || conventions->thousands_sep == nullptr ||
         conventions->thousands_sep[0] == '\0') {
-        return ",";
+        const bool commaDecimals = conventions != nullptr && conventions->decimal_point &&
+                                   std::string_view(conventions->decimal_point) == ",";
+        return commaDecimals ? "." : ",";
     }
     return conventions->thousands_sep;
 }

@@ -1,6 +1,7 @@
 #include "core/Money.hpp"
 
 #include <array>
+#include <clocale>
 #include <cstddef>
 
 namespace {
@@ -22,6 +23,16 @@ const std::array<BigInt, kSuffixCount>& PowersOfThousand() {
         return table;
     }();
     return powers;
+}
+
+/// The number-format locale's decimal mark, "." where it has none: the same setting that
+/// groups thousands decides how the decimals of a short amount read.
+const char* DecimalMark() {
+    const std::lconv* conventions = std::localeconv();
+    if (conventions == nullptr || conventions->decimal_point == nullptr ||
+        conventions->decimal_point[0] == '\0')
+        return ".";
+    return conventions->decimal_point;
 }
 
 }  // namespace
@@ -54,7 +65,7 @@ std::string FormatMoney(const BigInt& value) {
     if (fraction > 0) {
         std::string decimals = fraction.ToString("D3");
         decimals.erase(decimals.find_last_not_of('0') + 1);
-        text += ',';
+        text += DecimalMark();
         text += decimals;
     }
     return text + kSuffixes[group];

@@ -6,6 +6,9 @@
 #include "foundation/Constants.hpp"
 #include "platform/Log.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/ui/ScreenOwner.hpp"
+
+#include <utility>
 
 void RankPopUpController::RankControl() {
     const MoneyManager* wallet = MoneyManager::Instance();
@@ -24,7 +27,17 @@ void RankPopUpController::RankControl() {
     }
 }
 
+void RankPopUpController::Update() {
+    // Announced when the screen is free: never over a popup, a screen or an ad.
+    if (pending_.empty() || engine::ScreenOwner::Top()) return;
+    Show(std::exchange(pending_, std::string()));
+}
+
 void RankPopUpController::Show(const std::string& rankName) {
+    if (engine::ScreenOwner::Top() && !(rankPopUp && rankPopUp->ActiveInHierarchy())) {
+        pending_ = rankName;
+        return;
+    }
     if (rankPopUp) rankPopUp->SetActive(true);
     if (rankText) rankText->text = rankName;
     engine::Log::Info("Rank up: " + rankName);

@@ -1,5 +1,7 @@
 #include "game/SceneBuilderParts.hpp"
 
+#include "ads/AdsManager.hpp"
+
 #include <algorithm>
 
 #include <SDL.h>
@@ -225,6 +227,7 @@ void Builder::BuildAutoDrop(const json& spec) {
     button.AddListener([&toggle] { toggle.Toggle(); });
     built_.autoButton = &button;
     built_.autoDrop = &toggle;
+    if (built_.ads) built_.ads->autoDrop = &toggle;  // an automatic offer waits while AUTO drops
     const std::string key = Need<std::string>(spec, "key", "ui/look.json: auto");
     if (SDL_Keycode code = SDL_GetKeyFromName(key.c_str()); code != SDLK_UNKNOWN)
         built_.keys.push_back({static_cast<int>(code), [&button] { button.Press(); }});

@@ -249,6 +249,8 @@ void Builder::BuildOffers() {
     ads.jackPotView = built_.jackPotView;
     ads.multiplyGatesView = built_.multiplyGatesView;
     ads.xSelectViewController = built_.counts;
+    ads.quietSeconds = std::max(
+        0.0f, Need<float>(Part(ui, "autoOffer"), "quietSeconds", "ui/offers.json: autoOffer"));
     built_.ads = &ads;
     built_.analytics = &Object("Analytics", managers).AddComponent<ControllerAnalytics>();
 

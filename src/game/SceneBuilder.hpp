@@ -38,6 +38,7 @@ class ControllerAnalytics;
 class LeaderBoardView;
 class RankPopUpController;
 class SettingsView;
+class QuitConfirm;
 class BigWinView;
 class StatsView;
 class AutoDropToggle;
@@ -124,6 +125,8 @@ struct GameScene {
     SettingsView* settings = nullptr;
     engine::PrivacyView* privacy = nullptr;
     engine::SupportView* support = nullptr;
+    /// The "Quit?" that Escape on the main screen asks.
+    QuitConfirm* quitConfirm = nullptr;
     /// The screens' own buttons by name ("leaderboard.close", "settings.sound", ...).
     std::map<std::string, engine::Button*> screenButtons;
     /// Opens a screen by name as the player would reach it: "leaderboard", "settings",

@@ -251,6 +251,7 @@ private:
     void BuildRankUp(const json& spec);
     void BuildSettings(const json& spec);
     void BuildPrivacy(const json& spec);
+    void BuildQuitConfirm(const json& spec);
 
     // Look (LookBuilder.cpp): big wins, play stats, AUTO and hold-to-drop, button looks.
     void BuildBigWin(const json& spec);

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/ui/Screen.hpp"
+#include "presentation/QuitConfirm.hpp"
 #include "presentation/SettingsView.hpp"
 #include "platform/kit/TuningKeys.hpp"
 
@@ -259,6 +260,35 @@ void Builder::BuildPrivacy(const json& spec) {
     built_.settings->privacyView = &root;
 }
 
+void Builder::BuildQuitConfirm(const json& spec) {
+    const std::string where = "ui/screens.json: quit";
+    GameObject& root = Object("quit", screens_);
+    root.SetActive(false);
+    auto& layer = root.AddComponent<engine::ModalLayer>();
+    auto& confirm = root.AddComponent<QuitConfirm>();
+    // A click anywhere outside the panel keeps playing.
+    engine::Image& backdrop = UiImage("Backdrop", &root,
+                                      {{"x", 540},
+                                       {"y", 960},
+                                       {"w", engine::Screen::kCanvasWidth},
+                                       {"h", engine::Screen::kCanvasHeight},
+                                       {"sprite", spec.value("backdrop", "screen_backdrop")}});
+    auto& outside = backdrop.gameObject().AddComponent<engine::Button>();
+    outside.targetGraphic = &backdrop;
+    outside.AddListener([&confirm] { confirm.Cancel(); });
+    UiImage("Panel", &root, Entry(spec, "panel")).raycastTarget = true;
+    UiText("Title", &root, Need<json>(spec, "title", where.c_str()));
+    if (spec.contains("line")) UiText("Line", &root, spec["line"]);
+    if (spec.contains("hint")) UiText("Hint", &root, spec["hint"]);
+    ScreenButton("quit.yes", root, Entry(spec, "yes"), [&confirm] { confirm.Confirm(); });
+    ScreenButton("quit.no", root, Entry(spec, "no"), [&confirm] { confirm.Cancel(); });
+    Bind(layer, Entry(spec, "yes"), "quit yes", [&confirm] { confirm.Confirm(); });
+    layer.otherKey = [&confirm](int) { confirm.Cancel(); };
+    layer.onClose = [&confirm] { confirm.Cancel(); };
+    Raise(root, Need<int>(spec, "order", where.c_str()));
+    built_.quitConfirm = &confirm;
+}
+
 // The leaderboard, the rank-up popup, the settings screen and the privacy panel, reached from
 // two round buttons on the balance panel and by keys; layout, looks and texts from
 // assets/ui/screens.json, the ranks from the rank data file it names (read with the assets).
@@ -269,6 +299,7 @@ void Builder::BuildScreens() {
     BuildRankUp(Entry(ui, "rankup"));
     BuildSettings(Entry(ui, "settings"));
     BuildPrivacy(Entry(ui, "privacy"));
+    BuildQuitConfirm(Entry(ui, "quit"));
 
     GameObject* leaderBoard = &built_.leaderBoard->gameObject();
     GameObject* settings = &built_.settings->gameObject();

@@ -134,7 +134,7 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
         Sleep(500);
         EXPECT_FALSE(game.process->Wait(std::chrono::milliseconds(10)).has_value())
             << "Escape closed the game under a popup";
-        EXPECT_EQ(PressKey(display.name, w, "Escape"), 0);
+        EXPECT_EQ(testing_support::QuitByEscape(display.name, w), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value());
         EXPECT_EQ(*code, 0);
@@ -152,7 +152,7 @@ TEST(OfferWindow, UnlockTwelveTakeTheJackpotAndRefillAnEmptyWalletByWatchingHous
         ASSERT_FALSE(game.window.empty());
         EXPECT_EQ(Click(display.name, game.window, at.count[3]), 0);
         Sleep(500);
-        EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
+        EXPECT_EQ(testing_support::QuitByEscape(display.name, game.window), 0);
         ASSERT_TRUE(game.process->Wait(std::chrono::seconds(10)).has_value());
     }
     log = Log(data);

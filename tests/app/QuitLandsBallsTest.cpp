@@ -61,7 +61,7 @@ TEST(QuitLandsBalls, EscapeAndTheQuitSignalsPayEveryBallInFlight) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(60));
             }
             if (c.signal == 0)
-                EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
+                EXPECT_EQ(testing_support::QuitByEscape(display.name, game.window), 0);
             else
                 kill(game.process->Pid(), c.signal);
             const auto code = game.process->Wait(std::chrono::seconds(20));

@@ -58,7 +58,7 @@ bool StoredOnce(const std::filesystem::path& data, const std::string& key, bool 
 
 bool QuitsOnEscape(const PrivateDisplay& display, WindowGame& game) {
     if (PressKey(display.name, game.window, "Escape") != 0) return false;  // closes the top screen
-    if (PressKey(display.name, game.window, "Escape") != 0) return false;  // quits
+    if (testing_support::QuitByEscape(display.name, game.window) != 0) return false;  // quits
     const auto code = game.process->Wait(std::chrono::seconds(20));
     return code && *code == 0;
 }

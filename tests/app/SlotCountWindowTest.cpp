@@ -16,6 +16,7 @@
 using testing_support::Click;
 using testing_support::CountButtonPoint;
 using testing_support::Eventually;
+using testing_support::LoggedGame;
 using testing_support::OnPath;
 using testing_support::PressKey;
 using testing_support::PrivateDisplay;
@@ -57,43 +58,6 @@ bool DropAndLand(const PrivateDisplay& display, const std::string& window,
         return false;
     return Eventually([&] { return StoredText(data, "LastNonZeroAmount") != staked; });
 }
-
-/// The game in a window with its log lines (written to stderr as they happen) kept in a file:
-/// demos play on a throwaway copy of the data folder, so its own log file goes with the copy.
-struct LoggedGame {
-    std::filesystem::path log;
-    std::unique_ptr<WindowGame> game;
-    LoggedGame(const PrivateDisplay& display, const std::filesystem::path& data,
-               const std::vector<std::string>& args, std::vector<std::string> env = {}) {
-        log = data / "stderr.log";
-        // The wrapper takes the place of the game binary and hands it every argument.
-        const auto wrapper = data / "game.sh";
-        {
-            std::ofstream out(wrapper);
-            out << "#!/bin/sh\nexec \"$PINFALL_REAL_BINARY\" \"$@\" 2>>\"" << log.string()
-                << "\"\n";
-        }
-        std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
-        env.push_back(std::string("PINFALL_REAL_BINARY=") + PINFALL_GAME_BINARY);
-        // The throwaway copy is made under here, where the test finds it.
-        std::filesystem::create_directories(data / "tmp");
-        env.push_back("TMPDIR=" + (data / "tmp").string());
-        tmp = data / "tmp";
-        game = std::make_unique<WindowGame>(display, data, args, env, wrapper.string());
-    }
-    /// The copy of the data folder the game plays on.
-    std::filesystem::path Folder() const {
-        for (const auto& entry : std::filesystem::directory_iterator(tmp))
-            if (entry.path().filename().string().rfind("pinfall-staging-", 0) == 0)
-                return entry.path();
-        return {};
-    }
-    std::filesystem::path tmp;
-    std::string Log() const {
-        std::ifstream in(log);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-};
 
 std::filesystem::path FreshData(const char* what) {
     auto data = std::filesystem::temp_directory_path() /
@@ -139,7 +103,7 @@ TEST(SlotCountWindow, AnUnlockFinishedWhileBallsFallLeavesTheCountButtonsLocked)
         EXPECT_EQ(Click(display.name, w, at.count[3]), 0);  // now 12, unlocked, is picked
         EXPECT_TRUE(Eventually(
             [&] { return logged.Log().find("Board of 12 slots") != std::string::npos; }));
-        EXPECT_EQ(PressKey(display.name, w, "Escape"), 0);
+        EXPECT_EQ(testing_support::QuitByEscape(display.name, w), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value());
         EXPECT_EQ(*code, 0);
@@ -157,7 +121,7 @@ TEST(SlotCountWindow, AnUnlockFinishedWhileBallsFallLeavesTheCountButtonsLocked)
 
 // `--slots 12` on a fresh folder, where 12 is still locked, starts on 12: a landing opens no
 // offer; the offer a press opens closes with its ✕ and no later landing brings it back;
-// Escape then closes the game itself, as no popup is left.
+// Escape then asks to close the game itself, as no popup is left.
 TEST(SlotCountWindow, UnderSlotsTwelveTheUnlockOfferOpensOnlyOnAPressAndItsCloseCloses) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     PrivateDisplay display;
@@ -187,7 +151,7 @@ TEST(SlotCountWindow, UnderSlotsTwelveTheUnlockOfferOpensOnlyOnAPressAndItsClose
         Sleep(500);
         EXPECT_EQ(Count(logged.Log(), "Row unlock offer"), 1) << "the offer came back";
 
-        EXPECT_EQ(PressKey(display.name, w, "Escape"), 0);  // no popup left: the game closes
+        EXPECT_EQ(testing_support::QuitByEscape(display.name, w), 0);  // no popup left: it asks
         const auto code = game.process->Wait(std::chrono::seconds(10));
         ASSERT_TRUE(code.has_value()) << "Escape met a popup";
         EXPECT_EQ(*code, 0);

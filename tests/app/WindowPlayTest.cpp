@@ -95,9 +95,9 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         EXPECT_EQ(MoneyOnceNotIn(data, {-1, 10000}), 9900);  // the bet is taken at once
         first = MoneyOnceNotIn(data, {9900});                // fall, land, pay
         Sleep(300);
-        EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
+        EXPECT_EQ(testing_support::QuitByEscape(display.name, game.window), 0);
         const auto code = game.process->Wait(std::chrono::seconds(10));
-        ASSERT_TRUE(code.has_value()) << "Escape closes the game";
+        ASSERT_TRUE(code.has_value()) << "Escape, asked and confirmed, closes the game";
         EXPECT_EQ(*code, 0);
     }
     const std::string log = LastWindowLog(data);
@@ -119,7 +119,7 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
         EXPECT_EQ(Click(display.name, game.window, at.count[2]),
                   0);  // after the landing the buttons are back
         Sleep(300);
-        EXPECT_EQ(PressKey(display.name, game.window, "Escape"), 0);
+        EXPECT_EQ(testing_support::QuitByEscape(display.name, game.window), 0);
         ASSERT_TRUE(game.process->Wait(std::chrono::seconds(10)).has_value());
     }
     // The second start began from the kept balance, on low risk and 9 slots.

@@ -106,12 +106,12 @@ TEST_F(FormatMoneyTest, WorkedExamples) {
         {"999999", "999,999"},
         {"1000000", "1M"},
         {"1000999", "1M"},
-        {"1001000", "1,001M"},
-        {"1050000", "1,05M"},
-        {"1234567", "1,234M"},
-        {"1500000", "1,5M"},
-        {"999999999", "999,999M"},
-        {"2500000000", "2,5B"},
+        {"1001000", "1.001M"},
+        {"1050000", "1.05M"},
+        {"1234567", "1.234M"},
+        {"1500000", "1.5M"},
+        {"999999999", "999.999M"},
+        {"2500000000", "2.5B"},
         {"1000000000000000000000000000000000", "1Dc"},
         {"1" + std::string(69, '0'), "1Googol"},
         {"1" + std::string(78, '0'), "1000Googolplex"},
@@ -134,16 +134,16 @@ TEST_F(FormatMoneyTest, EveryPowerOfThousandShowsOneAndItsSuffix) {
         EXPECT_EQ(FormatMoney(PowerOfTen(3 * k)), "1" + suffix) << "1000^" << k;
         // Just below the power belongs to the suffix before it.
         EXPECT_EQ(FormatMoney(PowerOfTen(3 * k) - 1),
-                  k == 2 ? std::string("999,999") : "999,999" + std::string(suffixes[k - 3]))
+                  k == 2 ? std::string("999,999") : "999.999" + std::string(suffixes[k - 3]))
             << "1000^" << k << " - 1";
     }
 }
 
 TEST_F(FormatMoneyTest, DecimalsAreTruncatedAndTrimmed) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"1999999", "1,999M"},  // never rounds up into the next unit
-        {"1100000", "1,1M"},       {"1010000", "1,01M"},
-        {"12340000000", "12,34B"}, {"123456789012", "123,456B"},
+        {"1999999", "1.999M"},  // never rounds up into the next unit
+        {"1100000", "1.1M"},       {"1010000", "1.01M"},
+        {"12340000000", "12.34B"}, {"123456789012", "123.456B"},
     };
     for (const auto& [value, expected] : cases) {
         EXPECT_EQ(FormatMoney(Big(value)), expected) << "for " << value;
@@ -153,7 +153,41 @@ TEST_F(FormatMoneyTest, DecimalsAreTruncatedAndTrimmed) {
 TEST_F(FormatMoneyTest, BeyondTheLastSuffixKeepsGrowingTheLeadingNumber) {
     EXPECT_EQ(FormatMoney(PowerOfTen(300)), "1" + std::string(225, '0') + "Googolplex");
     EXPECT_EQ(FormatMoney(PowerOfTen(80) * 25 / 10), "250000Googolplex");
-    EXPECT_EQ(FormatMoney(PowerOfTen(74) * 12345), "1234,5Googolplex");
+    EXPECT_EQ(FormatMoney(PowerOfTen(74) * 12345), "1234.5Googolplex");
+}
+
+// The decimal mark of a short amount follows the number-format locale, as the grouping of
+// thousands does, so the two never share one character: an English reader sees 2.812 million,
+// a German one "2,812M" beside "330.348".
+TEST(FormatMoneyLocale, DecimalMarkAndGroupingFollowTheNumberLocale) {
+    struct Case {
+        std::vector<const char*> names;  // the first one installed is used
+        const char* millions;            // 2,812,345
+        const char* thousands;           // 330,348
+    };
+    const std::vector<Case> cases = {
+        {{"C"}, "2.812M", "330,348"},
+        {{"en_US.UTF-8", "en_GB.UTF-8", "C.UTF-8"}, "2.812M", "330,348"},
+        {{"de_DE.UTF-8", "de_DE"}, "2,812M", "330.348"},
+    };
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    for (const auto& c : cases) {
+        const char* used = nullptr;
+        for (const char* name : c.names)
+            if (std::setlocale(LC_NUMERIC, name)) {
+                used = name;
+                break;
+            }
+        if (!used) {
+            std::setlocale(LC_NUMERIC, saved.c_str());
+            GTEST_SKIP() << c.names.front() << " is not installed (scripts/setup generates it)";
+        }
+        EXPECT_EQ(FormatMoney(Big("2812345")), c.millions) << used;
+        EXPECT_EQ(FormatMoney(Big("330348")), c.thousands) << used;
+        EXPECT_EQ(FormatMoney(Big("1050000000")), std::string("1") + c.millions[1] + "05B") << used;
+        EXPECT_EQ(FormatMoney(Big("3000000")), "3M") << used << ": no mark without decimals";
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace

@@ -116,6 +116,13 @@ inline int PressKey(const std::string& display, const std::string& window, const
     return 0;
 }
 
+/// Quits from the main screen as a player does: Escape asks "Quit?", a second Escape confirms.
+inline int QuitByEscape(const std::string& display, const std::string& window) {
+    if (const int asked = PressKey(display, window, "Escape"); asked != 0) return asked;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return PressKey(display, window, "Escape");
+}
+
 /// The log of the last start since its window opened (the start-up check of the drop tables
 /// builds boards of every size before that).
 inline std::string LastWindowLog(const std::filesystem::path& data) {
@@ -156,6 +163,43 @@ struct WindowGame {
         }
         std::this_thread::sleep_for(
             std::chrono::milliseconds(800));  // first frames compile shaders
+    }
+};
+
+/// The game in a window with its log lines (written to stderr as they happen) kept in a file:
+/// demos play on a throwaway copy of the data folder, so its own log file goes with the copy.
+struct LoggedGame {
+    std::filesystem::path log;
+    std::unique_ptr<WindowGame> game;
+    LoggedGame(const PrivateDisplay& display, const std::filesystem::path& data,
+               const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+        log = data / "stderr.log";
+        // The wrapper takes the place of the game binary and hands it every argument.
+        const auto wrapper = data / "game.sh";
+        {
+            std::ofstream out(wrapper);
+            out << "#!/bin/sh\nexec \"$PINFALL_REAL_BINARY\" \"$@\" 2>>\"" << log.string()
+                << "\"\n";
+        }
+        std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+        env.push_back(std::string("PINFALL_REAL_BINARY=") + PINFALL_GAME_BINARY);
+        // The throwaway copy is made under here, where the test finds it.
+        std::filesystem::create_directories(data / "tmp");
+        env.push_back("TMPDIR=" + (data / "tmp").string());
+        tmp = data / "tmp";
+        game = std::make_unique<WindowGame>(display, data, args, env, wrapper.string());
+    }
+    /// The copy of the data folder the game plays on.
+    std::filesystem::path Folder() const {
+        for (const auto& entry : std::filesystem::directory_iterator(tmp))
+            if (entry.path().filename().string().rfind("pinfall-staging-", 0) == 0)
+                return entry.path();
+        return {};
+    }
+    std::filesystem::path tmp;
+    std::string Log() const {
+        std::ifstream in(log);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
 

@@ -1,32 +1,21 @@
 #include "platform/ui/ModalLayer.hpp"
 
-#include <algorithm>
-#include <vector>
+#include "platform/ui/ScreenOwner.hpp"
 
 namespace engine {
-namespace {
-// Per thread: tools run headless scenes on worker threads, each with its own layers.
-std::vector<ModalLayer*>& Stack() {
-    thread_local std::vector<ModalLayer*> stack;
-    return stack;
-}
-void Remove(ModalLayer* layer) { std::erase(Stack(), layer); }
-}  // namespace
 
 ModalLayer::ModalLayer(const ModalLayer& other)
     : ComponentBase<ModalLayer>(other),
       onClose(other.onClose),
       keys(other.keys),
+      otherKey(other.otherKey),
       blocksGameKeys(other.blocksGameKeys) {}
 
-ModalLayer::~ModalLayer() { Remove(this); }
+ModalLayer::~ModalLayer() { ScreenOwner::Closed(*this); }
 
-void ModalLayer::OnEnable() {
-    Remove(this);
-    Stack().push_back(this);
-}
+void ModalLayer::OnEnable() { ScreenOwner::Opened(*this); }
 
-void ModalLayer::OnDisable() { Remove(this); }
+void ModalLayer::OnDisable() { ScreenOwner::Closed(*this); }
 
 void ModalLayer::Close() {
     if (onClose) {
@@ -37,12 +26,7 @@ void ModalLayer::Close() {
     }
 }
 
-ModalLayer* ModalLayer::Top() {
-    auto& stack = Stack();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        if ((*it)->IsActiveAndEnabled()) return *it;
-    return nullptr;
-}
+ModalLayer* ModalLayer::Top() { return ScreenOwner::Top(); }
 
 bool ModalLayer::CloseTop() {
     ModalLayer* top = Top();
@@ -61,14 +45,14 @@ bool ModalLayer::HandleKey(int key) {
         handler();
         return true;
     }
+    if (top->otherKey) {
+        auto handler = top->otherKey;
+        handler(key);
+        return true;
+    }
     return top->blocksGameKeys;
 }
 
-int ModalLayer::OpenCount() {
-    int n = 0;
-    for (ModalLayer* layer : Stack())
-        if (layer->IsActiveAndEnabled()) ++n;
-    return n;
-}
+int ModalLayer::OpenCount() { return ScreenOwner::OpenCount(); }
 
 }  // namespace engine

@@ -7,16 +7,19 @@
 
 namespace engine {
 
-/// On the root of a popup or a screen: while its object is shown, the layer sits on the modal
-/// stack (the one shown last is on top). Escape closes the top layer before the game quits, and
-/// keys go to the top layer before the game's own bindings see them. Presses on the game under
-/// a popup are kept off by a backdrop image with `raycastTarget` set (the builder adds one).
+/// On the root of a popup or a screen: while its object is shown, the layer is registered with
+/// the screen's owner (ScreenOwner; the one shown last is on top). Escape closes the top layer
+/// before the game quits, and keys go to the top layer before the game's own bindings see them.
+/// Presses on the game under a popup are kept off by a backdrop image with `raycastTarget` set (the
+/// builder adds one).
 class ModalLayer : public ComponentBase<ModalLayer> {
 public:
     /// What Escape (or a close request) does; empty: the object is hidden.
     std::function<void()> onClose;
     /// Keys (SDL key codes) that this layer answers while it is on top.
     std::map<int, std::function<void()>> keys;
+    /// While on top, every other key goes here (a confirm that any other key cancels).
+    std::function<void(int)> otherKey;
     /// While on top, keys the layer does not answer are swallowed instead of reaching the game
     /// (Space must not drop a ball under an open popup).
     bool blocksGameKeys = true;

@@ -1,6 +1,7 @@
 #include "platform/window/InputRouter.hpp"
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ScreenOwner.hpp"
 #include "platform/window/ButtonHitTest.hpp"
 
 namespace engine {
@@ -27,6 +28,7 @@ bool InputRouter::PressKey(KeyCode key) {
 }
 
 void InputRouter::PointerDown(const Scene& scene, Vec2 canvasPoint) {
+    ScreenOwner::NoteInput(scene.Clock().time);
     lastPointer = canvasPoint;
     pressed_ = ButtonHitTest::TopmostAt(scene, canvasPoint);
     pressedLife_ = pressed_ ? pressed_->LifeToken() : std::weak_ptr<void>{};
@@ -47,7 +49,10 @@ bool InputRouter::Handle(const SDL_Event& event, const Scene& scene, const Canva
     switch (event.type) {
         case SDL_KEYDOWN:
             held_.insert(event.key.keysym.sym);
-            if (!event.key.repeat) PressKey(event.key.keysym.sym);
+            if (!event.key.repeat) {
+                ScreenOwner::NoteInput(scene.Clock().time);
+                PressKey(event.key.keysym.sym);
+            }
             return true;
         case SDL_KEYUP: held_.erase(event.key.keysym.sym); return true;
         case SDL_MOUSEBUTTONDOWN:
