@@ -140,8 +140,8 @@ protected:
         const Case c = GetParam();
         SDL_Renderer* renderer = window_->NativeRenderer();
         if (!target_)
-            target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                        SDL_TEXTUREACCESS_TARGET, c.width, c.height);
+            target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                        c.width, c.height);
         engine::RgbaImage image;
         if (!target_ || SDL_SetRenderTarget(renderer, target_) != 0) return image;
         window_->Renderer().Draw(scene, View());
@@ -164,8 +164,8 @@ protected:
         for (int y = 0; y < a.height; ++y)
             for (int x = 0; x < a.width; ++x) {
                 const std::uint8_t *p = a.At(x, y), *q = b.At(x, y);
-                const int d = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]),
-                                        std::abs(p[2] - q[2])});
+                const int d =
+                    std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
                 if (d < 48) continue;
                 ink.pixels.push_back({x + 0.5f, y + 0.5f});
                 ink.left = std::min(ink.left, float(x));
@@ -230,8 +230,9 @@ protected:
             return false;
         }
         if (const engine::Image* face = FaceUnder(text)) {
-            box = CanvasRegion(face->gameObject().GetComponent<engine::RectTransform>()->WorldRect(),
-                               face->sprite);
+            box =
+                CanvasRegion(face->gameObject().GetComponent<engine::RectTransform>()->WorldRect(),
+                             face->sprite);
             if (face->sprite->border.a > 0) inset = face->sprite->borderWidth * View().scale;
             return true;
         }
@@ -346,8 +347,7 @@ TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {
                     << what << " crosses the outline of " << Name(image->gameObject());
             }
         }
-        if (o.Parent() &&
-            o.Parent()->GetComponent<XLine>()) {
+        if (o.Parent() && o.Parent()->GetComponent<XLine>()) {
             ++lineLabels;
             if (small) EXPECT_GE(t.ink.Height(), 14) << what << " is too small to read";
             for (const auto& object : scene.Objects()) {
@@ -355,8 +355,7 @@ TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {
                 const auto* pin = object->GetComponent<engine::SpriteRenderer>();
                 if (!pin) continue;
                 const Vec2 at = View().ToOutput(game.camera->WorldToCanvas(object->Position()));
-                const float r =
-                    pin->radius * View().scale / game.camera->WorldPerCanvasUnit();
+                const float r = pin->radius * View().scale / game.camera->WorldPerCanvasUnit();
                 int on = 0;
                 for (const Vec2& p : t.ink.pixels)
                     if (std::hypot(p.x - at.x, p.y - at.y) <= r + 1) ++on;
@@ -373,8 +372,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     for (char& ch : s)
         if (ch == ':') ch = '_';
     const char* risks[] = {"low", "mid", "high"};
-    return s + "_" + risks[info.param.risk] + "_" + std::to_string(info.param.slots) + "_" + std::to_string(info.param.width) +
-           "x" + std::to_string(info.param.height);
+    return s + "_" + risks[info.param.risk] + "_" + std::to_string(info.param.slots) + "_" +
+           std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
 std::vector<Case> Cases() {
@@ -382,9 +381,9 @@ std::vector<Case> Cases() {
     // The main screen at every risk; the boosts and popups over the high-risk board, whose
     // slot labels are the widest.
     const std::pair<const char*, int> screens[] = {
-        {"main", 0},    {"main", 1},        {"main", 2},    {"boosts", 2},  {"settings", 2},
-        {"leaderboard", 2}, {"stats", 2},   {"boost:0", 2}, {"boost:1", 2}, {"boost:2", 2},
-        {"boost:3", 2}, {"row", 2},         {"gem", 2},     {"rankup", 2},  {"bigwin", 2}};
+        {"main", 0},        {"main", 1},  {"main", 2},    {"boosts", 2},  {"settings", 2},
+        {"leaderboard", 2}, {"stats", 2}, {"boost:0", 2}, {"boost:1", 2}, {"boost:2", 2},
+        {"boost:3", 2},     {"row", 2},   {"gem", 2},     {"rankup", 2},  {"bigwin", 2}};
     for (const auto& [screen, risk] : screens)
         for (int slots : {9, 12, 15})
             for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}})
