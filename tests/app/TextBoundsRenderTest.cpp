@@ -98,6 +98,11 @@ struct Case {
     int width, height;  // the window
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.screen << " at " << c.slots << " slots, risk " << c.risk << ", " << c.width << "x"
+        << c.height;
+}
+
 std::string Name(const engine::GameObject& o) {
     std::string path = o.name;
     for (const engine::GameObject* p = o.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
@@ -109,12 +114,6 @@ const engine::GameObject* LayerOf(const engine::GameObject& o) {
     for (const engine::GameObject* p = &o; p; p = p->Parent())
         if (p->GetComponent<engine::ModalLayer>()) return p;
     return nullptr;
-}
-
-bool IsAncestor(const engine::GameObject& a, const engine::GameObject& of) {
-    for (const engine::GameObject* p = of.Parent(); p; p = p->Parent())
-        if (p == &a) return true;
-    return false;
 }
 
 class TextBounds : public ::testing::TestWithParam<Case>, public testing_support::BuiltGame {
@@ -349,7 +348,9 @@ TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {
         }
         if (o.Parent() && o.Parent()->GetComponent<XLine>()) {
             ++lineLabels;
-            if (small) EXPECT_GE(t.ink.Height(), 14) << what << " is too small to read";
+            if (small) {
+                EXPECT_GE(t.ink.Height(), 14) << what << " is too small to read";
+            }
             for (const auto& object : scene.Objects()) {
                 if (object->name.rfind("Pin", 0) != 0 || !object->ActiveInHierarchy()) continue;
                 const auto* pin = object->GetComponent<engine::SpriteRenderer>();
@@ -363,8 +364,9 @@ TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {
             }
         }
     }
-    if (std::string(c.screen) == "boosts")
+    if (std::string(c.screen) == "boosts") {
         EXPECT_EQ(lineLabels, static_cast<int>(game.lines->xLines.size()));
+    }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
