@@ -4,7 +4,13 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -42,10 +48,30 @@ constexpr int kBadUsage = 2;
 /// Another game is playing from the data folder.
 constexpr int kFolderInUse = 3;
 
-/// Data folder, its lock for the modes that save, the log file and tuning: the same for every
-/// mode. The log file opens before tuning is read so that tuning mistakes reach it. Nothing
-/// when another game holds the folder (already said on the console).
-std::optional<std::unique_ptr<engine::DataFolderLock>> Prepare(const Common& common, bool writes) {
+namespace fs = std::filesystem;
+
+/// Why `folder` cannot hold the game's files, made if missing; empty when it can. With `probe`,
+/// a file is made in it and removed again: a folder the game may not write is refused as well.
+std::string FolderProblem(const fs::path& folder, bool probe) {
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        return "it is a file, not a folder";
+    fs::create_directories(folder, error);
+    if (error) return error.message();
+    if (!probe) return {};
+    std::string name = (folder / ".pinfall-write-check-XXXXXX").string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return std::string("no file can be made in it: ") + std::strerror(errno);
+    close(fd);
+    fs::remove(name, error);
+    return {};
+}
+
+/// Data folder, its lock for the modes that save, the log file (unless `keepsLog` is false) and
+/// tuning: the same for every mode. The log file opens before tuning is read so that tuning
+/// mistakes reach it. Nothing when another game holds the folder (already said on the console).
+std::optional<std::unique_ptr<engine::DataFolderLock>> Prepare(const Common& common, bool writes,
+                                                               bool keepsLog) {
     if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
     if (!common.assets.empty()) engine::Paths::SetAssetsDir(common.assets);
     std::unique_ptr<engine::DataFolderLock> lock;
@@ -62,7 +88,7 @@ std::optional<std::unique_ptr<engine::DataFolderLock>> Prepare(const Common& com
             return std::nullopt;
         }
     }
-    engine::Log::OpenFile((engine::Paths::DataDir() / "pinfall.log").string());
+    if (keepsLog) engine::Log::OpenFile((engine::Paths::DataDir() / "pinfall.log").string());
     if (lock && !lock->Note().empty()) engine::Log::Warning(lock->Note());
     if (lock && lock->GetState() == engine::DataFolderLock::State::Unavailable)
         engine::Log::Info(fmt::format("The data folder cannot be locked ({}): {}", lock->Problem(),
@@ -177,9 +203,10 @@ int RunRecord(const std::string& out, int jobs, int perTable) {
     const bool ok =
         tools::RecordTables(*assets, options, [&](const std::string& line) { meter.Print(line); });
     meter.Finish();
+    if (!ok) return 1;  // the write that failed said so, and recording stopped there
     std::printf("tables written to %s\n",
                 (options.out ? *options.out : engine::Paths::DataDir()).c_str());
-    return ok ? 0 : 1;
+    return 0;
 }
 
 int RunReplayCheck(int crowd, int jobs, bool lines) {
@@ -217,43 +244,80 @@ int RunCommandLine(int argc, char** argv) {
     CommandOptions o;
     const auto app = DefineCommandLine(o);
     CLI::App& cli = *app;
-    Common& common = o.common;
-    WindowModeOptions& window = o.window;
-    auto* play = o.play;
-    auto* record = o.record;
-    auto* replay = o.replay;
-    auto* simulate = o.simulate;
-    const bool& headless = o.headless;  // read after the parse
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);  // prints help, or the line naming the option
         return code == static_cast<int>(CLI::ExitCodes::Success) ? code : kBadUsage;
     }
-    if (*play && !headless) {
+    Common& common = o.common;
+    WindowModeOptions& window = o.window;
+    const bool headless = o.play->parsed() && o.headless;
+    const bool record = o.record->parsed();
+    // The replay check and the simulator read the assets only: no data folder of the player's
+    // is made, locked or written, not even its log.
+    const bool tool = o.replay->parsed() || o.simulate->parsed();
+    if (*o.play && !headless) {
         // `play --slots` wins over the same option given before `play`, not its default.
         if (o.playSlots->count() > 0) window.slots = o.slots;
         if (o.playRisk->count() > 0) window.risk = o.risk;
     }
-    // Demos and screenshots play on a throwaway copy of the player's data folder.
-    std::unique_ptr<StagingFolder> staging;
-    if (!*record && !*replay && !*simulate && !headless) {
-        if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
-        bool failed = false;
-        auto copy = StageOnCopy(window, engine::Paths::DataDir(), failed);
-        if (failed) return 1;
-        if (copy) {
-            staging = std::make_unique<StagingFolder>(std::move(*copy));
-            common.dataDir = staging->Path().string();
+    // A folder of this session's own, removed at the end: for the tools, for a player's data
+    // folder that cannot be used, and for demos and screenshots (a copy of the player's).
+    std::unique_ptr<StagingFolder> session;
+    auto useSession = [&](std::optional<StagingFolder> folder, const std::string& error) {
+        if (!folder) {
+            std::fprintf(stderr, "pinfall: %s\n", error.c_str());
+            return false;
+        }
+        session = std::make_unique<StagingFolder>(std::move(*folder));
+        return true;
+    };
+    std::string error;
+    if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
+    const fs::path playerFolder = engine::Paths::ChosenDataDir();
+    if (tool || record) {
+        // Their scenes still open a save: a throwaway one, never the player's.
+        if (!useSession(StagingFolder::Empty(error), error)) return 1;
+        if (tool) common.dataDir = session->Path().string();
+    }
+    if (record) {
+        // A folder the tables cannot go to is refused before the minutes of recording.
+        const fs::path out = o.out.empty() ? playerFolder : fs::path(o.out);
+        if (const std::string problem = FolderProblem(out, true); !problem.empty()) {
+            std::fprintf(
+                stderr, "pinfall: record: the tables cannot be written to %s (%s); %s\n",
+                out.c_str(), problem.c_str(),
+                o.out.empty() ? "give --out FOLDER or another --data-dir" : "give another --out");
+            return kBadUsage;
+        }
+    }
+    if (!tool && !record) {
+        if (const std::string problem = FolderProblem(playerFolder, false); !problem.empty()) {
+            std::fprintf(stderr,
+                         "pinfall: the data folder %s cannot be used (%s); this session plays a "
+                         "fresh game that is not saved (give another --data-dir)\n",
+                         playerFolder.c_str(), problem.c_str());
+            if (!useSession(StagingFolder::Empty(error), error)) return 1;
+            common.dataDir = session->Path().string();
+        } else if (!headless) {
+            // Demos and screenshots play on a throwaway copy of the player's data folder.
+            bool failed = false;
+            auto copy = StageOnCopy(window, playerFolder, failed);
+            if (failed) return 1;
+            if (copy) {
+                session = std::make_unique<StagingFolder>(std::move(*copy));
+                common.dataDir = session->Path().string();
+            }
         }
     }
     // The modes that play save the balance; the tools only read the data folder.
-    const bool writes = !*record && !*replay && !*simulate;
-    const auto lock = Prepare(common, writes);
+    const bool writes = !tool && !record;
+    const auto lock = Prepare(common, writes, !tool);
     if (!lock) return kFolderInUse;
+    if (record) engine::SettingsStore::OpenAt(session->Path() / "settings.db");
     // The tools print their own report; the game's running commentary goes to the log file only.
-    if (*record || *replay || *simulate || (*play && headless))
-        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    if (tool || record || headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::Paths::ReportAssetsDir();
     if (writes) {
         // A quit asked by a signal ends like the close button; balls that a killed game left
@@ -262,14 +326,22 @@ int RunCommandLine(int argc, char** argv) {
         MoneyManager::SettleStakesLeftInFlight();
     }
 
-    if (*play && headless)
-        return RunPlayHeadless(o.drops, o.playRisk->count() > 0 ? o.risk : window.risk,
+    int code = 0;
+    if (headless)
+        code = RunPlayHeadless(o.drops, o.playRisk->count() > 0 ? o.risk : window.risk,
                                o.playSlots->count() > 0 ? o.slots : window.slots, o.bet, o.seed,
                                o.takeOffers);
-    if (*record) return RunRecord(o.out, o.jobs, o.perTable);
-    if (*replay) return RunReplayCheck(o.crowd, o.jobs, o.replayLines);
-    if (*simulate) return RunSimulate(o.sim);
-    return RunWindow(window);
+    else if (record)
+        code = RunRecord(o.out, o.jobs, o.perTable);
+    else if (*o.replay)
+        code = RunReplayCheck(o.crowd, o.jobs, o.replayLines);
+    else if (*o.simulate)
+        code = RunSimulate(o.sim);
+    else
+        code = RunWindow(window);
+    // The session's folder goes at the end: its save is closed first.
+    if (session) engine::SettingsStore::CloseShared();
+    return code;
 }
 
 }  // namespace app

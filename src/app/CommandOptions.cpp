@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 #include "ads/AdsType.hpp"
@@ -13,9 +16,15 @@
 namespace app {
 namespace {
 
-void AddCommon(CLI::App& app, Common& common) {
+/// Where a mode keeps its files: the player's data folder, or none for the tools that only read
+/// the assets (they still take --data-dir, as scripts give it to every mode).
+enum class DataUse { PlayerFolder, None };
+
+void AddCommon(CLI::App& app, Common& common, DataUse use = DataUse::PlayerFolder) {
     app.add_option("--data-dir", common.dataDir,
-                   "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)");
+                   use == DataUse::PlayerFolder
+                       ? "Folder for the player's saved data (default: $XDG_DATA_HOME/pinfall)"
+                       : "Not used: this mode reads and writes no data folder");
     app.add_option("--tuning", common.tuning,
                    "JSON file of tuning values (default: $PINFALL_TUNING)");
     app.add_option(
@@ -23,8 +32,60 @@ void AddCommon(CLI::App& app, Common& common) {
         "Folder of the game's assets (default: $PINFALL_ASSETS_DIR, else the installed ones)");
 }
 
-/// Counts and amounts that must be at least 1 (CLI::PositiveNumber prints a range up to 1e308).
-const CLI::Range kAtLeastOne(1, std::numeric_limits<int>::max());
+/// A whole number from `min` to `max` written in decimal digits. Left to itself the parser
+/// reads "0x10" as 16 and "010" as 8; the checked text goes on without its leading zeros, so it
+/// converts as written. `description` is what --help shows after the type.
+CLI::Validator WholeNumber(long long min, long long max, std::string description) {
+    return CLI::Validator(
+        [min, max](std::string& text) {
+            const std::string refused = fmt::format(
+                "{} is not a whole number from {} to {} in decimal digits", text, min, max);
+            const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+            if (text.size() == digits ||
+                text.find_first_not_of("0123456789", digits) != std::string::npos)
+                return refused;
+            long long value = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc() || end != text.data() + text.size() || value < min ||
+                value > max)
+                return refused;
+            text = std::to_string(value);
+            return std::string();
+        },
+        std::move(description));
+}
+
+/// An int option's range as --help shows it.
+CLI::Validator IntIn(int min, int max) {
+    return WholeNumber(min, max, fmt::format("INT in [{} - {}]", min, max));
+}
+
+/// Counts that must be at least 1.
+CLI::Validator AtLeastOne() { return IntIn(1, std::numeric_limits<int>::max()); }
+
+/// A seed: any 32-bit unsigned number (--help shows the type alone).
+CLI::Validator SeedNumber() { return WholeNumber(0, std::numeric_limits<uint32_t>::max(), ""); }
+
+/// Seconds between drops: a positive finite number that stays one as a float.
+const CLI::Validator kPositiveSeconds(
+    [](const std::string& text) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const auto seconds = static_cast<float>(value);
+        return error == std::errc() && end == text.data() + text.size() && std::isfinite(seconds) &&
+                       seconds > 0
+                   ? std::string()
+                   : text + " is not a positive number of seconds";
+    },
+    "");
+
+/// A file name that is there: an empty one would leave the game running with nothing to save.
+const CLI::Validator kFileName(
+    [](const std::string& text) {
+        return text.empty() ? std::string("needs the name of the file to write") : std::string();
+    },
+    "");
 
 /// A bet as the player would type it: a positive whole number of any size.
 const CLI::Validator kPositiveAmount(
@@ -43,6 +104,10 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
         "Without a subcommand the game opens in a window.");
     CLI::App& cli = *app;
     cli.require_subcommand(0, 1);
+    // A mistake is one line: the option and what is wrong with it.
+    cli.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return std::string(error.what()) + " (--help lists the options)\n";
+    });
     // --help shows what every option does when it is not given (subcommands inherit this).
     cli.option_defaults()->always_capture_default();
     cli.set_version_flag("--version", BuildVersion::Text(),
@@ -52,19 +117,22 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
     WindowModeOptions& window = o.window;
     cli.add_option("--screenshot", window.screenshot,
                    "Save the canvas as a PNG after --frames frames of 1/60 s, then exit (staging: "
-                   "on a copy of the data folder; no display needed)");
-    cli.add_option("--frames", window.frames, "Frames before the screenshot")->check(kAtLeastOne);
+                   "on a copy of the data folder; no display needed)")
+        ->check(kFileName);
+    cli.add_option("--frames", window.frames, "Frames before the screenshot")
+        ->transform(AtLeastOne());
     cli.add_flag("--window-shot", window.windowShot,
                  "The screenshot is what the 540x960 window shows (its own pixels, bars included), "
                  "not the canvas");
     cli.add_option(
            "--slots", window.slots,
            "Start on this slot count; one still locked is staged on a copy of the data folder")
-        ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
+        ->transform(IntIn(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
     cli.add_option("--risk", window.risk, "Start on this risk (demos, screenshots)")
         ->check(CLI::IsMember({"low", "mid", "high"}));
     cli.add_option("--autodrop", window.autodrop,
-                   "Drop a ball every this many seconds (demos, screenshots)");
+                   "Drop a ball every this many seconds (demos, screenshots)")
+        ->check(kPositiveSeconds);
     cli.add_flag("--silent", window.silent, "No sound");
     std::vector<std::string> offers = {"card", "row", "gem"};
     for (const std::string& id : AdsKinds::BoostIds()) offers.push_back(id);
@@ -86,14 +154,15 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
     auto* play = o.play =
         cli.add_subcommand("play", "Play: in a window, or without one with --headless (autoplay)");
     play->add_flag("--headless", o.headless, "Autoplay without a window");
-    play->add_option("--drops", o.drops, "Balls to drop")->check(CLI::Range(0, 100000000));
+    play->add_option("--drops", o.drops, "Balls to drop")->transform(IntIn(0, 100000000));
     o.playRisk = play->add_option("--risk", o.risk, "low, mid or high")
                      ->check(CLI::IsMember({"low", "mid", "high"}));
     o.playSlots = play->add_option("--slots", o.slots, "Slot count")
-                      ->check(CLI::Range(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
+                      ->transform(IntIn(engine::SlotCounts::kMin, engine::SlotCounts::kMax));
     play->add_option("--bet", o.bet, "Bet per drop (kept within the balance)")
         ->check(kPositiveAmount);
-    play->add_option("--seed", o.seed, "Seed of the game's random numbers");
+    play->add_option("--seed", o.seed, "Seed of the game's random numbers")
+        ->transform(SeedNumber());
     play->add_flag(
         "--take-offers", o.takeOffers,
         "Watch the offers' ads (the coin offer on an empty wallet, automatic boost offers)");
@@ -102,48 +171,50 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
     auto* record = o.record =
         cli.add_subcommand("record", "Record the 21 drop tables with the game's physics");
     record->add_option("--out", o.out, "Folder for the tables (default: the data folder)");
-    record->add_option("--jobs", o.jobs, "Threads (default: all cores)")->check(kAtLeastOne);
+    record->add_option("--jobs", o.jobs, "Threads (default: all cores)")->transform(AtLeastOne());
     record
         ->add_option(
             "--per-table", o.perTable,
             "Loss and modest-win records per table (high wins are weighted for the target return)")
-        ->check(kAtLeastOne);
+        ->transform(AtLeastOne());
     AddCommon(*record, common);
 
     auto* replay = o.replay =
         cli.add_subcommand("replay-check", "Replay every record of every shipped table");
     replay->add_option("--crowd", o.crowd, "Other balls in flight during the replay")
-        ->check(CLI::Range(0, 100000));
-    replay->add_option("--jobs", o.jobs, "Threads (default: all cores)")->check(kAtLeastOne);
+        ->transform(IntIn(0, 100000));
+    replay->add_option("--jobs", o.jobs, "Threads (default: all cores)")->transform(AtLeastOne());
     replay->add_flag("--lines", o.replayLines,
                      "Four multiplier lines shown, every entry adding its extra balls");
-    AddCommon(*replay, common);
+    AddCommon(*replay, common, DataUse::None);
 
     auto* simulate = o.simulate =
         cli.add_subcommand("simulate", "Balance simulator: play the tables without physics");
     tools::SimulateOptions& sim = o.sim;
     simulate->add_option("--row", sim.row, "Slot count - 1 (8 for 9 slots ... 14 for 15)")
         ->required()
-        ->check(CLI::Range(engine::SlotCounts::BoxCount(engine::SlotCounts::kMin),
-                           engine::SlotCounts::BoxCount(engine::SlotCounts::kMax)));
+        ->transform(IntIn(engine::SlotCounts::BoxCount(engine::SlotCounts::kMin),
+                          engine::SlotCounts::BoxCount(engine::SlotCounts::kMax)));
     simulate->add_option("--start", sim.start, "Starting balance of each risk level")
         ->required()
-        ->check(kAtLeastOne);
+        ->transform(IntIn(0, std::numeric_limits<int>::max()));
     simulate->add_option("--bet", sim.bet, "Stake per simulated drop")
         ->required()
-        ->check(kAtLeastOne);
+        ->transform(AtLeastOne());
     simulate->add_option("--count", sim.count, "Simulated drops per risk level")
         ->required()
-        ->check(kAtLeastOne);
+        ->transform(IntIn(0, std::numeric_limits<int>::max()));
     simulate->add_flag(
         "--fast", sim.fast,
         "Draw each drop's kind and record directly: the same distribution as the game, far faster");
-    simulate->add_option("--seed", sim.seed,
-                         "Seed of the random numbers: the same seed gives the same report");
+    simulate
+        ->add_option("--seed", sim.seed,
+                     "Seed of the random numbers: the same seed gives the same report")
+        ->transform(SeedNumber());
     simulate->add_option("--plot", sim.plot,
                          "Save a PNG chart of the landings per slot and the return per risk");
     simulate->add_option("--csv", sim.csv, "Save the landings per slot as CSV");
-    AddCommon(*simulate, common);
+    AddCommon(*simulate, common, DataUse::None);
 
     return app;
 }

@@ -31,12 +31,9 @@ std::optional<StagingFolder> StagingFolder::CopyOf(const fs::path& playerFolder,
             if (fd >= 0) close(fd);
         }
     } closer{lock};
-    std::string pattern = (fs::temp_directory_path() / "pinfall-staging-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        error = "no temporary folder could be made";
-        return std::nullopt;
-    }
-    StagingFolder folder{fs::path(pattern)};
+    auto made = Empty(error);
+    if (!made) return std::nullopt;
+    StagingFolder folder = std::move(*made);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(playerFolder, ec)) {
         const std::string name = entry.path().filename().string();
@@ -50,6 +47,17 @@ std::optional<StagingFolder> StagingFolder::CopyOf(const fs::path& playerFolder,
         fs::copy_file(entry.path(), folder.path_ / name, fileError);
     }
     return folder;
+}
+
+std::optional<StagingFolder> StagingFolder::Empty(std::string& error) {
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    std::string pattern = ((ec ? fs::path("/tmp") : temp) / "pinfall-staging-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error = "no temporary folder could be made";
+        return std::nullopt;
+    }
+    return StagingFolder(fs::path(pattern));
 }
 
 int StagingFolder::UnlockedRows() const {

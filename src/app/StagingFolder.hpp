@@ -16,6 +16,9 @@ public:
     /// temporary folder can be made (`error` says why).
     static std::optional<StagingFolder> CopyOf(const std::filesystem::path& playerFolder,
                                                std::string& error);
+    /// A fresh empty temporary folder, for a session that keeps nothing (the tools, a data
+    /// folder that cannot be used); nothing when none can be made (`error` says why).
+    static std::optional<StagingFolder> Empty(std::string& error);
     ~StagingFolder();
     StagingFolder(StagingFolder&& other) noexcept;
     StagingFolder& operator=(StagingFolder&&) = delete;

@@ -5,9 +5,15 @@
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
 #include "platform/Scene.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
 
 void Ball::ResetRb() {
     if (physicsBody) physicsBody->ResetMotion();
+}
+
+DropStart Ball::Start() const {
+    if (!physicsBody) return {};
+    return {physicsBody->placedAt, physicsBody->placedStep};
 }
 
 void Ball::SetColor(BallColor color) {
@@ -30,6 +36,7 @@ void Ball::SetBallMoney(const BigInt& value) {
 void Ball::GoldenCollect() {
     if (isGolden) return;  // multiplied at most once
     isGolden = true;
+    goldenStep = scene().Physics().StepCount();
     ballMoney = ballMoney * BigInt(5);
     if (goldenObject) goldenObject->SetActive(true);
     SetColor(BallColor::gold);
@@ -44,6 +51,7 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
         landed_ = true;
         if (goldenObject) goldenObject->SetActive(false);
         landed.Raise(*slot);
+        reached.Raise(*this, *slot);
         const float multiplier =
             hasDropRisk && row ? row->MultiplierFor(*slot, dropRisk) : slot->xValue;
         // Its stake leaves the store in the save that pays it: paid once, live or at a restart.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "core/BigInt.hpp"
+#include "core/DropStart.hpp"
 #include "core/XType.hpp"
 #include "foundation/Notification.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -29,6 +32,16 @@ public:
     /// Raised when the ball touches its slot, before the slot pays: the landing sound at the
     /// slot's pitch. Subscribed on the template; every ball made from it hears the same.
     Notification<const XButton& /*slot*/> landed;
+    /// Raised when the ball touches its slot, right after `landed`: the instant replay keeps
+    /// what it needs to play this fall again.
+    Notification<const Ball& /*ball*/, const XButton& /*slot*/> reached;
+    /// The starts of the balls this one came from through multiplier lines, the dropped ball
+    /// first (empty for a dropped ball), and the physics step at which it turned golden.
+    std::vector<DropStart> lineage;
+    long goldenStep = -1;
+    /// Where and when this ball began to fall (step -1 until the physics has placed it).
+    DropStart Start() const;
+
     /// The stake kept in the store while a bought ball falls (StakeBook); 0 for extra balls.
     long stakeId = 0;
 

@@ -213,6 +213,8 @@ int Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x
         ball->SetColor(static_cast<BallColor>(type));
         if (getBall.IsGolden()) ball->SetColor(BallColor::gold);
         ball->SetBallMoney(getBall.GetBallValue());
+        ball->lineage = getBall.lineage;
+        ball->lineage.push_back(getBall.Start());
         ball->dropRisk = type;
         ball->hasDropRisk = true;
         object.SetActive(true);

@@ -71,6 +71,7 @@ void Builder::BuildLook() {
     BuildBigWin(Need<json>(ui, "bigWin", "ui/look.json"));
     BuildStats(Need<json>(ui, "stats", "ui/look.json"));
     BuildAutoDrop(Need<json>(ui, "auto", "ui/look.json"));
+    BuildReplay(Ui("replay"));
 
     // Landings tell the big-win banner, the stats and the slot's paid-multiplier label.
     const json paid = Need<json>(ui, "paidMultiplier", "ui/look.json");

@@ -43,6 +43,7 @@ class BigWinView;
 class StatsView;
 class AutoDropToggle;
 class HoldToDrop;
+class InstantReplay;
 namespace Manager {
 class SoundManager;
 }
@@ -141,6 +142,13 @@ struct GameScene {
     HoldToDrop* holdToDrop = nullptr;
     engine::Button* autoButton = nullptr;
     engine::Button* statsButton = nullptr;
+
+    // The instant replay of big wins (ReplayBuilder.cpp): REPLAY on the banner, the replay's
+    // speed button and its layer's click-anywhere end.
+    InstantReplay* replay = nullptr;
+    engine::Button* replayButton = nullptr;
+    engine::Button* replaySpeedButton = nullptr;
+    engine::Button* replayEndButton = nullptr;
 };
 
 /// Creates the game scene from the assets (through scene_build::Builder, SceneBuilderParts.hpp)

@@ -257,6 +257,7 @@ private:
     void BuildBigWin(const json& spec);
     void BuildStats(const json& spec);
     void BuildAutoDrop(const json& spec);
+    void BuildReplay(const json& spec);  // ReplayBuilder.cpp
     SlotHeat::Ramp HeatRamp() const;
     /// The label over `slot` that shows a multiplier paid other than the slot's own.
     PaidMultiplierLabel* PaidLabel(XButton& slot, const json& spec);

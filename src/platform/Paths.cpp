@@ -110,6 +110,12 @@ fs::path Paths::DataDir() {
     return *s.dataDir;
 }
 
+fs::path Paths::ChosenDataDir() {
+    PathState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.dataDir ? *s.dataDir : ResolveDataDir(s.dataOverride);
+}
+
 void Paths::SetDataDir(const fs::path& dir) {
     PathState& s = State();
     std::lock_guard lock(s.mutex);

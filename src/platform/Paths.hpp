@@ -14,6 +14,9 @@ public:
     /// Persistent data folder, created if missing. In order: SetDataDir(), env
     /// PINFALL_DATA_DIR, $XDG_DATA_HOME/pinfall, $HOME/.local/share/pinfall.
     static std::filesystem::path DataDir();
+    /// The folder DataDir() would use, neither made nor checked (a caller that says itself
+    /// what is wrong with it).
+    static std::filesystem::path ChosenDataDir();
     /// Overrides the data folder (`--data-dir`). An empty path removes the override.
     static void SetDataDir(const std::filesystem::path& dir);
 

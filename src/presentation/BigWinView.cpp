@@ -20,6 +20,7 @@ void BigWinView::Landed(XButton& slot, const BigInt&, const BigInt& payout, floa
                         bool golden) {
     // A golden ball carries five stakes: its win is counted against the one bet it cost.
     const int tier = TierOf(multiplier * (golden ? 5.0f : 1.0f));
+    if (tier >= 0 && onBigWin) onBigWin(tier, payout, multiplier, tier >= shown_);
     if (tier < 0 || tier < shown_) return;
     shown_ = tier;
     payout_ = payout;
@@ -65,4 +66,9 @@ void BigWinView::Update() {
         shown_ = -1;
         if (banner) banner->SetActive(false);
     }
+}
+
+void BigWinView::Dismiss() {
+    shown_ = -1;
+    if (banner) banner->SetActive(false);
 }

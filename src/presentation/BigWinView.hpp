@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ public:
     void Landed(XButton& slot, const BigInt& value, const BigInt& payout, float multiplier,
                 bool golden);
     void Update() override;
+    /// Whether a banner is on screen now.
+    bool Showing() const { return shown_ >= 0; }
+    /// Takes the banner off at once (the instant replay plays over the board).
+    void Dismiss();
+    /// Every big win, shown or not (a smaller one under a bigger banner is not): its tier,
+    /// payout and multiplier. Raised before the banner changes.
+    std::function<void(int tier, const BigInt& payout, float multiplier, bool shown)> onBigWin;
 
 private:
     int shown_ = -1;

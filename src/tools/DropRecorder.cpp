@@ -47,7 +47,6 @@ std::vector<float> SpreadOrder(std::vector<float> xs) {
 bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                   const std::function<void(const std::string&)>& progress,
                   std::vector<BoardRecording>* report) {
-    bool ok = true;
     const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
     for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots) {
         const BoardSnapshot board = SnapshotBoard(assets, slots);
@@ -174,7 +173,9 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             data.Spawn();
             for (const auto& [x, s] : records)
                 data.SaveBallSpawnAndBox.BallSaves.push_back({x, board.multipliers[risk][s]});
-            ok &= options.out ? data.SaveDataTo(*options.out) : data.SaveData();
+            // A table that cannot be written has said so in one line; the next ones would fail
+            // alike, so recording ends there.
+            if (!(options.out ? data.SaveDataTo(*options.out) : data.SaveData())) return false;
             rec.records[risk] = static_cast<int>(records.size());
             rec.expectedReturn[risk] = ExpectedReturn(data.SaveBallSpawnAndBox.BallSaves,
                                                       assets.Percentage(static_cast<XType>(risk)),
@@ -191,7 +192,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
         if (options.boardDone) options.boardDone(rec);
         if (report) report->push_back(rec);
     }
-    return ok;
+    return true;
 }
 
 }  // namespace tools

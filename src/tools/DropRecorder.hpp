@@ -38,7 +38,8 @@ struct BoardRecording {
 /// writes the 21 tables (risk x slot count) as "<risk>_<slots>.json". Starts that do not land
 /// in time, or land elsewhere alone or in a crowd, are left out. Each table's mix of slots is
 /// composed for the return per drop that assets/game.json asks of its risk level (see
-/// TableMix). Same geometry and build: same bytes. Returns false on a failed write.
+/// TableMix). Same geometry and build: same bytes. Returns false on a failed write, after which
+/// nothing more is recorded.
 bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                   const std::function<void(const std::string&)>& progress,
                   std::vector<BoardRecording>* report = nullptr);

@@ -58,6 +58,21 @@ TEST(OneLine, EachMistakeIsSaidOncePerStart) {
     EXPECT_EQ(Occurrences(run.output, "] forged"), 0) << run.output;
 }
 
+// A data folder that is a file cannot hold the save: one line says so and the session plays on
+// a game that is not kept, without a line from every part that would have written there.
+TEST(OneLine, ADataFolderThatIsAFileIsSaidOnce) {
+    ScratchFolder scratch;
+    const fs::path file = scratch.Write("not-a-folder", "the player's own file");
+    const auto run = RunGame({"play", "--headless", "--drops", "2", "--data-dir", file.string()},
+                             scratch / "out.txt");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(Occurrences(run.output, file.string()), 1) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "is a file, not a folder"), 1) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "error"), 0) << run.output;
+    EXPECT_NE(run.output.find("drops: 2 "), std::string::npos) << run.output;
+    EXPECT_EQ(testing_support::FileBytes(file), "the player's own file");
+}
+
 TEST(OneLine, ControlCharactersInALoggedValueAreWrittenOut) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain text stays as it is \\n", "plain text stays as it is \\n"},

@@ -178,6 +178,18 @@ PhysicsSystem::World* PhysicsSystem::FindWorld(int serial) {
     return nullptr;
 }
 
+const std::vector<StaticShape>* PhysicsSystem::BoardOf(const Rigidbody2D& body) const {
+    for (const auto& w : worlds_)
+        if (body.worldSerial != 0 && w->serial == body.worldSerial) return &w->board;
+    return nullptr;
+}
+
+const std::vector<Collider2D*>* PhysicsSystem::CollidersOf(const Rigidbody2D& body) const {
+    for (const auto& w : worlds_)
+        if (body.worldSerial != 0 && w->serial == body.worldSerial) return &w->colliders;
+    return nullptr;
+}
+
 PhysicsSystem::World& PhysicsSystem::WorldFor(const std::vector<StaticShape>& board,
                                               std::vector<Collider2D*>&& colliders) {
     // Newest matching world with room; a board change or a full world starts a new one.
@@ -211,6 +223,8 @@ void PhysicsSystem::PlacePending() {
         body->id = nextBallId_++;
         body->handle = world.physics->AddBall(SpecOf(*body), {p.x, p.y}, body->id);
         body->worldSerial = world.serial;
+        body->placedAt = {p.x, p.y};
+        body->placedStep = steps_;
         ++world.balls;
         bodies_[body->id] = body;
     }
@@ -230,6 +244,7 @@ void PhysicsSystem::Step() {
     } else {
         for (World* w : stepped_) w->physics->Step();
     }
+    ++steps_;
     std::unordered_map<int, World*> bySerial;
     for (World* w : stepped_) bySerial.emplace(w->serial, w);
     for (auto& [id, body] : bodies_) {

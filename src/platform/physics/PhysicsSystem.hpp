@@ -47,6 +47,13 @@ public:
     /// The other way round: gives `body` the ball's size and material.
     static void Apply(const BallSpec& ball, Rigidbody2D& body);
 
+    /// Physics steps taken so far (a ball placed now takes its first step as step StepCount()).
+    long StepCount() const { return steps_; }
+    /// The board of the world `body` moves in, and the collider of each of its shapes (by shape
+    /// id); null while the body has no world.
+    const std::vector<StaticShape>* BoardOf(const Rigidbody2D& body) const;
+    const std::vector<Collider2D*>* CollidersOf(const Rigidbody2D& body) const;
+
     int WorldCount() const { return static_cast<int>(worlds_.size()); }
     int BallCount() const;
 
@@ -73,6 +80,7 @@ private:
     std::vector<Rigidbody2D*> pending_;
     std::unordered_map<uint32_t, Rigidbody2D*> bodies_;
     uint32_t nextBallId_ = 1;
+    long steps_ = 0;
     int nextWorldSerial_ = 1;
     bool stepping_ = false;
     bool parallelStep_ = true;

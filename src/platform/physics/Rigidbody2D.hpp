@@ -35,6 +35,10 @@ public:
     int worldSerial = 0;  // 0: no body yet
     BallHandle handle;
     uint32_t id = 0;
+    /// Where and when the body was placed: its start as the world saw it and the number of
+    /// physics steps before its first one (the instant replay plays a drop again from these).
+    Vec2f placedAt;
+    long placedStep = -1;
 };
 
 }  // namespace engine
