@@ -1,8 +1,10 @@
 // A multiplier-line storm on the real game scene: four x8 lines shown, a ball dropped every
 // 0.3 s, every entry adding seven balls until the cap on balls in play stops the lines. Per
-// frame of 1/60 s: game logic with its physics steps (update_ms), drawing the whole scene into
-// the offscreen window (draw_ms), and the balls in play (balls). Run at several caps to choose
-// the default of "max_balls_in_play": the frame must stay well inside 16.7 ms.
+// frame of 1/60 s: the mean (frame_ms), 99th percentile (p99_ms) and slowest frame (worst_ms),
+// split into game logic with its physics steps (update_ms) and drawing the whole scene into
+// the offscreen window (draw_ms); the same of the main thread's own processor time (cpu_*),
+// the balls in play (balls) and the load average. Run at several caps to choose the default of
+// "max_balls_in_play": the worst frame must stay inside 16.7 ms.
 // Prints figures; asserts nothing.
 #include <benchmark/benchmark.h>
 
@@ -56,7 +58,7 @@ void BM_LineStorm(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     clock.Report(state);
-    state.counters["worst_frame_ms"] = clock.worst;
+    ReportLoad(state);
     state.counters["balls"] = balls / n;
     state.counters["worlds"] = scene.Physics().WorldCount();
     scene.Quit();

@@ -251,7 +251,7 @@ void Builder::BuildBallsAndTemplates() {
     Disc(*trapFxTemplate_, 0.14f, NeedColour(boardLook_, "trapFxColor", "ui/layout.json: board"),
          kFxOrder, engine::DiscLook::Glow);
 
-    // Payout texts: flown from above the slot row up to the balance (taken into the canvas).
+    // Payout texts: flown in the top band's lanes (taken into the canvas; lanes set there).
     payoutTemplate_ = &Object("PayoutText", templates_);
     payoutTemplate_->AddComponent<engine::RectTransform>().size = {600, 90};
     auto& view = payoutTemplate_->AddComponent<MoneyAnimateView>();
@@ -263,10 +263,6 @@ void Builder::BuildBallsAndTemplates() {
     payoutText.sortingOrder = 20;
     view.text = &payoutText;
     const json payout = assets_.layout.value("payout", json::object());
-    for (const auto& lane : payout.value("lanes", json::array()))
-        if (lane.is_array() && lane.size() == 2)
-            view.lanes.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
-    view.laneWindow = payout.value("laneWindow", view.laneWindow);
     view.fadeFrom = payout.value("fadeFrom", view.fadeFrom);
 
     goldenGlowTemplate_ = &Object("GoldenGlow", templates_);

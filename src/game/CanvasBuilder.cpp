@@ -4,12 +4,15 @@
 #include "board/RiskManager.hpp"
 #include "board/XSelectViewController.hpp"
 #include "economy/ButtonDisableController.hpp"
+#include "economy/MoneyAnimateView.hpp"
 #include "economy/MoneyManager.hpp"
 #include "economy/ShopManager.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "presentation/BetButtonLooks.hpp"
 #include "presentation/ButtonAnimate.hpp"
+#include "presentation/LowBalanceWarning.hpp"
 #include "presentation/SafeArea.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
@@ -89,6 +92,20 @@ void Builder::BuildCanvas() {
         &UiObject("PayoutStart", nullptr, Need<json>(payout, "start", "ui/layout.json: payout"));
     GameObject& payoutEnd =
         UiObject("PayoutEnd", nullptr, Need<json>(payout, "end", "ui/layout.json: payout"));
+    if (auto* view = payoutTemplate_->GetComponent<MoneyAnimateView>()) {
+        auto lanesFrom = [&](const char* key) {
+            MoneyAnimateView::LaneSet set;
+            const json lanes = Need<json>(payout, key, "ui/layout.json: payout");
+            for (const auto& lane : Need<json>(lanes, "offsets", "ui/layout.json: payout.lanes"))
+                if (lane.is_array() && lane.size() == 2 && lane[0].is_number() &&
+                    lane[1].is_number())
+                    set.offsets.push_back({lane[0].get<float>(), lane[1].get<float>(), 0});
+            set.maxWidth = Need<float>(lanes, "maxWidth", "ui/layout.json: payout.lanes");
+            return set;
+        };
+        view->lanes->main = lanesFrom("lanes");
+        view->lanes->other = lanesFrom("lanesUnderStats");
+    }
 
     engine::Text& balance = BuildTopBar();
     BuildCountButtons();
@@ -96,14 +113,15 @@ void Builder::BuildCanvas() {
     BuildBetRow(balance, payoutEnd);
 }
 
-/// The balance with its coin and label, and the warning shown while the wallet cannot pay the
-/// bet; gives the balance text for the shop.
+/// The balance with its coin and label, and the low-balance warning that takes the label's
+/// place while it shows; gives the balance text for the shop.
 engine::Text& Builder::BuildTopBar() {
     const json& layout = assets_.layout;
     const json top = Need<json>(layout, "topBar", "ui/layout.json");
     UiImage("TopPanel", nullptr, Need<json>(top, "panel", "ui/layout.json: topBar"));
     UiImage("Coin", nullptr, Need<json>(top, "coin", "ui/layout.json: topBar"));
-    UiText("BalanceLabel", nullptr, Need<json>(top, "balanceLabel", "ui/layout.json: topBar"));
+    engine::Text& label =
+        UiText("BalanceLabel", nullptr, Need<json>(top, "balanceLabel", "ui/layout.json: topBar"));
     engine::Text& balance =
         UiText("Balance", nullptr, Need<json>(top, "balance", "ui/layout.json: topBar"));
     const json warn = Need<json>(top, "warning", "ui/layout.json: topBar");
@@ -112,8 +130,18 @@ engine::Text& Builder::BuildTopBar() {
                      {"y", safePanelCentre_.y},
                      {"size", Need<float>(warn, "size", "ui/layout.json: topBar.warning")},
                      {"bold", true}};
-    UiText("Text", &warningImage.gameObject(), warnText,
-           Need<std::string>(warn, "text", "ui/layout.json: topBar.warning"));
+    if (warn.contains("color")) warnText["color"] = warn["color"];
+    engine::Text& words = UiText("Text", &warningImage.gameObject(), warnText);
+    words.maxWidth = Need<float>(warn, "w", "ui/layout.json: topBar.warning") -
+                     Need<float>(warn, "padding", "ui/layout.json: topBar.warning");
+    // The warning takes the label's place in the panel while it is shown.
+    auto& wording = warningImage.gameObject().AddComponent<LowBalanceWarning>();
+    wording.text = &words;
+    wording.label = &label.gameObject();
+    wording.withLowerBet = Need<std::string>(warn, "text", "ui/layout.json: topBar.warning");
+    wording.withoutLowerBet =
+        Need<std::string>(warn, "textNoLowerBet", "ui/layout.json: topBar.warning");
+    words.text = wording.withLowerBet;
     warningImage.gameObject().SetActive(false);
     built_.warning = &warningImage.gameObject();
     return balance;
@@ -240,6 +268,10 @@ void Builder::BuildBetRow(engine::Text& balance, GameObject& payoutEnd) {
     wallet.start = built_.payoutStart;
     wallet.end = &payoutEnd;
     wallet.warning = built_.warning;
+    if (auto* wording = built_.warning->GetComponent<LowBalanceWarning>())
+        wording->lowerBetExists = [&shop, &wallet] {
+            return BetButtonLooks::HalvingChanges(shop.selectedAmount, wallet.GetMoney());
+        };
 }
 
 }  // namespace game::scene_build

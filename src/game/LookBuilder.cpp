@@ -10,6 +10,7 @@
 #include "core/Money.hpp"
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
+#include "economy/MoneyAnimateView.hpp"
 #include "economy/MoneyManager.hpp"
 #include "economy/ShopManager.hpp"
 #include "platform/ui/Image.hpp"
@@ -21,6 +22,7 @@
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/HoldToDrop.hpp"
 #include "presentation/PaidMultiplierLabel.hpp"
+#include "presentation/PayoutTally.hpp"
 #include "presentation/StatsView.hpp"
 
 namespace game::scene_build {
@@ -70,6 +72,7 @@ void Builder::BuildLook() {
     const json& ui = Ui("look");
     BuildBigWin(Need<json>(ui, "bigWin", "ui/look.json"));
     BuildStats(Need<json>(ui, "stats", "ui/look.json"));
+    BuildTally(Need<json>(ui, "tally", "ui/look.json"));
     BuildAutoDrop(Need<json>(ui, "auto", "ui/look.json"));
     BuildReplay(Ui("replay"));
 
@@ -77,11 +80,12 @@ void Builder::BuildLook() {
     const json paid = Need<json>(ui, "paidMultiplier", "ui/look.json");
     for (XButton* slot : built_.row->xButtons) {
         PaidMultiplierLabel* label = PaidLabel(*slot, paid);
-        slot->paid.Subscribe([win = built_.bigWin, stats = built_.stats, label](
-                                 XButton& s, const BigInt& value, const BigInt& payout,
-                                 float multiplier, bool golden) {
+        slot->paid.Subscribe([win = built_.bigWin, stats = built_.stats, tally = built_.tally,
+                              label](XButton& s, const BigInt& value, const BigInt& payout,
+                                     float multiplier, bool golden) {
             if (win) win->Landed(s, value, payout, multiplier, golden);
             if (stats) stats->Landed(payout, multiplier);
+            if (tally) tally->Landed(payout);
             if (label) label->Landed(s, multiplier);
         });
     }
@@ -208,9 +212,23 @@ void Builder::BuildStats(const json& spec) {
     Layer(toggle.gameObject(), Need<int>(spec, "order", "ui/look.json: stats"));
     built_.statsButton = &toggle;
     built_.stats = &view;
+    // The open panel takes the payouts' row: they pop in the lanes under it meanwhile.
+    if (auto* payouts = payoutTemplate_->GetComponent<MoneyAnimateView>())
+        payouts->lanes->useOther = [&view] { return view.Open(); };
     const std::string key = Need<std::string>(spec, "key", "ui/look.json: stats");
     if (SDL_Keycode code = SDL_GetKeyFromName(key.c_str()); code != SDLK_UNKNOWN)
         built_.keys.push_back({static_cast<int>(code), [&view] { view.Toggle(); }});
+}
+
+void Builder::BuildTally(const json& spec) {
+    GameObject& holder = Object("Tally", safePanel_);
+    auto& tally = holder.AddComponent<PayoutTally>();
+    tally.quiet = std::max(0.05f, Need<float>(spec, "quiet", "ui/look.json: tally"));
+    tally.fade = std::max(0.0f, Need<float>(spec, "fade", "ui/look.json: tally"));
+    tally.minCount = std::max(1, Need<int>(spec, "minCount", "ui/look.json: tally"));
+    tally.text = &UiText("Text", &holder, spec);
+    tally.text->gameObject().SetActive(false);
+    built_.tally = &tally;
 }
 
 void Builder::BuildAutoDrop(const json& spec) {

@@ -41,6 +41,7 @@ class SettingsView;
 class QuitConfirm;
 class BigWinView;
 class StatsView;
+class PayoutTally;
 class AutoDropToggle;
 class HoldToDrop;
 class InstantReplay;
@@ -138,6 +139,7 @@ struct GameScene {
     // (filled by LookBuilder.cpp)
     BigWinView* bigWin = nullptr;
     StatsView* stats = nullptr;
+    PayoutTally* tally = nullptr;  // the running total of a burst of payouts
     AutoDropToggle* autoDrop = nullptr;
     HoldToDrop* holdToDrop = nullptr;
     engine::Button* autoButton = nullptr;

@@ -256,6 +256,7 @@ private:
     // Look (LookBuilder.cpp): big wins, play stats, AUTO and hold-to-drop, button looks.
     void BuildBigWin(const json& spec);
     void BuildStats(const json& spec);
+    void BuildTally(const json& spec);
     void BuildAutoDrop(const json& spec);
     void BuildReplay(const json& spec);  // ReplayBuilder.cpp
     SlotHeat::Ramp HeatRamp() const;

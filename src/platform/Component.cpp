@@ -18,7 +18,10 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_) owner_->scene().startsPending_ = true;
+    if (owner_) {
+        owner_->scene().startsPending_ = true;
+        owner_->scene().HierarchyChanged();
+    }
     if (!owner_ || destroyed_ || !owner_->ActiveInHierarchy() || !awoken_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

@@ -18,6 +18,11 @@ class Collider2D;
 /// its own template subtree point into the copy.
 using CloneMap = std::unordered_map<const GameObject*, GameObject*>;
 
+/// What drawing makes of a component, known without a cast: the renderer walks the scene's
+/// objects and finds its shapes, images, texts, cameras, canvases and buttons by it. A
+/// component type names its role with a `static constexpr DrawRole kDrawRole`.
+enum class DrawRole : uint8_t { None, Shape, Image, Text, Camera, Canvas, Button };
+
 /// A solid contact that began between two bodies.
 struct Collision2D {
     GameObject* other = nullptr;
@@ -44,6 +49,7 @@ public:
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
+    DrawRole Role() const { return role_; }
     /// Shared with weak references: expires when the component is deleted.
     std::weak_ptr<void> LifeToken() const { return life_; }
 
@@ -76,6 +82,7 @@ protected:
     /// calls only those (set by ComponentBase; a type without it gets all three).
     enum Callbacks : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAllCallbacks = 7 };
     uint8_t callbacks_ = kAllCallbacks;
+    DrawRole role_ = DrawRole::None;
 
 private:
     friend class GameObject;
@@ -109,14 +116,26 @@ private:
 template <class Derived, class Base = Component>
 class ComponentBase : public Base {
 public:
-    ComponentBase() { this->callbacks_ = CallbacksOf(); }
-    ComponentBase(const ComponentBase& other) : Base(other) { this->callbacks_ = CallbacksOf(); }
+    ComponentBase() {
+        this->callbacks_ = CallbacksOf();
+        this->role_ = RoleOf();
+    }
+    ComponentBase(const ComponentBase& other) : Base(other) {
+        this->callbacks_ = CallbacksOf();
+        this->role_ = RoleOf();
+    }
 
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 
 private:
+    static DrawRole RoleOf() {
+        if constexpr (requires { Derived::kDrawRole; })
+            return Derived::kDrawRole;
+        else
+            return DrawRole::None;
+    }
     static uint8_t CallbacksOf() {
         return static_cast<uint8_t>(
             (PINFALL_OVERRIDES(Derived, Update) ? Component::kUpdate : 0) |

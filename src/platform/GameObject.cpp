@@ -30,6 +30,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    scene_->HierarchyChanged();
     if (keepWorldPosition) SetPosition(world);
     RefreshActiveInHierarchy();
     scene_->startsPending_ = true;
@@ -47,6 +48,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    scene_->HierarchyChanged();
     RefreshActiveInHierarchy();
     scene_->startsPending_ = true;
     const bool nowActive = ActiveInHierarchy();

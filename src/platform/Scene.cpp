@@ -1,6 +1,7 @@
 #include "platform/Scene.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/physics/Collider2D.hpp"
@@ -11,6 +12,12 @@
 namespace engine {
 namespace {
 thread_local Scene* currentScene = nullptr;
+// Scenes live on several threads (the recorder's); every version is drawn from one counter.
+std::atomic<uint64_t> nextHierarchyVersion{1};
+}  // namespace
+
+void Scene::HierarchyChanged() {
+    hierarchyVersion_ = nextHierarchyVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
 // The loop asks this of every component several times a frame: plain flags, no calls.
@@ -24,6 +31,7 @@ Scene::Scene(LoopSettings settings)
       physics_(std::make_unique<PhysicsSystem>(*this)) {
     previous_ = currentScene;
     currentScene = this;
+    HierarchyChanged();
 }
 
 Scene::~Scene() {
@@ -45,6 +53,7 @@ void Scene::MakeCurrent() { currentScene = this; }
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    HierarchyChanged();
     if (parent) object.SetParent(parent, false);
     return object;
 }
@@ -52,6 +61,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Register(Component& component) {
     components_.push_back(&component);
     unstarted_.push_back(&component);
+    HierarchyChanged();
     startsPending_ = true;
     if (component.callbacks_ & Component::kUpdate) updaters_.push_back(&component);
     if (component.callbacks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
@@ -92,6 +102,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     };
     GameObject& root = copyTree(original, parent);
     root.name = original.name + "(Clone)";
+    HierarchyChanged();
     for (GameObject* o : created)
         for (auto& c : o->components_) {
             c->RemapReferences(map);
@@ -109,6 +120,7 @@ void Scene::Destroy(GameObject& object) {
     };
     mark(object);
     pendingDestroy_.push_back(&object);
+    HierarchyChanged();
 }
 
 void Scene::DestroyComponent(Component& component) {
@@ -122,6 +134,7 @@ void Scene::DestroyComponent(Component& component) {
     if (component.awoken_) component.OnDestroy();
     component.destroyed_ = true;
     pendingComponentDestroy_.push_back(&component);
+    HierarchyChanged();
 }
 
 GameObject* Scene::FindObject(const std::string& name) const {
@@ -221,6 +234,7 @@ void Scene::FlushDestroyed() {
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         auto roots = std::move(pendingDestroy_);
         pendingDestroy_.clear();
+        HierarchyChanged();
         std::vector<GameObject*> doomed;
         std::function<void(GameObject*)> collect = [&](GameObject* o) {
             doomed.push_back(o);

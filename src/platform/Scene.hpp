@@ -78,6 +78,11 @@ public:
     /// Game time as components see it (the physics step time inside a physics step).
     double Time() const { return clock_.inFixedStep ? clock_.fixedTime : clock_.time; }
 
+    /// Changes whenever what a walk of the scene finds may change: an object made, parented,
+    /// switched on or off or destroyed, a component added, enabled, disabled or destroyed.
+    /// Unique across scenes, so a cache keyed by it never mistakes one scene for another.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
     TweenManager& Tweens() { return *tweens_; }
     PhysicsSystem& Physics() { return *physics_; }
 
@@ -85,6 +90,7 @@ private:
     friend class GameObject;
     friend class Component;
     void Register(Component& component);
+    void HierarchyChanged();
     void FixedStep();
     void RunStarts();
     void FlushDestroyed();
@@ -104,6 +110,7 @@ private:
     std::unique_ptr<PhysicsSystem> physics_;
     Scene* previous_ = nullptr;
     uint64_t nextObjectSerial_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     // Something may have become ready to start (a component registered or enabled, an object
     // switched on or moved): only then is the list of unstarted components walked.
     bool startsPending_ = true;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Scene.hpp"
 
 namespace engine {
 
+class Button;
 class Camera;
 
 enum class DrawKind { Shape, Image, Text };
@@ -25,11 +27,32 @@ struct DrawList {
     std::vector<DrawItem> world;
     std::vector<DrawItem> ui;
     std::vector<const Camera*> cameras;  // enabled cameras on active objects, in hierarchy order
+    std::vector<const Button*> buttons;  // the button of each object active in the hierarchy
 
     /// Camera::main when it belongs to this scene and is active, else the first camera found.
     const Camera* MainCamera() const;
 
+    /// Walks the whole scene graph.
     static DrawList Collect(const Scene& scene);
+    /// Reads the sorting orders again and sorts anew when one changed: a list kept from a
+    /// walk of the same hierarchy then holds what a fresh walk would.
+    void RefreshOrder();
+};
+
+/// The draw list of a scene, walked again only when its hierarchy or activation changed
+/// (Scene::HierarchyVersion); between walks only the sorting orders are read again.
+class DrawListCache {
+public:
+    const DrawList& For(const Scene& scene);
+    /// false walks the scene every frame (the way to measure what the cache saves).
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    long Walks() const { return walks_; }
+
+private:
+    DrawList list_;
+    uint64_t version_ = 0;
+    bool enabled_ = true;
+    long walks_ = 0;
 };
 
 }  // namespace engine

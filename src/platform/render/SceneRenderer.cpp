@@ -172,7 +172,7 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     stats_ = {};
     texts_.NextFrame();
 
-    const DrawList list = DrawList::Collect(scene);
+    const DrawList& list = drawList_.For(scene);
     const Camera* camera = list.MainCamera();
 
     DrawBackdrop(camera);
@@ -184,15 +184,13 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
 
     dimmed_.clear();
     dimmedTexts_.clear();
-    for (const auto& object : scene.Objects()) {
-        if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
-        if (auto* button = object->GetComponent<Button>();
-            button && !button->interactable && button->dimWhenLocked) {
-            const Image* graphic =
-                button->targetGraphic ? button->targetGraphic : object->GetComponent<Image>();
-            if (graphic) dimmed_.insert(graphic);
-            DimLabels(*object);
-        }
+    for (const Button* button : list.buttons) {
+        if (button->interactable || !button->dimWhenLocked) continue;
+        const GameObject& object = button->gameObject();
+        const Image* graphic =
+            button->targetGraphic ? button->targetGraphic : object.GetComponent<Image>();
+        if (graphic) dimmed_.insert(graphic);
+        DimLabels(object);
     }
 
     if (camera) {

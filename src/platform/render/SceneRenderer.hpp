@@ -51,6 +51,8 @@ public:
 
     const RenderStats& LastFrame() const { return stats_; }
     TextCache& Texts() { return texts_; }
+    /// The draw list kept between frames; SetEnabled(false) on it walks the scene every frame.
+    DrawListCache& DrawLists() { return drawList_; }
 
     /// Colour multiplier of a button's graphic and labels while it is not interactable (opaque,
     /// so that overlapping parts of a shape do not show through each other).
@@ -88,6 +90,7 @@ private:
     DiscAtlas discs_;
     TextCache texts_;
     TextBatch textQuads_;
+    DrawListCache drawList_;
     RenderStats stats_;
     std::unordered_set<const Image*> dimmed_;
     std::unordered_set<const Text*> dimmedTexts_;  // labels on buttons that cannot be pressed

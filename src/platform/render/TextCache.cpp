@@ -43,6 +43,7 @@ TextCache::TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits, int settl
 TextCache::~TextCache() { Clear(); }
 
 void TextCache::Clear() {
+    measures_.clear();
     DropPending();
     entries_.clear();
     atlas_.Clear();
@@ -115,8 +116,42 @@ std::vector<TextPiece> TextCache::Pieces(const std::string& text, bool bold, boo
     return pieces;
 }
 
+std::size_t TextCache::MeasureHash::operator()(const MeasureKey& k) const {
+    const std::size_t h = std::hash<std::string>{}(k.text);
+    return h ^ (std::hash<std::uint64_t>{}((std::uint64_t(k.pixelSize) << 8) | k.style) +
+                0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+TextCache::Measured& TextCache::MeasureEntry(const std::string& text, int pixelSize, bool bold,
+                                             bool condensed, bool display) {
+    const unsigned style = (bold ? 1u : 0u) | (condensed ? 2u : 0u) | (display ? 4u : 0u);
+    MeasureKey key{text, pixelSize, style};
+    if (auto it = measures_.find(key); it != measures_.end()) return it->second;
+    if (measures_.size() >= kMaxMeasures) measures_.clear();
+    Measured& made = measures_[std::move(key)];
+    made.size = MeasureNow(text, pixelSize, bold, condensed, display);
+    return made;
+}
+
 Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool condensed,
                         bool display) {
+    if (!keepMeasures_) return MeasureNow(text, pixelSize, bold, condensed, display);
+    return MeasureEntry(text, pixelSize, bold, condensed, display).size;
+}
+
+float TextCache::InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed,
+                          bool display) {
+    if (!keepMeasures_) return InkWidthNow(text, pixelSize, bold, condensed, display);
+    if (const float ink = MeasureEntry(text, pixelSize, bold, condensed, display).ink; ink >= 0)
+        return ink;
+    const float ink = InkWidthNow(text, pixelSize, bold, condensed, display);
+    MeasureEntry(text, pixelSize, bold, condensed, display).ink = ink;
+    return ink;
+}
+
+Vec2 TextCache::MeasureNow(const std::string& text, int pixelSize, bool bold, bool condensed,
+                           bool display) {
+    ++shaped_;
     Vec2 size{0, 0};
     for (const TextPiece& piece : Pieces(text, bold, condensed, display)) {
         TTF_Font* font = fonts_.Get(pixelSize, bold, condensed, display, piece.lower);
@@ -129,8 +164,8 @@ Vec2 TextCache::Measure(const std::string& text, int pixelSize, bool bold, bool 
     return size;
 }
 
-float TextCache::InkWidth(const std::string& text, int pixelSize, bool bold, bool condensed,
-                          bool display) {
+float TextCache::InkWidthNow(const std::string& text, int pixelSize, bool bold, bool condensed,
+                             bool display) {
     const std::vector<TextPiece> pieces = Pieces(text, bold, condensed, display);
     float width = Measure(text, pixelSize, bold, condensed, display).x;
     if (width <= 0) return 0;

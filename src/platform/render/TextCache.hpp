@@ -74,7 +74,7 @@ public:
     /// The image for `key`, made on first use; null for empty strings or without fonts.
     const TextTexture* Get(const TextKey& key);
     /// Width and height in pixels the string takes at a size, without making a texture (its
-    /// pieces side by side).
+    /// pieces side by side). Measures are kept: a string is shaped once per size and style.
     Vec2 Measure(const std::string& text, int pixelSize, bool bold, bool condensed = false,
                  bool display = false);
     /// Width from the first inked column to the last: what has to fit in a tight box.
@@ -90,6 +90,10 @@ public:
 
     std::size_t Size() const { return entries_.size(); }
     long Misses() const { return misses_; }
+    /// Strings shaped to be measured (not served from the kept measures).
+    long Shaped() const { return shaped_; }
+    /// false measures every string anew each time (the way to see what keeping them saves).
+    void SetKeepMeasures(bool keep) { keepMeasures_ = keep; }
     int Pages() const { return atlas_.PageCount(); }
     FontLibrary& Fonts() { return fonts_; }
 
@@ -101,6 +105,29 @@ private:
         std::size_t operator()(const TextKey& k) const;
     };
     void Forget(int page);
+    Vec2 MeasureNow(const std::string& text, int pixelSize, bool bold, bool condensed,
+                    bool display);
+    float InkWidthNow(const std::string& text, int pixelSize, bool bold, bool condensed,
+                      bool display);
+
+    /// A string's size and inked width at one size and style; ink < 0 until asked.
+    struct MeasureKey {
+        std::string text;
+        int pixelSize = 0;
+        unsigned style = 0;
+        bool operator==(const MeasureKey& o) const = default;
+    };
+    struct MeasureHash {
+        std::size_t operator()(const MeasureKey& k) const;
+    };
+    struct Measured {
+        Vec2 size{0, 0};
+        float ink = -1;
+    };
+    Measured& MeasureEntry(const std::string& text, int pixelSize, bool bold, bool condensed,
+                           bool display);
+    // A few thousand strings at most (payout amounts change all the time): then start over.
+    static constexpr std::size_t kMaxMeasures = 4096;
     /// Puts the strings made in the last frame onto the pages.
     void Settle();
     void DropPending();
@@ -121,6 +148,9 @@ private:
     long pendingSince_ = 0;
     long frame_ = 0;
     long misses_ = 0;
+    long shaped_ = 0;
+    bool keepMeasures_ = true;
+    std::unordered_map<MeasureKey, Measured, MeasureHash> measures_;
 };
 
 }  // namespace engine

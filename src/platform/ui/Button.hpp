@@ -12,6 +12,7 @@ namespace engine {
 /// button is interactable and its object active.
 class Button : public ComponentBase<Button> {
 public:
+    static constexpr DrawRole kDrawRole = DrawRole::Button;
     bool interactable = true;
     Image* targetGraphic = nullptr;  // dimmed while not interactable
     /// Whether the renderer dims it while not interactable (false: its look already says so).

@@ -8,6 +8,7 @@ namespace engine {
 /// the camera's object position is the centre of the view.
 class Camera : public ComponentBase<Camera> {
 public:
+    static constexpr DrawRole kDrawRole = DrawRole::Camera;
     float orthographicSize = 5;
     Color background{0.06f, 0.07f, 0.12f, 1};
     /// The backdrop's colour at the bottom of the window, `background` being the top's (alpha

@@ -9,6 +9,7 @@ namespace engine {
 /// Everything else is world space, drawn through Camera::main.
 class Canvas : public ComponentBase<Canvas> {
 public:
+    static constexpr DrawRole kDrawRole = DrawRole::Canvas;
     /// Whether `object` lies in a Canvas subtree (the Canvas object itself included).
     static bool Contains(const GameObject& object) {
         for (const GameObject* o = &object; o; o = o->Parent())

@@ -10,6 +10,7 @@ enum class FillMethod { None, Horizontal, Radial };
 /// An image widget: a sprite, tinted by `color`, optionally filled partly (countdowns).
 class Image : public ComponentBase<Image> {
 public:
+    static constexpr DrawRole kDrawRole = DrawRole::Image;
     const Sprite* sprite = nullptr;
     Color color{1, 1, 1, 1};
     FillMethod fillMethod = FillMethod::None;

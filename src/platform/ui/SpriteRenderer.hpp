@@ -18,6 +18,7 @@ enum class DiscLook {
 /// A coloured shape in world space (pins, balls, slots, traps), drawn through the camera.
 class SpriteRenderer : public ComponentBase<SpriteRenderer> {
 public:
+    static constexpr DrawRole kDrawRole = DrawRole::Shape;
     WorldShape shape = WorldShape::Circle;
     float radius = 0.1f;        // circle, world units
     Vec2 size{0.2f, 0.2f};      // box, world units

@@ -13,6 +13,7 @@ enum class TextAlign { Left, Center, Right };
 /// of `iconSet`).
 class Text : public ComponentBase<Text> {
 public:
+    static constexpr DrawRole kDrawRole = DrawRole::Text;
     std::string text;
     float fontSize = 48;  // canvas units (or world units x100 for world-space texts)
     /// Widest the line may get, in the units of fontSize; a longer line is drawn smaller so that
