@@ -7,6 +7,7 @@
 #include "ads/BoostGrants.hpp"
 #include "game/AudioRig.hpp"
 #include "game/GameAssets.hpp"
+#include "game/PadBindings.hpp"
 #include "game/SceneBuilder.hpp"
 #include "app/FinishInFlight.hpp"
 #include "app/TableGuard.hpp"
@@ -206,6 +207,7 @@ int RunWindow(const WindowModeOptions& options) {
         return 1;
     }
     BindKeys(window, game);
+    game::BindGamepad(window.Gamepad(), game, &window.Input());
     if (options.boostsFree) FreeBoosts(game);
     Stage(scene, game, options);
 

@@ -75,6 +75,7 @@ void Builder::BuildLook() {
     BuildTally(Need<json>(ui, "tally", "ui/look.json"));
     BuildAutoDrop(Need<json>(ui, "auto", "ui/look.json"));
     BuildReplay(Ui("replay"));
+    BuildPad(Ui("gamepad"));  // last: it finds every key hint on screen
 
     // Landings tell the big-win banner, the stats and the slot's paid-multiplier label.
     const json paid = Need<json>(ui, "paidMultiplier", "ui/look.json");

@@ -12,6 +12,8 @@
 #include "platform/ui/Screen.hpp"
 #include "presentation/BigWinView.hpp"
 #include "presentation/InstantReplay.hpp"
+#include "presentation/ReplayList.hpp"
+#include "presentation/StatsView.hpp"
 
 namespace game::scene_build {
 namespace {
@@ -32,6 +34,49 @@ int KeyOf(const json& spec) {
 }
 
 }  // namespace
+
+void Builder::BuildReplayList(const json& spec, InstantReplay& replay) {
+    StatsView* stats = built_.stats;
+    if (!stats || !stats->panel || !spec.contains("list")) return;
+    GameObject* face = nullptr;
+    for (GameObject* child : stats->panel->Children())
+        if (child->name == "Face") face = child;
+    const auto* faceRect = face ? face->GetComponent<engine::RectTransform>() : nullptr;
+    if (!faceRect) return;
+    const json list = Need<json>(spec, "list", kWhere);
+    auto& view = stats->panel->AddComponent<ReplayList>();
+    view.replay = &replay;
+    view.row = built_.row;
+    view.panel = stats->panel;
+    view.rowFormat = list.value("rowFormat", view.rowFormat);
+    view.otherBoardFormat = list.value("otherBoardFormat", view.otherBoardFormat);
+    // A row of buttons just under the panel's face, centred on it.
+    const engine::RectTransform::Rect r = faceRect->WorldRect();
+    const float w = Need<float>(list, "w", "ui/replay.json: list"),
+                h = Need<float>(list, "h", "ui/replay.json: list"),
+                gap = Need<float>(list, "gap", "ui/replay.json: list");
+    const float y = r.y + Need<float>(list, "dy", "ui/replay.json: list") - h / 2;
+    const float centre = r.x + r.width / 2;
+    const int order =
+        face->GetComponent<engine::Image>() ? face->GetComponent<engine::Image>()->sortingOrder : 0;
+    for (std::size_t i = 0; i < replay.keep; ++i) {
+        const float x = centre + (static_cast<float>(i) - (replay.keep - 1) / 2.0f) * (w + gap);
+        json at = list;
+        at["x"] = x - safePanel_->Position().x + safePanelCentre_.x;
+        at["y"] = y - safePanel_->Position().y + safePanelCentre_.y;
+        engine::Button& button =
+            UiButton("ReplayWin" + std::to_string(i), stats->panel, at, "REPLAY");
+        button.AddListener([&replay, i] { replay.Play(i); });
+        Layer(button.gameObject(), order);
+        button.gameObject().SetActive(false);
+        view.buttons.push_back(&button);
+        view.labels.push_back(
+            button.gameObject().Children().empty()
+                ? nullptr
+                : button.gameObject().Children().front()->GetComponent<engine::Text>());
+    }
+    built_.replayListButtons = view.buttons;
+}
 
 void Builder::BuildReplay(const json& spec) {
     BigWinView* bigWin = built_.bigWin;
@@ -130,6 +175,8 @@ void Builder::BuildReplay(const json& spec) {
     if (Ball* template_ = built_.ballTemplate ? built_.ballTemplate->GetComponent<Ball>() : nullptr)
         template_->reached.Subscribe(
             [&replay](const Ball& fallen, const XButton& slot) { replay.Reached(fallen, slot); });
+
+    BuildReplayList(spec, replay);
 
     built_.replay = &replay;
     built_.replayButton = &button;

@@ -45,6 +45,7 @@ class PayoutTally;
 class AutoDropToggle;
 class HoldToDrop;
 class InstantReplay;
+class InputHints;
 namespace Manager {
 class SoundManager;
 }
@@ -54,6 +55,7 @@ class PoolManager;
 namespace engine {
 class HouseAdCard;
 class Button;
+class FocusRing;
 class Camera;
 class Text;
 class PrivacyView;
@@ -151,6 +153,11 @@ struct GameScene {
     engine::Button* replayButton = nullptr;
     engine::Button* replaySpeedButton = nullptr;
     engine::Button* replayEndButton = nullptr;
+    std::vector<engine::Button*> replayListButtons;  // in the stats panel, newest win first
+
+    // Playing with a gamepad (PadBuilder.cpp, PadBindings.cpp): the focus ring and the hints.
+    engine::FocusRing* focusRing = nullptr;
+    InputHints* inputHints = nullptr;
 };
 
 /// Creates the game scene from the assets (through scene_build::Builder, SceneBuilderParts.hpp)

@@ -26,6 +26,8 @@ class PaidMultiplierLabel;
 class TrapController;
 class XButton;
 
+class InstantReplay;
+
 namespace game::scene_build {
 
 using engine::Collider2D;
@@ -259,6 +261,8 @@ private:
     void BuildTally(const json& spec);
     void BuildAutoDrop(const json& spec);
     void BuildReplay(const json& spec);  // ReplayBuilder.cpp
+    void BuildReplayList(const json& spec, InstantReplay& replay);
+    void BuildPad(const json& spec);  // PadBuilder.cpp
     SlotHeat::Ramp HeatRamp() const;
     /// The label over `slot` that shows a multiplier paid other than the slot's own.
     PaidMultiplierLabel* PaidLabel(XButton& slot, const json& spec);

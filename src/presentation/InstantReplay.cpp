@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/Ball.hpp"
 #include "core/Spawner.hpp"
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
+#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
@@ -80,7 +83,10 @@ long InstantReplay::KeepLast(const BigInt& payout, float multiplier, const std::
     wins_.push_front(std::move(pending_));
     pending_ = {};
     while (wins_.size() > keep) wins_.pop_back();
-    return wins_.front().serial;
+    const KeptWin& kept = wins_.front();
+    engine::Log::Info(fmt::format("Big win kept for a replay: x{} in slot {} of {}",
+                                  MultiplierLabel(kept.multiplier), kept.slot, kept.slotCount));
+    return kept.serial;
 }
 
 int InstantReplay::IndexOf(long serial) const {
@@ -132,6 +138,7 @@ bool InstantReplay::Play(std::size_t which) {
     if (playing_ || !CanPlay(which)) return false;
     const KeptWin& win = wins_[which];
     path_ = Simulate(win, scene().Physics().Settings(), maxSteps);
+    playedSlot_ = win.slot;
     if (path_.points.empty()) return false;
     playing_ = true;
     elapsed_ = 0;
@@ -223,7 +230,10 @@ void InstantReplay::Update() {
     if (elapsed_ < last) {
         elapsed_ = std::min(last, elapsed_ + dt * Speed() / scene().Physics().Settings().step);
         Show(elapsed_);
-        if (elapsed_ >= last && landingFlash && row && path_.landedSlot >= 0 &&
+        if (elapsed_ < last) return;
+        engine::Log::Info(fmt::format("Replay landed in slot {} (the win landed in slot {})",
+                                      path_.landedSlot, playedSlot_));
+        if (landingFlash && row && path_.landedSlot >= 0 &&
             path_.landedSlot < static_cast<int>(row->xButtons.size())) {
             landingFlash->SetPosition(row->xButtons[path_.landedSlot]->gameObject().Position());
             landingFlash->SetActive(true);

@@ -107,6 +107,7 @@ private:
     bool hasPending_ = false;
     long nextSerial_ = 1;
     ReplayPath path_;
+    int playedSlot_ = -1;  // where the played win landed
     bool playing_ = false;
     double elapsed_ = 0;  // physics steps of the path shown so far
     float heldFor_ = 0;

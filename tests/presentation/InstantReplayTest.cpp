@@ -27,6 +27,7 @@
 #include "presentation/AutoDropToggle.hpp"
 #include "presentation/BigWinView.hpp"
 #include "presentation/InstantReplay.hpp"
+#include "presentation/StatsView.hpp"
 #include "support/BuiltGame.hpp"
 
 namespace {
@@ -170,6 +171,17 @@ TEST_F(InstantReplayGame, EscapeOrAClickEndsItAndTheSpeedSwitches) {
     }
     InstantReplay& replay = *game.replay;
     EXPECT_EQ(replay.Wins().size(), 3u) << "the last three are kept";
+    // The stats panel lists them, each replaying its win.
+    game.stats->Toggle();
+    scene.RunFrames(1);
+    ASSERT_EQ(game.replayListButtons.size(), 3u);
+    for (engine::Button* b : game.replayListButtons) {
+        EXPECT_TRUE(b->gameObject().ActiveInHierarchy());
+        EXPECT_TRUE(b->interactable);
+    }
+    ASSERT_TRUE(game.replayListButtons[2]->Press());
+    EXPECT_TRUE(replay.Playing());
+    replay.End();
     ASSERT_TRUE(replay.Play(2));
     game.replaySpeedButton->Press();
     EXPECT_FLOAT_EQ(replay.Speed(), 1.0f);
@@ -186,4 +198,9 @@ TEST_F(InstantReplayGame, EscapeOrAClickEndsItAndTheSpeedSwitches) {
     Board(9, 2);
     EXPECT_FALSE(replay.CanPlay(0));
     EXPECT_FALSE(replay.Play(0));
+    scene.RunFrames(1);
+    EXPECT_FALSE(game.replayListButtons[0]->interactable);
+    const auto* label =
+        game.replayListButtons[0]->gameObject().Children().front()->GetComponent<engine::Text>();
+    EXPECT_NE(label->text.find("15 slots"), std::string::npos) << label->text;
 }

@@ -106,11 +106,13 @@ FontLibrary::~FontLibrary() {
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed, bool display, bool lower) {
+TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed, bool display, bool lower,
+                           int outline) {
     const int style = Style(bold, condensed, display, lower);
     if (!ready_ || path_[style].empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 1024);
-    const auto key = std::make_pair(pixelSize, style);
+    outline = std::max(outline, 0);
+    const auto key = std::make_tuple(pixelSize, style, outline);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     if (open_.size() >= kMaxOpenFonts) {
         for (auto& [k, font] : open_) TTF_CloseFont(font);
@@ -123,6 +125,7 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool condensed, bool displa
         path_[style].clear();
         return nullptr;
     }
+    if (outline > 0) TTF_SetFontOutline(font, outline);
     open_[key] = font;
     return font;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,8 +25,11 @@ public:
 
     /// The font at `pixelSize` (em size in output pixels); null when no font file is usable.
     /// `lower`: the companion face that draws the lowercase letters of a capitals-only face.
+    /// `outline`: a font of its own that draws the glyphs stroked this many pixels wide, so
+    /// that neither font's glyph cache is thrown away by switching the outline on and off.
+    /// A font returned stays open until the next call.
     TTF_Font* Get(int pixelSize, bool bold, bool condensed = false, bool display = false,
-                  bool lower = false);
+                  bool lower = false, int outline = 0);
     /// Whether a font file was found for the style.
     bool Available(bool bold, bool condensed = false, bool display = false,
                    bool lower = false) const {
@@ -56,7 +60,7 @@ private:
     static constexpr int kStyles = 10;
     bool ready_ = false;
     std::string path_[kStyles];
-    std::map<std::pair<int, int>, TTF_Font*> open_;  // (pixel size, style)
+    std::map<std::tuple<int, int, int>, TTF_Font*> open_;  // (pixel size, style, outline)
 };
 
 }  // namespace engine

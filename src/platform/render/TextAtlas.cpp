@@ -12,9 +12,24 @@ namespace {
 constexpr int kGap = 1;
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
-void Blank(SDL_Texture* texture, int width, int height) {
-    const std::vector<std::uint32_t> zeros(std::size_t(width) * height, 0);
-    SDL_UpdateTexture(texture, nullptr, zeros.data(), width * 4);
+/// Writes an image with a ring of transparent texels around it. The ring lies in the gaps
+/// of its neighbours (or off the page), so a page is never blanked: blanking a whole page
+/// in the middle of a storm of new payout texts took several milliseconds of one frame.
+void Upload(SDL_Texture* texture, SDL_Point pageSize, const SDL_Rect& rect,
+            const SDL_Surface& image, std::vector<std::uint32_t>& scratch) {
+    const int x0 = std::max(rect.x - kGap, 0), y0 = std::max(rect.y - kGap, 0);
+    const int x1 = std::min(rect.x + rect.w + kGap, pageSize.x);
+    const int y1 = std::min(rect.y + rect.h + kGap, pageSize.y);
+    const int w = x1 - x0, h = y1 - y0;
+    scratch.assign(std::size_t(w) * h, 0);
+    for (int row = 0; row < rect.h; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(image.pixels) + std::size_t(row) * image.pitch);
+        std::copy(from, from + rect.w,
+                  scratch.begin() + std::ptrdiff_t(rect.y - y0 + row) * w + (rect.x - x0));
+    }
+    const SDL_Rect ringed{x0, y0, w, h};
+    SDL_UpdateTexture(texture, &ringed, scratch.data(), w * 4);
 }
 
 }  // namespace
@@ -77,7 +92,6 @@ int TextAtlas::NewPage(int width, int height, long frame) {
         return -1;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    Blank(texture, width, height);
     Page page{texture, width, height, {}, 0, frame};
     for (std::size_t i = 0; i < pages_.size(); ++i)
         if (!pages_[i].texture) {
@@ -96,8 +110,6 @@ void TextAtlas::Empty(int index, bool destroy) {
     if (destroy) {
         SDL_DestroyTexture(page.texture);
         page = Page{};
-    } else {
-        Blank(page.texture, page.width, page.height);
     }
 }
 
@@ -150,7 +162,8 @@ AtlasSlot TextAtlas::Place(SDL_Surface* surface, long frame) {
     AtlasSlot slot;
     if (index >= 0) {
         slot = {index, {at.x, at.y, surface->w, surface->h}};
-        SDL_UpdateTexture(pages_[index].texture, &slot.rect, converted->pixels, converted->pitch);
+        Upload(pages_[index].texture, {pages_[index].width, pages_[index].height}, slot.rect,
+               *converted, scratch_);
         pages_[index].lastUsed = frame;
     }
     if (converted != surface) SDL_FreeSurface(converted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -63,6 +64,7 @@ private:
     SDL_Renderer* renderer_;
     Limits limits_;
     std::vector<Page> pages_;
+    std::vector<std::uint32_t> scratch_;  // one image with its ring, on its way to a page
 };
 
 }  // namespace engine

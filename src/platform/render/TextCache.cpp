@@ -204,10 +204,13 @@ const TextTexture* TextCache::Get(const TextKey& wanted) {
     if (key.outline.a > 0) {
         // The outline is the same text drawn with a stroked font underneath the plain glyphs.
         pad = OutlinePixels(key.pixelSize);
-        TTF_SetFontOutline(font, pad);
-        surface = RenderLine(font, key.text, key.outline);
-        TTF_SetFontOutline(font, 0);
-        if (SDL_Surface* face = RenderLine(font, key.text, key.color); face && surface) {
+        if (TTF_Font* stroked =
+                fonts_.Get(key.pixelSize, key.bold, key.condensed, key.display, key.lower, pad))
+            surface = RenderLine(stroked, key.text, key.outline);
+        // Asked again: opening the stroked font may have closed the plain one.
+        font = fonts_.Get(key.pixelSize, key.bold, key.condensed, key.display, key.lower);
+        SDL_Surface* face = font ? RenderLine(font, key.text, key.color) : nullptr;
+        if (face && surface) {
             SDL_SetSurfaceBlendMode(face, SDL_BLENDMODE_BLEND);
             SDL_Rect at{pad, pad, face->w, face->h};
             SDL_BlitSurface(face, nullptr, surface, &at);
@@ -217,6 +220,10 @@ const TextTexture* TextCache::Get(const TextKey& wanted) {
         }
     } else {
         surface = RenderLine(font, key.text, key.color);
+    }
+    if (surface && !font) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
     }
     if (!surface) return nullptr;
     // Drawn from its own texture this frame; it moves onto a page when the next frame starts.

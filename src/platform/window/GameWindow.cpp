@@ -11,6 +11,7 @@
 #include "platform/QuitSignals.hpp"
 #include "platform/render/PngReader.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/ScreenOwner.hpp"
 
 namespace engine {
 namespace {
@@ -49,6 +50,13 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         return result;
     }
     self->videoStarted_ = true;
+    // Gamepads are welcome but not needed: without the subsystem the game plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        self->padsStarted_ = true;
+        self->gamepad_.OpenAll();
+    } else {
+        Log::Warning(fmt::format("Gamepads cannot be used: {}", SDL_GetError()));
+    }
     // SDL falls back to an invisible driver on its own when no display answers.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!EnvSet("SDL_VIDEODRIVER") && driver &&
@@ -120,6 +128,8 @@ GameWindow::~GameWindow() {
     if (canvasTarget_) SDL_DestroyTexture(canvasTarget_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    gamepad_.CloseAll();  // the pads close before their subsystem
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -152,6 +162,9 @@ bool GameWindow::PumpEvents(Scene& scene) {
                 closing_ = true;
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateLayout();
+        } else if (gamepad_.Handle(event)) {
+            // A pad's press counts as the player's input, as a click or a key does.
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) ScreenOwner::NoteInput(scene.Clock().time);
         } else {
             input_.Handle(event, scene, windowView_);
         }

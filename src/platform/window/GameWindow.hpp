@@ -12,6 +12,7 @@
 #include "platform/render/PngWriter.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/window/FramePacer.hpp"
+#include "platform/window/GamepadInput.hpp"
 #include "platform/window/InputRouter.hpp"
 
 namespace engine {
@@ -87,6 +88,8 @@ public:
     bool SaveScreenshot(const Scene& scene, const std::string& path, bool ofWindow = false);
 
     InputRouter& Input() { return input_; }
+    /// Gamepads, plugged in before or while the game runs.
+    GamepadInput& Gamepad() { return gamepad_; }
     SceneRenderer& Renderer() { return *sceneRenderer_; }
     /// Where the canvas sits in the renderer's output pixels.
     const CanvasView& OutputView() const { return outputView_; }
@@ -105,6 +108,8 @@ private:
     SDL_Texture* canvasTarget_ = nullptr;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     InputRouter input_;
+    GamepadInput gamepad_;
+    bool padsStarted_ = false;
     FramePacer pacer_;
     CanvasView windowView_;
     CanvasView outputView_;

@@ -29,6 +29,7 @@ bool InputRouter::PressKey(KeyCode key) {
 
 void InputRouter::PointerDown(const Scene& scene, Vec2 canvasPoint) {
     ScreenOwner::NoteInput(scene.Clock().time);
+    if (onPointerOrKey) onPointerOrKey();
     lastPointer = canvasPoint;
     pressed_ = ButtonHitTest::TopmostAt(scene, canvasPoint);
     pressedLife_ = pressed_ ? pressed_->LifeToken() : std::weak_ptr<void>{};
@@ -48,6 +49,7 @@ Button* InputRouter::PointerUp(const Scene& scene, Vec2 canvasPoint) {
 bool InputRouter::Handle(const SDL_Event& event, const Scene& scene, const CanvasView& windowView) {
     switch (event.type) {
         case SDL_KEYDOWN:
+            if (onPointerOrKey && !event.key.repeat) onPointerOrKey();
             held_.insert(event.key.keysym.sym);
             if (!event.key.repeat) {
                 ScreenOwner::NoteInput(scene.Clock().time);

@@ -30,6 +30,9 @@ public:
     bool PressKey(KeyCode key);
     /// Called for every key that goes down, bound or not (after the binding ran).
     std::function<void(KeyCode)> onAnyKey;
+    /// Called for every click, touch or key that goes down (the hints switch back from the
+    /// gamepad's).
+    std::function<void()> onPointerOrKey;
     /// Asked first for every key that goes down; answering true keeps the key from the
     /// bindings (an open popup takes the keys before the game under it).
     std::function<bool(KeyCode)> interceptKey;
