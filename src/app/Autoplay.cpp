@@ -4,10 +4,16 @@
 #include <unordered_set>
 
 #include "game/SceneBuilder.hpp"
+#include "ads/AdsManager.hpp"
 #include "ads/AdsPopUp.hpp"
+#include "ads/BoostGrants.hpp"
+#include "ads/JackPotView.hpp"
+#include "ads/MultiplyGatesView.hpp"
+#include "ads/NoRiskZoneView.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
 #include "board/GameManager.hpp"
 #include "board/RiskManager.hpp"
+#include "board/TrapController.hpp"
 #include "board/XSelectViewController.hpp"
 #include "core/Spawner.hpp"
 #include "economy/MoneyManager.hpp"
@@ -32,6 +38,18 @@ bool TakeCoinOffer(engine::Scene& scene, const game::GameScene& game, AutoplayRe
     result.offered += game.wallet->GetMoney();
     ++result.offers;
     return true;
+}
+
+/// Whether the boost `kind` has ended (or never ran), so that a session keeping it on grants
+/// it again.
+bool BoostEnded(const game::GameScene& game, AdsType kind) {
+    switch (kind) {
+        case AdsType::NoRiskZone: return !game.noRiskZoneView || game.noRiskZoneView->GetActive();
+        case AdsType::GoldenBall: return !game.traps || !game.traps->AnyGolden();
+        case AdsType::XLine: return !game.multiplyGatesView || game.multiplyGatesView->GetActive();
+        case AdsType::JackPot: return !game.jackPotView || game.jackPotView->GetActive();
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -59,6 +77,12 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
     }
     if (options.risk == XType::mid) game.risk->Mid();
     if (options.risk == XType::high) game.risk->High();
+    if (options.startBalance) {
+        game.wallet->money = *options.startBalance;
+        game.wallet->SaveMoney();
+        game.shop->UpdateUI();
+    }
+    if (options.armOffers && game.ads) game.ads->RewardedFinish();
     if (options.bet) {
         game.shop->selectedAmount = *options.bet;
         game.shop->UpdateUI();
@@ -97,6 +121,8 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
     while (result.drops < options.drops) {
         // SIGTERM, SIGINT, SIGHUP: no more drops; what is falling lands below, then the report.
         if (engine::QuitSignals::Requested()) break;
+        if (options.keepBoost && BoostEnded(game, *options.keepBoost))
+            BoostGrants::Grant(*options.keepBoost);
         if (scene.Time() - lastDrop >= options.dropInterval) {
             if (game.wallet->GetMoney() <= 0) {
                 // Balls still falling may pay the wallet back; only an empty wallet with no ball

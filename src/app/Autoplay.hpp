@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsType.hpp"
 #include "core/BallSave.hpp"
 #include "game/GameAssets.hpp"
 #include "core/BigInt.hpp"
@@ -24,6 +25,13 @@ struct AutoplayOptions {
     /// Take the offers as a player who watches ads would: the coin offer when the wallet runs
     /// dry, and every automatic boost offer (answered by the stand-in ad service).
     bool takeOffers = false;
+    /// Keep this boost on for the whole session: granted at the start and again as soon as it
+    /// has ended (the golden ball: whenever no trap is golden).
+    std::optional<AdsType> keepBoost;
+    /// The wallet holds this at the start (a session that must not run dry keeps its bet).
+    std::optional<BigInt> startBalance;
+    /// The automatic boost offers run from the start, as with ads switched on remotely.
+    bool armOffers = false;
     std::function<void(int drops)> progress;  // after every press that took a bet
 };
 

@@ -238,6 +238,12 @@ int RunSimulate(tools::SimulateOptions options) {
     return tools::RunSimulation(*assets, options);
 }
 
+int RunBalanceMode(const BalanceOptions& options) {
+    auto assets = LoadAssets();
+    if (!assets) return 2;
+    return RunBalance(*assets, options);
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -254,9 +260,9 @@ int RunCommandLine(int argc, char** argv) {
     WindowModeOptions& window = o.window;
     const bool headless = o.play->parsed() && o.headless;
     const bool record = o.record->parsed();
-    // The replay check and the simulator read the assets only: no data folder of the player's
-    // is made, locked or written, not even its log.
-    const bool tool = o.replay->parsed() || o.simulate->parsed();
+    // The replay check, the simulator and the balance figures read the assets only: no data
+    // folder of the player's is made, locked or written, not even its log.
+    const bool tool = o.replay->parsed() || o.simulate->parsed() || o.balance->parsed();
     if (*o.play && !headless) {
         // `play --slots` wins over the same option given before `play`, not its default.
         if (o.playSlots->count() > 0) window.slots = o.slots;
@@ -337,6 +343,8 @@ int RunCommandLine(int argc, char** argv) {
         code = RunReplayCheck(o.crowd, o.jobs, o.replayLines);
     else if (*o.simulate)
         code = RunSimulate(o.sim);
+    else if (*o.balance)
+        code = RunBalanceMode(o.bal);
     else
         code = RunWindow(window);
     // The session's folder goes at the end: its save is closed first.

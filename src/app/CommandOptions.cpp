@@ -96,6 +96,39 @@ const CLI::Validator kPositiveAmount(
     },
     "AMOUNT");
 
+/// A return per drop the solver can aim at: a number above 0.
+const CLI::Validator kPositiveReturn(
+    [](const std::string& text) {
+        double value = 0;
+        return CLI::detail::lexical_cast(text, value) && value > 0 && value < 1e6
+                   ? std::string()
+                   : "must be a number above 0 (1 = the bet back)";
+    },
+    "RETURN");
+
+/// A share from 0 to 1.
+const CLI::Validator kShare(
+    [](const std::string& text) {
+        double value = -1;
+        return CLI::detail::lexical_cast(text, value) && value >= 0 && value <= 1
+                   ? std::string()
+                   : "must be a number from 0 to 1";
+    },
+    "SHARE");
+
+/// One slot count, or 0 for every count.
+const CLI::Validator kSlotCountOrEvery(
+    [](const std::string& text) {
+        int value = -1;
+        const bool ok = CLI::detail::lexical_cast(text, value) &&
+                        (value == 0 ||
+                         (value >= engine::SlotCounts::kMin && value <= engine::SlotCounts::kMax));
+        return ok ? std::string()
+                  : fmt::format("must be a slot count from {} to {}, or 0 for every count",
+                                engine::SlotCounts::kMin, engine::SlotCounts::kMax);
+    },
+    "SLOTS");
+
 }  // namespace
 
 std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
@@ -215,6 +248,58 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
                          "Save a PNG chart of the landings per slot and the return per risk");
     simulate->add_option("--csv", sim.csv, "Save the landings per slot as CSV");
     AddCommon(*simulate, common, DataUse::None);
+
+    auto* balance = o.balance = cli.add_subcommand(
+        "balance",
+        "What the tables return with and without each boost, per risk and slot count; or, with "
+        "--target-return, the tuning that gives a return");
+    BalanceOptions& bal = o.bal;
+    balance
+        ->add_option("--target-return", bal.targetReturn,
+                     "Solve: print the tuning JSON (for --tuning) whose long-run return per drop "
+                     "is this, on every board asked; the explanation goes to stderr")
+        ->check(kPositiveReturn);
+    balance->add_flag("--high-share", bal.highShare,
+                      "Solve for the share of high wins too (one for every risk), a finer step");
+    balance
+        ->add_option("--tolerance", bal.tolerance,
+                     "Largest miss of the target on any board that the solver accepts")
+        ->check(kShare);
+    balance
+        ->add_option("--risk", bal.risk, "Only this risk: low, mid or high (default: every risk)")
+        ->check(CLI::IsMember({"low", "mid", "high"}));
+    balance->add_option("--slots", bal.slots, "Only this slot count (default: every count, 0)")
+        ->transform(WholeNumber(0, engine::SlotCounts::kMax, "SLOTS"))
+        ->check(kSlotCountOrEvery);
+    balance->add_option("--jobs", bal.jobs, "Processes and threads (default: all cores, 0)")
+        ->transform(IntIn(0, 4096));
+    balance
+        ->add_option("--sessions", bal.sessions,
+                     "Headless game sessions per board for the multiplier lines and for the "
+                     "automatic offers (0: not measured)")
+        ->transform(IntIn(0, 100000));
+    balance->add_option("--session-drops", bal.sessionDrops, "Drops in each of those sessions")
+        ->transform(IntIn(1, 10000000));
+    balance->add_option("--start", bal.start, "Start balance of a simulated session")
+        ->transform(AtLeastOne());
+    balance->add_option("--bet", bal.bet, "Stake per drop of a simulated session")
+        ->transform(AtLeastOne());
+    balance
+        ->add_option("--drops", bal.drops,
+                     "Drops of a simulated session: the report gives the 1st and 99th percentile "
+                     "of the balance after them")
+        ->transform(AtLeastOne());
+    balance->add_option("--runs", bal.runs, "Simulated sessions for those percentiles")
+        ->transform(IntIn(1, 10000000));
+    balance->add_option("--seed", bal.seed, "Seed: the same seed gives the same figures")
+        ->transform(SeedNumber());
+    balance
+        ->add_option("--report", bal.report,
+                     "Save the report as one self-contained HTML page (inline charts)")
+        ->check(kFileName);
+    balance->add_option("--csv", bal.csv, "Save the same figures as CSV, one figure a line")
+        ->check(kFileName);
+    AddCommon(*balance, common, DataUse::None);
 
     return app;
 }

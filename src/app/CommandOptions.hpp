@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BalanceMode.hpp"
 #include "app/WindowMode.hpp"
 #include "platform/physics/SlotCounts.hpp"
 #include "tools/SimulateRun.hpp"
@@ -47,6 +48,9 @@ struct CommandOptions {
 
     CLI::App* simulate = nullptr;
     tools::SimulateOptions sim;
+
+    CLI::App* balance = nullptr;
+    BalanceOptions bal;
 };
 
 /// The command line of every mode (its options, their checks and --help texts), writing into

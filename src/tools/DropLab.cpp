@@ -136,6 +136,11 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs,
             }
             DropResult& r = results[e.ballId - 1];
             if (board.trapShape[e.otherId]) r.hitTrap = true;
+            if (board.trapShape[e.otherId] && r.slot < 0) {
+                const int shape = static_cast<int>(e.otherId);
+                if (std::find(r.trapsHit.begin(), r.trapsHit.end(), shape) == r.trapsHit.end())
+                    r.trapsHit.push_back(shape);
+            }
             const int slot = board.slotOfShape[e.otherId];
             if (slot >= 0 && r.slot < 0 &&
                 std::find(landed.begin(), landed.end(), e.ballId) == landed.end()) {

@@ -41,6 +41,7 @@ struct DropResult {
     int slot = -1;  // -1: did not land in time
     int steps = 0;  // physics steps until the landing
     bool hitTrap = false;
+    std::vector<int> trapsHit;    // shapes of the traps touched before landing, each once
     engine::Vec2f finalPosition;  // where the ball touched the slot
 };
 
