@@ -173,7 +173,8 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
                    "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
         ->check(CLI::IsMember(offers));
     cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
-        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin"}));
+        ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin",
+                               "bigwin-big", "bigwin-huge", "bigwin-epic"}));
     const std::vector<std::string> boosts = AdsKinds::BoostOptions();
     cli.add_option("--boost", window.boosts,
                    "Grant this boost at start, repeatable: " +

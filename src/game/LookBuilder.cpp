@@ -120,12 +120,20 @@ void Builder::BuildLook() {
     built_.openScreen["stats"] = [stats = built_.stats] {
         if (stats && !stats->Open()) stats->Toggle();
     };
-    built_.openScreen["bigwin"] = [win = built_.bigWin, row = built_.row, shop = built_.shop] {
-        if (!win || row->xButtons.empty()) return;
+    // "bigwin" is the biggest tier; "bigwin-big", "-huge", "-epic" each tier by its place.
+    auto stageWin = [win = built_.bigWin, row = built_.row, shop = built_.shop,
+                     wallet = built_.wallet](int tier) {
+        if (!win || row->xButtons.empty() || win->tiers.empty()) return;
+        tier = std::clamp(tier, 0, static_cast<int>(win->tiers.size()) - 1);
+        const float multiple = win->tiers[tier].multiple;
         XButton& slot = *row->xButtons[row->boxCount];
-        win->Landed(slot, shop->selectedAmount,
-                    MultiplyWithFixedPoint(shop->selectedAmount, 1000.0f), 1000.0f, false);
+        const BigInt payout = MultiplyWithFixedPoint(shop->selectedAmount, multiple);
+        wallet->AddMoney(payout, multiple, false);  // the balance counts up to what is stored
+        win->Landed(slot, shop->selectedAmount, payout, multiple, false);
     };
+    built_.openScreen["bigwin"] = [stageWin] { stageWin(1 << 20); };
+    const char* tierNames[] = {"bigwin-big", "bigwin-huge", "bigwin-epic"};
+    for (int i = 0; i < 3; ++i) built_.openScreen[tierNames[i]] = [stageWin, i] { stageWin(i); };
 
     // The selected count keeps its colour while balls fall, marked as busy.
     built_.counts->busyButton = assets_.Sprite(Need<std::string>(ui, "countBusy", "ui/look.json"));
@@ -134,15 +142,71 @@ void Builder::BuildLook() {
 void Builder::BuildBigWin(const json& spec) {
     GameObject& holder = Object("BigWin", safePanel_);
     auto& view = holder.AddComponent<BigWinView>();
-    for (const auto& tier : Need<json>(spec, "tiers", "ui/look.json: bigWin"))
-        view.tiers.push_back({tier.value("multiple", 10.0f),
-                              tier.value("title", std::string("BIG WIN")),
-                              ColorFrom(tier.value("color", json()))});
+    for (const auto& tier : Need<json>(spec, "tiers", "ui/look.json: bigWin")) {
+        BigWinView::Tier t;
+        t.multiple = tier.value("multiple", t.multiple);
+        t.title = tier.value("title", std::string("BIG WIN"));
+        t.color = ColorFrom(tier.value("color", json()));
+        t.dim = std::clamp(Need<float>(tier, "dim", "ui/look.json: bigWin.tiers"), 0.0f, 1.0f);
+        t.rings = std::max(0, Need<int>(tier, "rings", "ui/look.json: bigWin.tiers"));
+        t.coins = std::max(0, Need<int>(tier, "coins", "ui/look.json: bigWin.tiers"));
+        t.countTime = std::max(0.0f, Need<float>(tier, "countTime", "ui/look.json: bigWin.tiers"));
+        t.showTime = std::max(0.1f, Need<float>(tier, "showTime", "ui/look.json: bigWin.tiers"));
+        t.glowScale = std::max(0.0f, Need<float>(tier, "glowScale", "ui/look.json: bigWin.tiers"));
+        view.tiers.push_back(t);
+    }
     std::sort(view.tiers.begin(), view.tiers.end(),
               [](const auto& a, const auto& b) { return a.multiple < b.multiple; });
     view.countTime = spec.value("countTime", view.countTime);
     view.showTime = spec.value("showTime", view.showTime);
     view.flashTime = spec.value("flashTime", view.flashTime);
+    view.popTime = Need<float>(spec, "popTime", "ui/look.json: bigWin");
+    view.fadeTime = Need<float>(spec, "fadeTime", "ui/look.json: bigWin");
+    view.ringTime = Need<float>(spec, "ringTime", "ui/look.json: bigWin");
+    view.coinTime = Need<float>(spec, "coinTime", "ui/look.json: bigWin");
+    view.reducedDim = Need<float>(spec, "reducedDim", "ui/look.json: bigWin");
+    const int order = Need<int>(spec, "order", "ui/look.json: bigWin");
+
+    // Over the board and under every control: the dim.
+    view.dim = &UiImage("Dim", &holder, Need<json>(spec, "dim", "ui/look.json: bigWin"));
+    view.dim->sortingOrder = Need<int>(spec, "dimOrder", "ui/look.json: bigWin");
+    view.dim->gameObject().SetActive(false);
+    // Behind the banner, over the board and under the controls: the glow, the rays and the
+    // rings, all centred on the banner.
+    const json bannerAt = Need<json>(spec, "banner", "ui/look.json: bigWin");
+    const int glowOrder = Need<int>(spec, "glowOrder", "ui/look.json: bigWin");
+    auto behind = [&](const std::string& name, const json& look) {
+        json at = look;
+        at["x"] = bannerAt.value("x", 540.0f);
+        at["y"] = bannerAt.value("y", 960.0f);
+        engine::Image& image = UiImage(name, &holder, at);
+        image.sortingOrder = glowOrder;  // made in drawing order: glow, rays, rings
+        image.gameObject().SetActive(false);
+        return &image;
+    };
+    view.glow = behind("Glow", Need<json>(spec, "glow", "ui/look.json: bigWin"));
+    int n = 0;
+    for (const auto& ray : Need<json>(spec, "rays", "ui/look.json: bigWin"))
+        view.rays.push_back(behind("Ray" + std::to_string(n++), ray));
+    int rings = 0, coins = 0;
+    for (const auto& t : view.tiers)
+        rings = std::max(rings, t.rings), coins = std::max(coins, t.coins);
+    const json ring = Need<json>(spec, "ring", "ui/look.json: bigWin");
+    for (int i = 0; i < rings; ++i) view.rings.push_back(behind("Ring" + std::to_string(i), ring));
+    // Out from behind the banner and over the balance panel: the coins that fly into its coin.
+    json coin = Need<json>(spec, "coin", "ui/look.json: bigWin");
+    coin["x"] = bannerAt.value("x", 540.0f);
+    coin["y"] = bannerAt.value("y", 960.0f);
+    for (int i = 0; i < coins; ++i) {
+        engine::Image& c = UiImage("Coin" + std::to_string(i), &holder, coin);
+        c.sortingOrder = Need<int>(spec, "coinOrder", "ui/look.json: bigWin");
+        c.gameObject().SetActive(false);
+        view.coins.push_back(&c.gameObject());
+    }
+    view.coinTarget = safePanel_->FindChild("Coin");
+    view.balanceText = built_.shop->moneyText;
+    view.balance = [wallet = built_.wallet] { return wallet->GetMoney(); };
+
     engine::Image& banner =
         UiImage("Banner", &holder, Need<json>(spec, "banner", "ui/look.json: bigWin"));
     view.banner = &banner.gameObject();
@@ -154,7 +218,7 @@ void Builder::BuildBigWin(const json& spec) {
     amount["y"] = safePanelCentre_.y + Need<float>(amount, "dy", "ui/look.json: bigWin.amount");
     view.title = &UiText("Title", &banner.gameObject(), title);
     view.amount = &UiText("Amount", &banner.gameObject(), amount);
-    Layer(banner.gameObject(), Need<int>(spec, "order", "ui/look.json: bigWin"));
+    Layer(banner.gameObject(), order);
     view.banner->SetActive(false);
 
     GameObject& flash = Object("SlotFlash", nullptr);

@@ -84,7 +84,7 @@ long InstantReplay::KeepLast(const BigInt& payout, float multiplier, const std::
     pending_ = {};
     while (wins_.size() > keep) wins_.pop_back();
     const KeptWin& kept = wins_.front();
-    engine::Log::Info(fmt::format("Big win kept for a replay: x{} in slot {} of {}",
+    engine::Log::Info(fmt::format("Big win kept for a replay: {} in slot {} of {}",
                                   MultiplierLabel(kept.multiplier), kept.slot, kept.slotCount));
     return kept.serial;
 }

@@ -68,7 +68,7 @@ public:
     std::size_t keep = 3;                    // big wins kept
     long bannerSerial = 0;                   // the win the big-win banner shows (0: none kept)
     int maxSteps = 50 * 120;                 // a fall longer than this is cut (it never lands)
-    std::string captionFormat = "REPLAY  {title}  x{multiplier}";
+    std::string captionFormat = "REPLAY  {title}  {multiplier}";
 
     /// A ball reached its slot: kept aside until the slot's payment says whether it was big.
     void Reached(const Ball& ball, const XButton& slot);

@@ -18,8 +18,8 @@ public:
     engine::GameObject* panel = nullptr;  // shown with the stats panel
     std::vector<engine::Button*> buttons;
     std::vector<engine::Text*> labels;
-    std::string rowFormat = "{title}  x{multiplier}";
-    std::string otherBoardFormat = "x{multiplier}  on {slots}";
+    std::string rowFormat = "{title}  {multiplier}";
+    std::string otherBoardFormat = "{multiplier}  on {slots}";
 
     void LateUpdate() override;
 

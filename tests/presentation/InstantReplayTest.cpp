@@ -24,6 +24,7 @@
 #include "platform/physics/SlotCounts.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
+#include "platform/window/ButtonHitTest.hpp"
 #include "presentation/AutoDropToggle.hpp"
 #include "presentation/BigWinView.hpp"
 #include "presentation/InstantReplay.hpp"
@@ -111,6 +112,10 @@ TEST_F(InstantReplayGame, RePlayOfABigWinLandsInItsSlotPaysNothingAndStoresNothi
     ASSERT_EQ(replay.Wins().size(), 1u);
     ASSERT_TRUE(game.bigWin->Showing());
     ASSERT_TRUE(game.replayButton->gameObject().ActiveInHierarchy());
+    scene.RunFrames(30);  // the banner has sprung to its size
+    const engine::Vec3 at = game.replayButton->gameObject().Position();
+    EXPECT_EQ(engine::ButtonHitTest::TopmostAt(scene, {at.x, at.y}), game.replayButton)
+        << "a click on REPLAY at (" << at.x << ", " << at.y << ") reaches it";
     const int landedIn = replay.Wins().front().slot;
 
     // One ball still falls under the replay, hidden and standing still.
