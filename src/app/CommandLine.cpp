@@ -281,7 +281,7 @@ int RunCommandLine(int argc, char** argv) {
     };
     std::string error;
     if (!common.dataDir.empty()) engine::Paths::SetDataDir(common.dataDir);
-    const fs::path playerFolder = engine::Paths::ChosenDataDir();
+    const fs::path playerFolder = tool ? fs::path() : engine::Paths::ChosenDataDir();
     if (tool || record) {
         // Their scenes still open a save: a throwaway one, never the player's.
         if (!useSession(StagingFolder::Empty(error), error)) return 1;

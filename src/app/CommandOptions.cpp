@@ -38,7 +38,7 @@ void AddCommon(CLI::App& app, Common& common, DataUse use = DataUse::PlayerFolde
 CLI::Validator WholeNumber(long long min, long long max, std::string description) {
     return CLI::Validator(
         [min, max](std::string& text) {
-            const std::string refused = fmt::format(
+            std::string refused = fmt::format(
                 "{} is not a whole number from {} to {} in decimal digits", text, min, max);
             const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
             if (text.size() == digits ||

@@ -11,7 +11,7 @@ void Ball::ResetRb() {
     if (physicsBody) physicsBody->ResetMotion();
 }
 
-DropStart Ball::Start() const {
+DropStart Ball::FallStart() const {
     if (!physicsBody) return {};
     return {physicsBody->placedAt, physicsBody->placedStep};
 }

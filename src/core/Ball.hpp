@@ -40,7 +40,7 @@ public:
     std::vector<DropStart> lineage;
     long goldenStep = -1;
     /// Where and when this ball began to fall (step -1 until the physics has placed it).
-    DropStart Start() const;
+    DropStart FallStart() const;
 
     /// The stake kept in the store while a bought ball falls (StakeBook); 0 for extra balls.
     long stakeId = 0;

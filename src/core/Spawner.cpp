@@ -214,7 +214,7 @@ int Spawner::XSpawn(const Ball& getBall, int xValue, const engine::GameObject& x
         if (getBall.IsGolden()) ball->SetColor(BallColor::gold);
         ball->SetBallMoney(getBall.GetBallValue());
         ball->lineage = getBall.lineage;
-        ball->lineage.push_back(getBall.Start());
+        ball->lineage.push_back(getBall.FallStart());
         ball->dropRisk = type;
         ball->hasDropRisk = true;
         object.SetActive(true);

@@ -21,7 +21,8 @@ struct PathState {
     std::mutex mutex;
     fs::path dataOverride;
     fs::path assetsOverride;
-    std::optional<fs::path> dataDir;
+    std::optional<fs::path> dataDir;  // resolved (said at most once when no home is set)
+    bool dataDirMade = false;
     std::optional<Paths::AssetsLocation> assets;
 };
 
@@ -96,8 +97,9 @@ void LogLocation(const Paths::AssetsLocation& where) {
 fs::path Paths::DataDir() {
     PathState& s = State();
     std::lock_guard lock(s.mutex);
-    if (!s.dataDir) {
-        fs::path dir = ResolveDataDir(s.dataOverride);
+    if (!s.dataDir) s.dataDir = ResolveDataDir(s.dataOverride);
+    if (!s.dataDirMade) {
+        const fs::path& dir = *s.dataDir;
         std::error_code error;
         fs::create_directories(dir, error);
         if (error) {
@@ -105,7 +107,7 @@ fs::path Paths::DataDir() {
             Log::Error(fmt::format("Could not create the data folder {}: {}", dir.string(),
                                    error.message()));
         }
-        s.dataDir = dir;
+        s.dataDirMade = true;
     }
     return *s.dataDir;
 }
@@ -113,7 +115,8 @@ fs::path Paths::DataDir() {
 fs::path Paths::ChosenDataDir() {
     PathState& s = State();
     std::lock_guard lock(s.mutex);
-    return s.dataDir ? *s.dataDir : ResolveDataDir(s.dataOverride);
+    if (!s.dataDir) s.dataDir = ResolveDataDir(s.dataOverride);
+    return *s.dataDir;
 }
 
 void Paths::SetDataDir(const fs::path& dir) {
@@ -121,6 +124,7 @@ void Paths::SetDataDir(const fs::path& dir) {
     std::lock_guard lock(s.mutex);
     s.dataOverride = dir;
     s.dataDir.reset();
+    s.dataDirMade = false;
 }
 
 namespace {
@@ -269,6 +273,7 @@ void Paths::Reset() {
     s.dataOverride.clear();
     s.assetsOverride.clear();
     s.dataDir.reset();
+    s.dataDirMade = false;
     s.assets.reset();
 }
 

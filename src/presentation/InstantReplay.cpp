@@ -47,7 +47,7 @@ void InstantReplay::Reached(const Ball& fallen, const XButton& slot) {
     engine::PhysicsSystem& physics = scene().Physics();
     const auto* board = physics.BoardOf(*body);
     const auto* colliders = physics.CollidersOf(*body);
-    if (!board || !colliders || fallen.Start().step < 0) return;
+    if (!board || !colliders || fallen.FallStart().step < 0) return;
     KeptWin win;
     win.board = *board;
     win.slotOfShape.reserve(colliders->size());
@@ -56,7 +56,7 @@ void InstantReplay::Reached(const Ball& fallen, const XButton& slot) {
             collider ? PlaceInRow(row, collider->gameObject().GetComponent<XButton>()) : -1);
     win.ball = engine::PhysicsSystem::SpecOf(*body);
     win.chain = fallen.lineage;
-    win.chain.push_back(fallen.Start());
+    win.chain.push_back(fallen.FallStart());
     win.goldenStep = fallen.goldenStep;
     win.risk = fallen.hasDropRisk ? fallen.dropRisk : row ? row->GetXType() : XType::low;
     if (const Spawner* spawner = Spawner::Instance()) {

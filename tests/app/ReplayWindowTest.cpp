@@ -46,7 +46,8 @@ TEST(ReplayWindow, ABigWinsReplayClickedOnItsBannerLandsInTheSameSlot) {
                                       banner.at("y").get<float>() + button.value("dy", 0.0f));
 
     // Its log lines as they happen (the log file is written in blocks).
-    testing_support::LoggedGame logged(display, data, {"--tuning", (data / "tuning.json").string()});
+    testing_support::LoggedGame logged(display, data,
+                                       {"--tuning", (data / "tuning.json").string()});
     WindowGame& game = *logged.game;
     ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
     ASSERT_EQ(Click(display.name, game.window, high), 0);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -54,6 +55,19 @@ std::string WrongType(std::string_view key, const json& value, std::string_view 
                       const std::string& used = "the default") {
     return fmt::format("Tuning value \"{}\" is a {}, not {}; using {}", key, value.type_name(),
                        wanted, used);
+}
+
+/// The number under `key`, or nothing when it holds none: missing, or of another type (said once,
+/// naming `defaultText`, the value played instead). The caller holds the state's lock.
+std::optional<double> NumberLocked(TuningState& s, std::string_view key,
+                                   const std::string& defaultText) {
+    const json* value = Find(s, key);
+    if (value == nullptr) return std::nullopt;
+    if (!value->is_number()) {
+        WarnOnceLocked(s, key, WrongType(key, *value, "a number", defaultText));
+        return std::nullopt;
+    }
+    return value->get<double>();  // always finite: a number that overflows does not parse
 }
 
 }  // namespace
@@ -146,33 +160,22 @@ int RemoteTuning::GetInt(std::string_view key, int defaultValue) {
 float RemoteTuning::GetFloat(std::string_view key, float defaultValue) {
     TuningState& s = State();
     std::lock_guard lock(s.mutex);
-    const json* value = Find(s, key);
-    if (value == nullptr) return defaultValue;
-    if (!value->is_number()) {
-        WarnOnceLocked(s, key, WrongType(key, *value, "a number", fmt::format("{}", defaultValue)));
-        return defaultValue;
-    }
+    const auto wide = NumberLocked(s, key, fmt::format("{}", defaultValue));
+    if (!wide) return defaultValue;
     // Narrowing a double beyond the float range is undefined: check before the cast.
-    const double wide = value->get<double>();
-    if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) {
+    if (!(std::fabs(*wide) <= std::numeric_limits<float>::max())) {
         WarnOnceLocked(s, key,
                        fmt::format("Tuning value \"{}\" = {} does not fit a float; using {}", key,
-                                   value->dump(), defaultValue));
+                                   Find(s, key)->dump(), defaultValue));
         return defaultValue;
     }
-    return static_cast<float>(wide);
+    return static_cast<float>(*wide);
 }
 
 double RemoteTuning::GetDouble(std::string_view key, double defaultValue) {
     TuningState& s = State();
     std::lock_guard lock(s.mutex);
-    const json* value = Find(s, key);
-    if (value == nullptr) return defaultValue;
-    if (!value->is_number()) {
-        WarnOnceLocked(s, key, WrongType(key, *value, "a number", fmt::format("{}", defaultValue)));
-        return defaultValue;
-    }
-    return value->get<double>();  // always finite: a number that overflows does not parse
+    return NumberLocked(s, key, fmt::format("{}", defaultValue)).value_or(defaultValue);
 }
 
 bool RemoteTuning::GetBool(std::string_view key, bool defaultValue) {

@@ -44,42 +44,42 @@ inline constexpr TuningKey kGameDifficulty{
     .kind = Kind::Record,
     .range = "a number XValue and a whole number DropPercentage",
     .meaning =
-        "JSON text: the multiplier that counts as a high win and the share of wins that are "
-        "high, in percent; played as written, with one warning when XValue is below 1 "
-        "(high wins then include slots below 1x and no drop is a modest win: such a drop "
-        "takes the bet and drops no ball) or DropPercentage is above 100 (every win high) "
-        "or below 0 (none); a record whose numbers no field holds (text, a fraction of a "
-        "percent) plays the default",
+        "JSON text: the multiplier that counts as a high win and the share of wins that are high, "
+        "in percent; played as written, with one warning when XValue is below 1 "
+        "(high wins then include slots below 1x and no drop is a modest win: "
+        "such a drop takes the bet and drops no ball) or DropPercentage is above 100 "
+        "(every win high) or below 0 (none); a record whose numbers no field holds (text, "
+        "a fraction of a percent) plays the default",
     .asset = "assets/board/slots.json defaultGameDifficulty"};
 inline constexpr TuningKey kLowPercentage{
     .name = "low_percantage",
     .kind = Kind::Int,
     .number = 5,
     .meaning =
-        "win chance of a drop at low risk, percent: above 100 every drop of that risk "
-        "wins, below 0 none does (one warning says so)"};
+        "win chance of a drop at low risk, percent: above 100 every drop of that risk wins, "
+        "below 0 none does (one warning says so)"};
 inline constexpr TuningKey kMidPercentage{
     .name = "mid_percentage",
     .kind = Kind::Int,
     .number = 10,
     .meaning =
-        "win chance of a drop at mid risk, percent: above 100 every drop of that risk "
-        "wins, below 0 none does (one warning says so)"};
+        "win chance of a drop at mid risk, percent: above 100 every drop of that risk wins, "
+        "below 0 none does (one warning says so)"};
 inline constexpr TuningKey kHighPercentage{
     .name = "high_percentage",
     .kind = Kind::Int,
     .number = 15,
     .meaning =
-        "win chance of a drop at high risk, percent: above 100 every drop of that risk "
-        "wins, below 0 none does (one warning says so)"};
+        "win chance of a drop at high risk, percent: above 100 every drop of that risk wins, "
+        "below 0 none does (one warning says so)"};
 inline constexpr TuningKey kMaxBallsInPlay{
     .name = "max_balls_in_play",
     .kind = Kind::Int,
     .number = 400,
     .min = 1,
     .meaning =
-        "most balls multiplier lines may bring about; a line near the cap adds as many as "
-        "fit and flashes MAX"};
+        "most balls multiplier lines may bring about; "
+        "a line near the cap adds as many as fit and flashes MAX"};
 inline constexpr TuningKey kStartCurrency{.name = "game_start_currency",
                                           .kind = Kind::Int,
                                           .number = 10000,
@@ -96,40 +96,42 @@ inline constexpr TuningKey kNoRiskZoneDelay{
     .kind = Kind::Int,
     .number = 25,
     .meaning =
-        "whole seconds of the no-risk zone's countdown; 0 or less ends the boost right after it is "
-        "granted (a way to switch it off), not a whole number counts the default"};
+        "whole seconds of the no-risk zone's countdown; "
+        "0 or less ends the boost right after it is granted (a way to switch it off), "
+        "not a whole number counts the default"};
 inline constexpr TuningKey kMultiplyGatesDelay{
     .name = "powerup_multiply_gates_delay",
     .kind = Kind::Int,
     .number = 25,
     .meaning =
-        "whole seconds of the multiplier lines' countdown; 0 or less ends the boost right after it "
-        "is "
-        "granted (a way to switch it off), not a whole number counts the default"};
+        "whole seconds of the multiplier lines' countdown; "
+        "0 or less ends the boost right after it is granted (a way to switch it off), "
+        "not a whole number counts the default"};
 inline constexpr TuningKey kJackpotDelay{
     .name = "powerup_jackpot_delay",
     .kind = Kind::Int,
     .number = 25,
     .meaning =
-        "whole seconds of the jackpot's countdown; 0 or less ends the boost right after it is "
-        "granted (a way to switch it off), not a whole number counts the default"};
+        "whole seconds of the jackpot's countdown; "
+        "0 or less ends the boost right after it is granted (a way to switch it off), "
+        "not a whole number counts the default"};
 inline constexpr TuningKey kAdsActivation{
     .name = "game_ads_activation",
     .kind = Kind::Bool,
     .number = 0,
     .meaning =
-        "automatic boost offers at start; with false they begin after the first finished "
-        "ad or spent ticket"};
+        "automatic boost offers at start; "
+        "with false they begin after the first finished ad or spent ticket"};
 inline constexpr TuningKey kFirstOfferTime{
     .name = "brevont_ads_interstitial_first_int_display_after_start",
     .kind = Kind::Int,
     .number = 60,
     .meaning =
-        "seconds; the automatic offer waits this minus the dating time below (0 or less: "
-        "at once), then shows one offer if an ad can be shown, and waits again only after "
-        "a finished ad, a spent ticket or a closed automatic offer (an ad that failed or "
-        "was skipped turns them off until then); after a close the wait is at least 10 s, "
-        "with one log line when that floor applies"};
+        "seconds; the automatic offer waits this minus the dating time below (0 or less: at once), "
+        "then shows one offer if an ad can be shown, and waits again only after a finished ad, "
+        "a spent ticket or a closed automatic offer "
+        "(an ad that failed or was skipped turns them off until then); "
+        "after a close the wait is at least 10 s, with one log line when that floor applies"};
 inline constexpr TuningKey kOfferDatingTime{
     .name = "auto_rewarded_dating_before_interstitial",
     .kind = Kind::Int,
@@ -147,8 +149,7 @@ inline constexpr TuningKey kHouseAdSeconds{
     .number = 5,
     .range = "0 or more",
     .meaning =
-        "how long an ad lasts: real seconds for the house card, game seconds for the "
-        "stand-in"};
+        "how long an ad lasts: real seconds for the house card, game seconds for the stand-in"};
 inline constexpr TuningKey kHouseAdAvailable{
     .name = "house_ad_available",
     .kind = Kind::Bool,
@@ -193,8 +194,9 @@ inline constexpr TuningKey kStartingTickets{
     .number = 0,
     .min = 0,
     .meaning =
-        "skip tickets given once to a new data folder (remembered under `StartingTickets` "
-        "in `settings.db`, which is not written while the gift is 0; below 0: none)"};
+        "skip tickets given once to a new data folder "
+        "(remembered under `StartingTickets` in `settings.db`, "
+        "which is not written while the gift is 0; below 0: none)"};
 inline constexpr TuningKey kSupportEmail{
     .name = "support_email",
     .kind = Kind::Text,
