@@ -35,6 +35,7 @@
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/window/GameWindow.hpp"
+#include "presentation/BigWinView.hpp"
 #include "presentation/StatsView.hpp"
 #include "support/BuiltGame.hpp"
 
@@ -105,7 +106,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::string Name(const engine::GameObject& o) {
     std::string path = o.name;
-    for (const engine::GameObject* p = o.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
+    for (const engine::GameObject* p = o.Parent(); p; p = p->Parent()) {
+        path.insert(0, "/");
+        path.insert(0, p->name);
+    }
     return path;
 }
 
@@ -264,13 +268,25 @@ protected:
         return out;
     }
 
+    /// Whether `o` is a big win's spreading ring or flying coin: those sweep over the whole
+    /// screen for a moment, so no text can keep clear of them.
+    bool Celebration(const engine::GameObject& o) const {
+        if (!game.bigWin) return false;
+        const auto& rings = game.bigWin->rings;
+        const auto& coins = game.bigWin->coins;
+        return std::any_of(rings.begin(), rings.end(),
+                           [&](const engine::Image* r) { return &r->gameObject() == &o; }) ||
+               std::find(coins.begin(), coins.end(), &o) != coins.end();
+    }
+
     /// Outlines drawn on the canvas (bordered faces and rings) that a text of `layer` must not
     /// cross, other than `own`.
     std::vector<std::pair<const engine::Image*, Region>> Outlines(const engine::GameObject* layer,
                                                                   const engine::Image* own) const {
         std::vector<std::pair<const engine::Image*, Region>> out;
         for (const auto& object : scene.Objects()) {
-            if (!object->ActiveInHierarchy() || LayerOf(*object) != layer) continue;
+            if (!object->ActiveInHierarchy() || LayerOf(*object) != layer || Celebration(*object))
+                continue;
             const auto* image = object->GetComponent<engine::Image>();
             const auto* rect = object->GetComponent<engine::RectTransform>();
             if (!image || !rect || image == own || !image->sprite || image->color.a <= 0) continue;
