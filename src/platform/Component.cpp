@@ -20,7 +20,7 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (owner_) {
         owner_->scene().startsPending_ = true;
-        owner_->scene().HierarchyChanged();
+        owner_->scene().HierarchyChanged(owner_);
     }
     if (!owner_ || destroyed_ || !owner_->ActiveInHierarchy() || !awoken_) return;
     if (enabled && !enabledCalled_) {

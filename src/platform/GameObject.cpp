@@ -28,9 +28,10 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     const bool wasActive = ActiveInHierarchy();
     const Vec3 world = Position();
     if (parent_) std::erase(parent_->children_, this);
+    scene_->HierarchyChanged(parent_);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    scene_->HierarchyChanged();
+    scene_->HierarchyChanged(this);
     if (keepWorldPosition) SetPosition(world);
     RefreshActiveInHierarchy();
     scene_->startsPending_ = true;
@@ -48,7 +49,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
-    scene_->HierarchyChanged();
+    scene_->HierarchyChanged(this);
     RefreshActiveInHierarchy();
     scene_->startsPending_ = true;
     const bool nowActive = ActiveInHierarchy();

@@ -65,6 +65,10 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     bool IsDestroyed() const { return destroyPending_; }
+    /// Changes whenever anything in this object's subtree that a walk of the scene sees
+    /// changes (see Scene::HierarchyVersion): a walk may keep what it found below an object
+    /// whose subtree version it has seen.
+    uint64_t SubtreeVersion() const { return subtreeVersion_; }
     /// Shared with weak references: expires when the object is deleted.
     std::weak_ptr<void> LifeToken() const { return life_; }
 
@@ -79,7 +83,8 @@ private:
 
     Scene* scene_;
     uint64_t serial_;  // creation order: the order of the scene's object list
-    int bodies_ = 0;   // live Rigidbody2D components: a ball, not a piece of the board
+    uint64_t subtreeVersion_ = 0;
+    int bodies_ = 0;  // live Rigidbody2D components: a ball, not a piece of the board
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     bool activeSelf_ = true;

@@ -16,8 +16,9 @@ thread_local Scene* currentScene = nullptr;
 std::atomic<uint64_t> nextHierarchyVersion{1};
 }  // namespace
 
-void Scene::HierarchyChanged() {
+void Scene::HierarchyChanged(GameObject* at) {
     hierarchyVersion_ = nextHierarchyVersion.fetch_add(1, std::memory_order_relaxed);
+    for (GameObject* o = at; o; o = o->parent_) o->subtreeVersion_ = hierarchyVersion_;
 }
 
 // The loop asks this of every component several times a frame: plain flags, no calls.
@@ -53,7 +54,7 @@ void Scene::MakeCurrent() { currentScene = this; }
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
-    HierarchyChanged();
+    HierarchyChanged(&object);
     if (parent) object.SetParent(parent, false);
     return object;
 }
@@ -61,7 +62,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Register(Component& component) {
     components_.push_back(&component);
     unstarted_.push_back(&component);
-    HierarchyChanged();
+    HierarchyChanged(component.owner_);
     startsPending_ = true;
     if (component.callbacks_ & Component::kUpdate) updaters_.push_back(&component);
     if (component.callbacks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
@@ -102,7 +103,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     };
     GameObject& root = copyTree(original, parent);
     root.name = original.name + "(Clone)";
-    HierarchyChanged();
+    for (GameObject* o : created) HierarchyChanged(o);
     for (GameObject* o : created)
         for (auto& c : o->components_) {
             c->RemapReferences(map);
@@ -120,7 +121,7 @@ void Scene::Destroy(GameObject& object) {
     };
     mark(object);
     pendingDestroy_.push_back(&object);
-    HierarchyChanged();
+    HierarchyChanged(&object);
 }
 
 void Scene::DestroyComponent(Component& component) {
@@ -134,7 +135,7 @@ void Scene::DestroyComponent(Component& component) {
     if (component.awoken_) component.OnDestroy();
     component.destroyed_ = true;
     pendingComponentDestroy_.push_back(&component);
-    HierarchyChanged();
+    HierarchyChanged(component.owner_);
 }
 
 GameObject* Scene::FindObject(const std::string& name) const {
@@ -259,8 +260,10 @@ void Scene::FlushDestroyed() {
             }
         }
         for (GameObject* root : roots)
-            if (root->parent_ && !root->parent_->destroyPending_)
+            if (root->parent_ && !root->parent_->destroyPending_) {
                 std::erase(root->parent_->children_, root);
+                HierarchyChanged(root->parent_);
+            }
         tweens_->KillTargets(doomed);
         std::vector<Component*> loose = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();

@@ -90,7 +90,8 @@ private:
     friend class GameObject;
     friend class Component;
     void Register(Component& component);
-    void HierarchyChanged();
+    /// A new version for the scene and for `at` and each of its parents (their subtrees).
+    void HierarchyChanged(GameObject* at = nullptr);
     void FixedStep();
     void RunStarts();
     void FlushDestroyed();

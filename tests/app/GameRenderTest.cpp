@@ -25,6 +25,7 @@
 #include "platform/render/PngWriter.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ModalLayer.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -366,6 +367,42 @@ int InkRows(TTF_Font* font, const std::string& text) {
             }
     SDL_FreeSurface(rgba);
     return first < 0 ? 0 : last - first + 1;
+}
+
+// Nothing waits for a hover, which a finger cannot give: the mouse and a finger moving over every
+// control of the main screen, through the window's own event pump, press nothing, hold nothing
+// and change nothing drawn.
+TEST_F(GameRender, APointerPassingOverEveryControlChangesNothingDrawn) {
+    scene.Frame(0);
+    const RgbaImage before = Render();
+    int passed = 0;
+    for (const auto& object : scene.Objects()) {
+        const auto* button = object->GetComponent<engine::Button>();
+        if (!button || !object->ActiveInHierarchy()) continue;
+        const engine::Vec3 at = object->Position();  // canvas units, y up; the window is half
+        SDL_Event mouse{};
+        mouse.type = SDL_MOUSEMOTION;
+        mouse.motion.x = static_cast<int>(at.x / 2);
+        mouse.motion.y = static_cast<int>((1920 - at.y) / 2);
+        SDL_Event finger{};
+        finger.type = SDL_FINGERMOTION;
+        finger.tfinger.x = at.x / 1080;
+        finger.tfinger.y = (1920 - at.y) / 1920;
+        ASSERT_EQ(SDL_PushEvent(&mouse), 1) << SDL_GetError();
+        ASSERT_EQ(SDL_PushEvent(&finger), 1) << SDL_GetError();
+        window_->PumpEvents(scene);
+        scene.Frame(0);
+        EXPECT_EQ(window_->Input().HeldButton(), nullptr) << object->name;
+        ++passed;
+    }
+    ASSERT_GT(passed, 20);
+    EXPECT_EQ(engine::ModalLayer::Top(), nullptr) << "no popup opened";
+    const RgbaImage after = Render();
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.pixels.size(); ++i)
+        changed += before.pixels[i] != after.pixels[i];
+    EXPECT_EQ(changed, 0u) << "bytes drawn differently after the pointer passed";
 }
 
 // In the 540x960 window every multiplier is written out in full ("1000x", never "1K x") with a

@@ -13,9 +13,8 @@ namespace engine {
 namespace {
 
 // Every frame may walk the whole scene: components are told apart by their role, never by a
-// cast.
-void Visit(const GameObject& object, bool inCanvas, DrawList& list, int& sequence) {
-    if (object.IsDestroyed() || !object.ActiveSelf()) return;
+// cast. Adds the object's own components; returns whether its children are in a canvas.
+bool VisitOwn(const GameObject& object, bool inCanvas, DrawList& list, int& sequence) {
     const auto& components = object.Components();
     bool button = false;
     for (const auto& component : components) {
@@ -48,7 +47,19 @@ void Visit(const GameObject& object, bool inCanvas, DrawList& list, int& sequenc
             default: break;
         }
     }
+    return inCanvas;
+}
+
+void Visit(const GameObject& object, bool inCanvas, DrawList& list, int& sequence) {
+    if (object.IsDestroyed() || !object.ActiveSelf()) return;
+    inCanvas = VisitOwn(object, inCanvas, list, sequence);
     for (const GameObject* child : object.Children()) Visit(*child, inCanvas, list, sequence);
+}
+
+template <class T>
+void Append(std::vector<T>& to, const std::vector<T>& from, const std::size_t (&range)[2]) {
+    to.insert(to.end(), from.begin() + std::ptrdiff_t(range[0]),
+              from.begin() + std::ptrdiff_t(range[1]));
 }
 
 bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
@@ -102,14 +113,86 @@ void DrawList::RefreshOrder() {
 }
 
 const DrawList& DrawListCache::For(const Scene& scene) {
-    if (!enabled_ || scene.HierarchyVersion() != version_) {
+    if (!enabled_) {
         list_ = DrawList::Collect(scene);
-        version_ = scene.HierarchyVersion();
+        previousSpans_.clear();  // nothing kept: the next walk with the cache starts afresh
+        version_ = 0;
         ++walks_;
-    } else {
-        list_.RefreshOrder();
+        return list_;
     }
+    if (scene.HierarchyVersion() == version_) {
+        list_.RefreshOrder();
+        return list_;
+    }
+    walked_.world.clear();
+    walked_.ui.clear();
+    walked_.cameras.clear();
+    walked_.buttons.clear();
+    spans_.clear();
+    sequence_ = 0;
+    for (const auto& object : scene.Objects())
+        if (!object->Parent()) Walk(*object, false);
+    list_.world = walked_.world;
+    list_.ui = walked_.ui;
+    list_.cameras = walked_.cameras;
+    list_.buttons = walked_.buttons;
+    // Kept subtrees bring the sorting orders they had: read them all again.
+    for (auto* items : {&list_.world, &list_.ui}) {
+        for (DrawItem& item : *items) item.sortingOrder = SortingOrderOf(item);
+        std::sort(items->begin(), items->end(), DrawsBefore);
+    }
+    std::swap(walked_, previous_);
+    std::swap(spans_, previousSpans_);
+    std::sort(previousSpans_.begin(), previousSpans_.end(),
+              [](const Span& a, const Span& b) { return a.object < b.object; });
+    version_ = scene.HierarchyVersion();
+    ++walks_;
     return list_;
+}
+
+const DrawListCache::Span* DrawListCache::Kept(const GameObject& object, bool inCanvas) const {
+    auto it = std::lower_bound(previousSpans_.begin(), previousSpans_.end(), &object,
+                               [](const Span& s, const GameObject* o) { return s.object < o; });
+    // Versions are unique across scenes and objects: an object made where a deleted one lay
+    // never has the version that one had.
+    if (it == previousSpans_.end() || it->object != &object ||
+        it->version != object.SubtreeVersion() || it->inCanvas != inCanvas)
+        return nullptr;
+    return &*it;
+}
+
+void DrawListCache::Reuse(const Span& kept) {
+    const std::size_t world = walked_.world.size(), ui = walked_.ui.size();
+    Append(walked_.world, previous_.world, kept.world);
+    Append(walked_.ui, previous_.ui, kept.ui);
+    // Hierarchy order is kept within each list, which is all the sort reads.
+    for (std::size_t i = world; i < walked_.world.size(); ++i)
+        walked_.world[i].sequence = sequence_++;
+    for (std::size_t i = ui; i < walked_.ui.size(); ++i) walked_.ui[i].sequence = sequence_++;
+    Append(walked_.cameras, previous_.cameras, kept.cameras);
+    Append(walked_.buttons, previous_.buttons, kept.buttons);
+}
+
+void DrawListCache::Walk(const GameObject& object, bool inCanvas) {
+    if (object.IsDestroyed() || !object.ActiveSelf()) return;
+    const bool parent = !object.Children().empty();
+    Span span{&object, object.SubtreeVersion(), inCanvas};
+    span.world[0] = walked_.world.size();
+    span.ui[0] = walked_.ui.size();
+    span.cameras[0] = walked_.cameras.size();
+    span.buttons[0] = walked_.buttons.size();
+    if (const Span* kept = parent ? Kept(object, inCanvas) : nullptr) {
+        Reuse(*kept);
+    } else {
+        const bool childrenInCanvas = VisitOwn(object, inCanvas, walked_, sequence_);
+        for (const GameObject* child : object.Children()) Walk(*child, childrenInCanvas);
+    }
+    if (!parent) return;
+    span.world[1] = walked_.world.size();
+    span.ui[1] = walked_.ui.size();
+    span.cameras[1] = walked_.cameras.size();
+    span.buttons[1] = walked_.buttons.size();
+    spans_.push_back(span);
 }
 
 }  // namespace engine

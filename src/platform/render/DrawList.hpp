@@ -40,16 +40,32 @@ struct DrawList {
 };
 
 /// The draw list of a scene, walked again only when its hierarchy or activation changed
-/// (Scene::HierarchyVersion); between walks only the sorting orders are read again.
+/// (Scene::HierarchyVersion); between walks only the sorting orders are read again. A walk
+/// keeps what it found below every object with children, and takes it as it was for a subtree
+/// whose version has not changed since: balls that come and go walk only the ball container.
 class DrawListCache {
 public:
     const DrawList& For(const Scene& scene);
-    /// false walks the scene every frame (the way to measure what the cache saves).
+    /// false walks the whole scene every frame (the way to measure what the cache saves).
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     long Walks() const { return walks_; }
 
 private:
-    DrawList list_;
+    /// What the last walk found below one object: ranges of its lists in hierarchy order.
+    struct Span {
+        const GameObject* object = nullptr;
+        uint64_t version = 0;
+        bool inCanvas = false;
+        std::size_t world[2]{}, ui[2]{}, cameras[2]{}, buttons[2]{};
+    };
+    void Walk(const GameObject& object, bool inCanvas);
+    const Span* Kept(const GameObject& object, bool inCanvas) const;
+    void Reuse(const Span& kept);
+
+    DrawList list_;                            // sorted: what a frame draws
+    DrawList walked_, previous_;               // hierarchy order, this walk and the last
+    std::vector<Span> spans_, previousSpans_;  // previousSpans_ sorted by object
+    int sequence_ = 0;
     uint64_t version_ = 0;
     bool enabled_ = true;
     long walks_ = 0;

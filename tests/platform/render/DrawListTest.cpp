@@ -25,6 +25,7 @@ struct LabelText : ComponentBase<LabelText, Text> {};
 
 std::vector<const Component*> Order(const std::vector<DrawItem>& items) {
     std::vector<const Component*> order;
+    order.reserve(items.size());
     for (const DrawItem& item : items) order.push_back(item.component);
     return order;
 }
@@ -80,6 +81,11 @@ TEST(DrawList, AKeptListIsWhatAFreshWalkFindsAfterEveryKindOfChange) {
         {"and enabled", [&] { b.glowShape->SetEnabled(true); }},
         {"a sorting order changed", [&] { b.glowShape->sortingOrder = -1; }},
         {"a text in front of the panel", [&] { b.labelText->sortingOrder = -5; }},
+        {"a sorting order changed while balls come and go",
+         [&] {
+             b.glowShape->sortingOrder = 7;
+             b.scene.Instantiate(b.ball, &b.balls);
+         }},
         {"a label moved out of the canvas", [&] { b.label.SetParent(nullptr); }},
         {"and back in", [&] { b.label.SetParent(&b.panel); }},
         {"a component added", [&] { b.ball.AddComponent<Image>(); }},
