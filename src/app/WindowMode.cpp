@@ -155,6 +155,7 @@ engine::RunOptions RunOptionsFor(const WindowModeOptions& options) {
         run.screenshotPath = options.screenshot;
         run.screenshotOfWindow = options.windowShot;
         run.fixedFrameTime = 1.0f / 60.0f;
+        run.pauseWhenAway = false;  // unattended: a focus change must not freeze the shot
     }
     return run;
 }
@@ -212,6 +213,11 @@ int RunWindow(const WindowModeOptions& options) {
     Stage(scene, game, options);
 
     engine::RunOptions run = RunOptionsFor(options);
+    // Away from the window the game stands still and falls silent.
+    if (withSound)
+        window.Pause().onChange = [&audio](bool paused) {
+            audio.mixer.SetMasterVolume(paused ? 0.0f : 1.0f);
+        };
     // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and
     // pay, silently and undrawn, before the game saves and ends.
     run.beforeQuit = [&] {

@@ -162,6 +162,8 @@ bool GameWindow::PumpEvents(Scene& scene) {
                 closing_ = true;
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateLayout();
+            else
+                pause_.Handle(event, scene);
         } else if (gamepad_.Handle(event)) {
             // A pad's press counts as the player's input, as a click or a key does.
             if (event.type == SDL_CONTROLLERBUTTONDOWN) ScreenOwner::NoteInput(scene.Clock().time);
@@ -238,6 +240,7 @@ bool GameWindow::SaveScreenshot(const Scene& scene, const std::string& path, boo
 int GameWindow::Run(Scene& scene, const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     closing_ = false;
+    pause_.enabled = options.pauseWhenAway;
     int result = 0;
     long frames = 0;
     auto last = Clock::now();
