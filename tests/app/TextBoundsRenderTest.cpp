@@ -36,6 +36,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/window/GameWindow.hpp"
 #include "presentation/BigWinView.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/StatsView.hpp"
 #include "support/BuiltGame.hpp"
 
@@ -206,8 +207,12 @@ protected:
         return region;
     }
 
-    /// The image a canvas text sits on: its parent's face (a button, pill or panel), if drawn.
+    /// The image a canvas text sits on: its parent's face (a button, pill or panel), or the
+    /// backing of a notice while it speaks, if drawn.
     static const engine::Image* FaceUnder(const engine::Text& text) {
+        if (const auto* notice = text.gameObject().GetComponent<NoticeLine>();
+            notice && notice->backing)
+            return notice->backing->gameObject().ActiveInHierarchy() ? notice->backing : nullptr;
         const engine::GameObject* parent = text.gameObject().Parent();
         if (!parent || !parent->GetComponent<engine::RectTransform>()) return nullptr;
         const auto* image = parent->GetComponent<engine::Image>();
@@ -280,16 +285,20 @@ protected:
     }
 
     /// Outlines drawn on the canvas (bordered faces and rings) that a text of `layer` must not
-    /// cross, other than `own`.
+    /// cross, other than `own` and those `own` covers (a notice's backing is drawn over the
+    /// controls it lies on).
     std::vector<std::pair<const engine::Image*, Region>> Outlines(const engine::GameObject* layer,
                                                                   const engine::Image* own) const {
         std::vector<std::pair<const engine::Image*, Region>> out;
+        const bool covers = own && own->gameObject().GetComponent<engine::RectTransform>() &&
+                            own->sprite && own->sprite->fill.a > 0.85f;
         for (const auto& object : scene.Objects()) {
             if (!object->ActiveInHierarchy() || LayerOf(*object) != layer || Celebration(*object))
                 continue;
             const auto* image = object->GetComponent<engine::Image>();
             const auto* rect = object->GetComponent<engine::RectTransform>();
             if (!image || !rect || image == own || !image->sprite || image->color.a <= 0) continue;
+            if (covers && image->sortingOrder < own->sortingOrder) continue;
             const engine::Sprite& sprite = *image->sprite;
             const bool ring = sprite.shape == engine::SpriteShape::Ring && sprite.fill.a > 0;
             const bool bordered = sprite.borderWidth > 0 && sprite.border.a > 0;
