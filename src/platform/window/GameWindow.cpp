@@ -9,6 +9,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/QuitSignals.hpp"
+#include "platform/StartupTrace.hpp"
 #include "platform/render/PngReader.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScreenOwner.hpp"
@@ -50,6 +51,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         return result;
     }
     self->videoStarted_ = true;
+    StartupTrace::Mark("video");
     // Gamepads are welcome but not needed: without the subsystem the game plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         self->padsStarted_ = true;
@@ -57,6 +59,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
     } else {
         Log::Warning(fmt::format("Gamepads cannot be used: {}", SDL_GetError()));
     }
+    StartupTrace::Mark("gamepads");
     // SDL falls back to an invisible driver on its own when no display answers.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!EnvSet("SDL_VIDEODRIVER") && driver &&
@@ -93,6 +96,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         result.error = fmt::format("Cannot draw in the game window: {}", SDL_GetError());
         return result;
     }
+    StartupTrace::Mark("renderer");
     self->sceneRenderer_ = std::make_unique<SceneRenderer>(self->renderer_);
     self->vsyncOn_ = options.vsync;
     self->defaultFps_ = options.targetFps;
@@ -176,7 +180,9 @@ bool GameWindow::PumpEvents(Scene& scene) {
 
 void GameWindow::DrawFrame(const Scene& scene) {
     sceneRenderer_->Draw(scene, outputView_);
+    StartupTrace::Mark("drawn");
     SDL_RenderPresent(renderer_);
+    StartupTrace::Mark("presented");
 }
 
 RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
@@ -267,6 +273,7 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
             break;
         }
         DrawFrame(scene);
+        if (frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
         if (closing_ || (options.maxFrames > 0 && frames >= options.maxFrames)) break;
         if (options.fixedFrameTime > 0) {
             delta = options.fixedFrameTime;

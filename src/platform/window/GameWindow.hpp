@@ -49,6 +49,9 @@ struct RunOptions {
     /// Runs when the loop ends (closed, quit by a signal, screenshot taken), before the scene
     /// quits: the game lands its balls here.
     std::function<void()> beforeQuit = nullptr;
+    /// Runs once, right after the first frame is presented: start-up work the first picture
+    /// need not wait for (the game opens its sound device here).
+    std::function<void()> afterFirstFrame = nullptr;
     /// Game time stands still while the window is out of focus or minimised (not for
     /// screenshots, which run unattended).
     bool pauseWhenAway = true;
