@@ -25,6 +25,7 @@
 #include "platform/render/PngWriter.hpp"
 #include "platform/render/SceneRenderer.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ModalLayer.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -368,6 +369,42 @@ int InkRows(TTF_Font* font, const std::string& text) {
     return first < 0 ? 0 : last - first + 1;
 }
 
+// Nothing waits for a hover, which a finger cannot give: the mouse and a finger moving over every
+// control of the main screen, through the window's own event pump, press nothing, hold nothing
+// and change nothing drawn.
+TEST_F(GameRender, APointerPassingOverEveryControlChangesNothingDrawn) {
+    scene.Frame(0);
+    const RgbaImage before = Render();
+    int passed = 0;
+    for (const auto& object : scene.Objects()) {
+        const auto* button = object->GetComponent<engine::Button>();
+        if (!button || !object->ActiveInHierarchy()) continue;
+        const engine::Vec3 at = object->Position();  // canvas units, y up; the window is half
+        SDL_Event mouse{};
+        mouse.type = SDL_MOUSEMOTION;
+        mouse.motion.x = static_cast<int>(at.x / 2);
+        mouse.motion.y = static_cast<int>((1920 - at.y) / 2);
+        SDL_Event finger{};
+        finger.type = SDL_FINGERMOTION;
+        finger.tfinger.x = at.x / 1080;
+        finger.tfinger.y = (1920 - at.y) / 1920;
+        ASSERT_EQ(SDL_PushEvent(&mouse), 1) << SDL_GetError();
+        ASSERT_EQ(SDL_PushEvent(&finger), 1) << SDL_GetError();
+        window_->PumpEvents(scene);
+        scene.Frame(0);
+        EXPECT_EQ(window_->Input().HeldButton(), nullptr) << object->name;
+        ++passed;
+    }
+    ASSERT_GT(passed, 20);
+    EXPECT_EQ(engine::ModalLayer::Top(), nullptr) << "no popup opened";
+    const RgbaImage after = Render();
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.pixels.size(); ++i)
+        changed += before.pixels[i] != after.pixels[i];
+    EXPECT_EQ(changed, 0u) << "bytes drawn differently after the pointer passed";
+}
+
 // In the 540x960 window every multiplier is written out in full ("1000x", never "1K x") with a
 // lowercase x, fits inside its bucket and has digits drawn at least 11 pixels tall, at every
 // slot count and risk.
@@ -497,4 +534,45 @@ TEST_F(GameRender, NoButtonPanelOrStripCoversTheBoardAtAnyCount) {
                     << ", " << p.y << ")";
         }
     }
+}
+
+// The two ways a slot count cannot be pressed look apart: a count that is open but waits for the
+// falling balls keeps its face, dimmed, and no padlock; a count not unlocked yet wears the dark
+// locked face with its padlock. Once the balls land the open count shows plainly again.
+TEST_F(GameRender, ACountWaitingForTheBallsLooksApartFromOneNotUnlockedYet) {
+    const json counts = layout["counts"];
+    auto placed = [&](int i) {
+        return Placed{game.countButtons[i],
+                      {540 + (i - 3) * counts.value("spacing", 0.0f), counts.value("y", 0.0f)},
+                      SizeOf(counts)};
+    };
+    const Placed open = placed(1), notYet = placed(5);  // 10 slots, 14 slots
+    const Rgb openFree = At(Render(), FacePoint(open));
+
+    ASSERT_TRUE(game.dropButton->Press());
+    scene.RunFrames(2);
+    ASSERT_FALSE(open.button->interactable);
+    ASSERT_FALSE(notYet.button->interactable);
+    const RgbaImage falling = Render();
+    engine::Sprite plain = *game.counts->lockButton;
+    plain.icon.clear();
+    for (auto* button : game.countButtons)
+        if (button->targetGraphic->sprite == game.counts->lockButton)
+            button->targetGraphic->sprite = &plain;
+    const RgbaImage noPadlocks = Render();
+    auto padlockPixels = [&](const Placed& p) {
+        return Count(falling, p.centre, p.size, [&](Rgb shown, int x, int y) {
+            return Distance(shown, At(noPadlocks, {float(x), float(y)})) > 8;
+        });
+    };
+    EXPECT_EQ(padlockPixels(open), 0) << "a count that only waits for the balls wears a padlock";
+    EXPECT_GT(padlockPixels(notYet), 20) << "a count not unlocked yet shows no padlock";
+    const Rgb openWaiting = At(falling, FacePoint(open));
+    EXPECT_GT(Distance(openWaiting, At(falling, FacePoint(notYet))), 16)
+        << "waiting for the balls and not unlocked yet share one face";
+    EXPECT_GT(Distance(openWaiting, openFree), 16) << "a count waiting for the balls looks usable";
+
+    scene.RunFor(15.0f);  // the ball lands
+    ASSERT_TRUE(open.button->interactable);
+    EXPECT_LE(Distance(At(Render(), FacePoint(open)), openFree), 8);
 }

@@ -51,9 +51,24 @@ struct InstantReplayGame : ::testing::Test, testing_support::BuiltGame {
             scene.Frame(1.0f / 60);
         scene.RunFrames(2);
     }
-    std::string StoreBytes() {
-        std::ifstream in(engine::Paths::DataDir() / "settings.db", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+    /// Every stored value, saved or waiting to be, and every other file of the data folder byte
+    /// for byte (the database's own files change with its journal; the log only reports).
+    static std::string Stored() {
+        const engine::SettingsStore& store = engine::SettingsStore::Shared();
+        std::string all;
+        for (const std::string& key : store.KeysWithPrefix(""))
+            all += key + " = " + engine::SettingsStore::Describe(*store.GetStored(key)) + "\n";
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(engine::Paths::DataDir())) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name.starts_with("settings.db") ||
+                name == "pinfall.log")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            all += entry.path().string() + ":\n" +
+                   std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+        }
+        return all;
     }
 };
 
@@ -158,7 +173,8 @@ TEST_F(InstantReplayGame, RePlayOfABigWinLandsInItsSlotPaysNothingAndStoresNothi
     engine::GameObject* falling = game.balls->Children().front();
     const engine::Vec3 fallingAt = falling->Position();
     engine::SettingsStore::Shared().Save();
-    const std::string stored = StoreBytes();
+    const std::string stored = Stored();
+    ASSERT_NE(stored.find("Money = "), std::string::npos) << stored;
     const BigInt balance = game.wallet->GetMoney();
     const double gameTime = scene.Clock().time;
 
@@ -190,8 +206,8 @@ TEST_F(InstantReplayGame, RePlayOfABigWinLandsInItsSlotPaysNothingAndStoresNothi
     EXPECT_EQ(game.spawner->BallsInPlay(), 1);
     EXPECT_TRUE(look->Enabled());
     game.autoDrop->SetOn(false);
-    engine::SettingsStore::Shared().Save();
-    EXPECT_EQ(StoreBytes(), stored);
+    EXPECT_EQ(engine::SettingsStore::Shared().PendingCount(), 0) << "nothing waits to be saved";
+    EXPECT_EQ(Stored(), stored);
     RunUntilNoBall();
     EXPECT_GT(scene.Clock().time, gameTime) << "and goes on after it";
 }
