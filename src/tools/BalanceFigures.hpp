@@ -16,6 +16,7 @@ struct Interval {
     int sessions = 0;  // sessions the figure comes from (0: not measured)
     long drops = 0;    // drops over all of them
     long balls = 0;    // balls that landed, extra balls included
+    long offers = 0;   // automatic offers taken over all of them
     bool Measured() const { return sessions > 0; }
 };
 
