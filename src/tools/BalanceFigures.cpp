@@ -63,7 +63,7 @@ Interval IntervalOf(const std::vector<double>& returns, long drops, long balls) 
         returns.size() > 1 ? std::sqrt(square / static_cast<double>(returns.size() - 1)) : 0;
     const double half =
         TQuantile(i.sessions - 1) * spread / std::sqrt(static_cast<double>(i.sessions));
-    i.low = i.mean - half;
+    i.low = std::max(0.0, i.mean - half);  // a return is never below nothing paid
     i.high = i.mean + half;
     return i;
 }

@@ -20,7 +20,8 @@ struct Interval {
     bool Measured() const { return sessions > 0; }
 };
 
-/// Mean and 95% interval (Student's t) of per-session returns, each over the same stake.
+/// Mean and 95% interval (Student's t, cut at 0) of per-session returns, each over the same
+/// stake.
 Interval IntervalOf(const std::vector<double>& returns, long drops, long balls);
 
 /// A session's balance after a number of drops, over many simulated sessions.
