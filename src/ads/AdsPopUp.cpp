@@ -25,7 +25,8 @@ void AdsPopUp::PopUpOpen(AdsType type, bool automatic) {
     const bool grantable = AdsManager::CanGrant(openType);
     if (!grantable && desc && !unavailableDesc.empty()) desc->text = unavailableDesc;
     if (watchButton) watchButton->interactable = grantable;
-    if (ticketButton) ticketButton->interactable = grantable;
+    // USE TICKET looks unusable, and says why when pressed, without a ticket to spend.
+    if (ticketButton) ticketButton->interactable = grantable && SkipTickets::Held() > 0;
 }
 
 void AdsPopUp::ClickAds() {

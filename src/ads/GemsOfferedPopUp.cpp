@@ -59,7 +59,8 @@ void GemsOfferedPopUp::OpenAuto() {
 void GemsOfferedPopUp::OpenDefault() {
     isAuto = false;
     if (multiButtonImage) multiButtonImage->sprite = skipIt;
-    if (multiButton) multiButton->interactable = true;
+    // Without a ticket USE TICKET looks unusable, and says why when pressed.
+    if (multiButton) multiButton->interactable = SkipTickets::Held() > 0;
     if (title && !titleDefault.empty()) title->text = titleDefault;
     Misc::Extension::Show(gameObject());
 }

@@ -10,6 +10,8 @@
 #include "platform/physics/SlotCounts.hpp"
 
 void RowAdsPopUp::OnEnable() {
+    // Without a ticket USE TICKET looks unusable, and says why when pressed.
+    if (ticketButton) ticketButton->interactable = SkipTickets::Held() > 0;
     const std::string count =
         std::to_string(engine::SlotCounts::AtIndex(XSelectViewController::UnlockLevel()));
     engine::Log::Info("Row unlock offer: " + count + " slots");

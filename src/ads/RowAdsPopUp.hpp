@@ -4,6 +4,7 @@
 
 #include "ads/AdsType.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 
 /// The row unlock offer: the next slot count for an ad or a ticket. Shown by the slot-count
@@ -12,6 +13,7 @@ class RowAdsPopUp : public engine::ComponentBase<RowAdsPopUp> {
 public:
     AdsType adsType = AdsType::Row;
     engine::Text* title = nullptr;
+    engine::Button* ticketButton = nullptr;
     std::string titleFormat = "UNLOCK {} SLOTS";  // {}: the slot count on offer
 
     void OnEnable() override;
@@ -20,5 +22,8 @@ public:
     void SkipIt();
     /// Closes without choosing (close control, Escape).
     void Close();
-    void RemapReferences(const engine::CloneMap& map) override { engine::RemapRef(title, map); }
+    void RemapReferences(const engine::CloneMap& map) override {
+        engine::RemapRef(title, map);
+        engine::RemapRef(ticketButton, map);
+    }
 };

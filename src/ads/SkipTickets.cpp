@@ -19,6 +19,8 @@ bool SkipTickets::Spend() {
     return true;
 }
 
+int SkipTickets::Held() { return Misc::Constants::GetSkipIt(); }
+
 void SkipTickets::Refund() {
     Misc::Constants::SetSkipIt(1);
     engine::SettingsStore::Shared().Save();

@@ -6,6 +6,8 @@ class SkipTickets {
 public:
     /// Spends one ticket; false (and nothing changes) when the player holds none.
     static bool Spend();
+    /// Tickets the player holds now.
+    static int Held();
     /// Gives a spent ticket back (a boost that turned out impossible).
     static void Refund();
     /// Gives "starting_tickets" (tuning; none by default) once per data folder, remembered

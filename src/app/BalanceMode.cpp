@@ -65,7 +65,7 @@ void MeasureSessions(const game::GameAssets& assets, tools::BalanceFigures& figu
                 job.risk = b.board.risk;
                 if (kind == 0) job.boost = AdsType::XLine;
                 job.offers = kind == 1;
-                job.drops = options.sessionDrops;
+                job.drops = kind == 0 ? options.sessionDrops : options.offerDrops;
                 job.seed = seed + static_cast<uint32_t>(sessions.size()) * 7919u;
                 sessions.push_back(job);
             }
@@ -81,13 +81,14 @@ void MeasureSessions(const game::GameAssets& assets, tools::BalanceFigures& figu
             for (int s = 0; s < options.sessions; ++s, ++next)
                 if (outcomes[next].played) {
                     returns.push_back(outcomes[next].Return());
-                    drops += options.sessionDrops;
+                    drops += kind == 0 ? options.sessionDrops : options.offerDrops;
                     balls += outcomes[next].balls;
                 }
             (kind == 0 ? b.lines : b.offers) = tools::IntervalOf(returns, drops, balls);
         }
     figures.physicsSessions = options.sessions;
     figures.physicsDrops = options.sessionDrops;
+    figures.offerDrops = options.offerDrops;
 }
 
 }  // namespace

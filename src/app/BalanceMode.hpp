@@ -17,7 +17,8 @@ struct BalanceOptions {
     int slots = 0;                       // only this slot count (0: every count)
     int jobs = 0;                        // processes and threads (0: every core)
     int sessions = 16;       // game sessions per board for the lines and the offers (0: none)
-    int sessionDrops = 300;  // drops in each of those sessions
+    int sessionDrops = 300;  // drops in each lines session
+    int offerDrops = 3000;   // drops in each offers session (the first offer comes after 54 s)
     int start = 10000;       // a simulated session's start balance ...
     int bet = 50;            // ... its stake a drop ...
     int drops = 1000;        // ... and its length, for the spread of the balance

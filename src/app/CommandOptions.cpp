@@ -283,7 +283,11 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
                      "Headless game sessions per board for the multiplier lines and for the "
                      "automatic offers (0: not measured)")
         ->transform(IntIn(0, 100000));
-    balance->add_option("--session-drops", bal.sessionDrops, "Drops in each of those sessions")
+    balance->add_option("--session-drops", bal.sessionDrops, "Drops in each lines session")
+        ->transform(IntIn(1, 10000000));
+    balance
+        ->add_option("--offer-drops", bal.offerDrops,
+                     "Drops in each offers session (5 a second: the first offer comes after 54 s)")
         ->transform(IntIn(1, 10000000));
     balance->add_option("--start", bal.start, "Start balance of a simulated session")
         ->transform(AtLeastOne());
@@ -303,6 +307,11 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
                      "Save the report as one self-contained HTML page (inline charts)")
         ->check(kFileName);
     balance->add_option("--csv", bal.csv, "Save the same figures as CSV, one figure a line")
+        ->check(kFileName);
+    balance
+        ->add_option("--png", bal.png,
+                     "Save the charts as PNG pictures in this folder: RISK_SLOTS.png per board "
+                     "(landings, the return with each boost) and returns.png (every board)")
         ->check(kFileName);
     AddCommon(*balance, common, DataUse::None);
 

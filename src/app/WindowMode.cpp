@@ -3,6 +3,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <string>
 
 #include "ads/BoostGrants.hpp"
 #include "game/AudioRig.hpp"
@@ -26,6 +28,7 @@
 #include "economy/ShopManager.hpp"
 #include "foundation/Constants.hpp"
 #include "platform/Paths.hpp"
+#include "platform/StartupTrace.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/window/GameWindow.hpp"
@@ -159,6 +162,7 @@ engine::RunOptions RunOptionsFor(const WindowModeOptions& options) {
         run.screenshotPath = options.screenshot;
         run.screenshotOfWindow = options.windowShot;
         run.fixedFrameTime = 1.0f / 60.0f;
+        run.pauseWhenAway = false;  // unattended: a focus change must not freeze the shot
     }
     return run;
 }
@@ -177,17 +181,23 @@ int RunWindow(const WindowModeOptions& options) {
     // Amounts on screen group digits the way the player's own number locale does ("1.500" in
     // German); only the window does this, the tools keep their plain report format.
     std::setlocale(LC_NUMERIC, "");
+    const bool withSound = !options.silent && options.screenshot.empty();
+    // The sounds are synthesized on a thread of their own while the tables are checked and the
+    // window opens; the scene is wired to silent stand-ins that the real sounds replace before
+    // the sound device opens, after the first frame.
+    const std::string recipes = (engine::Paths::AssetsDir() / "audio" / "sounds.json").string();
+    std::future<engine::SynthClips::ClipMap> synthesis;
+    if (withSound)
+        synthesis =
+            std::async(std::launch::async, [recipes] { return engine::SynthClips::Load(recipes); });
     auto assets = game::LoadPlayableAssets(engine::Paths::AssetsDir());
     if (!assets) return 2;  // said in one line naming the file
+    engine::StartupTrace::Mark("assets");
     EnsureReplayingTables(*assets, 0);
+    engine::StartupTrace::Mark("tables");
 
     game::AudioRig audio;
-    const bool withSound = !options.silent && options.screenshot.empty();
-    if (withSound) {
-        audio.clips = engine::SynthClips::Load(
-            (engine::Paths::AssetsDir() / "audio" / "sounds.json").string());
-        audio.mixer.Open();
-    }
+    if (withSound) audio.clips = engine::SynthClips::StandIns(recipes);
 
     engine::WindowOptions windowOptions;
     // A shot of the window shows the window itself (under Xvfb for unattended runs).
@@ -216,8 +226,20 @@ int RunWindow(const WindowModeOptions& options) {
     if (options.pad && window.Gamepad().onUsed) window.Gamepad().onUsed();
     if (options.boostsFree) FreeBoosts(game);
     Stage(scene, game, options);
+    engine::StartupTrace::Mark("scene");
 
     engine::RunOptions run = RunOptionsFor(options);
+    if (withSound) {
+        run.afterFirstFrame = [&] {
+            engine::SynthClips::Fill(audio.clips, synthesis.get());
+            audio.mixer.Open();
+            engine::StartupTrace::Mark("sound");
+        };
+        // Away from the window the game stands still and falls silent.
+        window.Pause().onChange = [&audio](bool paused) {
+            audio.mixer.SetMasterVolume(paused ? 0.0f : 1.0f);
+        };
+    }
     // Escape, the close button, SIGTERM, SIGINT or SIGHUP: the balls still falling land and
     // pay, silently and undrawn, before the game saves and ends.
     run.beforeQuit = [&] {

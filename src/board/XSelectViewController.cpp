@@ -1,6 +1,7 @@
 #include "board/XSelectViewController.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/GameManager.hpp"
 #include "foundation/Constants.hpp"
@@ -55,18 +56,27 @@ void XSelectViewController::SelectedX(int selectId) {
 void XSelectViewController::RowAdsFinish() {
     // From the clamped level, so a stored level out of range still unlocks the next count.
     const int level = UnlockLevel();
-    if (level < engine::SlotCounts::kCount) {
-        auto& store = engine::SettingsStore::Shared();
-        store.SetInt(Misc::Constants::RowUnlockID, level + 1);
-        store.Save();  // an unlock the player paid for survives a quit before the next save
+    if (level >= engine::SlotCounts::kCount) {
+        SelectedX(saveID);
+        return;
     }
-    SelectedX(saveID);
+    auto& store = engine::SettingsStore::Shared();
+    store.SetInt(Misc::Constants::RowUnlockID, level + 1);
+    store.Save();  // an unlock the player paid for survives a quit before the next save
+    if (onUnlocked) onUnlocked(engine::SlotCounts::AtIndex(level));
+    // The player paid for this count: the board goes to it, never under a falling ball.
+    if (ballsInPlay_) {
+        switchWhenLanded_ = level;
+        SelectedX(saveID);
+    } else {
+        SelectedX(level);
+    }
 }
 
 void XSelectViewController::BallControlTrigger(bool isZero) {
     ballsInPlay_ = !isZero;
     if (isZero) {
-        SelectedX(saveID);
+        SelectedX(switchWhenLanded_ >= 0 ? std::exchange(switchWhenLanded_, -1) : saveID);
         return;
     }
     LockForBalls();

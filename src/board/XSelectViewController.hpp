@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/Button.hpp"
@@ -20,13 +21,16 @@ public:
     const engine::Sprite* busyButton = nullptr;
     engine::GameObject* rowAdsPupUp = nullptr;  // the row unlock offer popup
     int32_t saveID = 0;
+    /// Hears every unlock with the slot count it opened (the line that says so).
+    std::function<void(int slots)> onUnlocked;
 
     void Start() override;
     /// A press on button `selectId`, or with `saveID` a refresh of the looks (which never opens
     /// the unlock offer). While balls are in play every button stays unusable and the board
     /// keeps its count.
     void SelectedX(int selectId);
-    /// The next slot count is unlocked (stored and saved at once); nothing past 15 slots.
+    /// The next slot count is unlocked (stored and saved at once); nothing past 15 slots. The
+    /// board switches to the count just bought at once, or when the balls in play have landed.
     void RowAdsFinish();
     /// From the input lock: false when the first ball comes into play, true when the last went.
     void BallControlTrigger(bool isZero);
@@ -39,4 +43,5 @@ private:
     void SetLook(int index, const engine::Sprite* sprite);
     void LockForBalls();
     bool ballsInPlay_ = false;
+    int switchWhenLanded_ = -1;  // an unlocked count to switch to once the balls have landed
 };

@@ -52,6 +52,7 @@ void ShopManager::BuyItem() {
         auto* balls = ButtonDisableController::Instance();
         const bool ballInPlay = balls && balls->gameObject().ChildCount() > 0;
         if (!ballInPlay && onEmptyWallet) onEmptyWallet();
+        if (ballInPlay && onEmptyWalletBusy) onEmptyWalletBusy();
     }
     UpdateUI();
 }

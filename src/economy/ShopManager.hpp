@@ -25,6 +25,9 @@ public:
     /// Told when DROP is pressed with an empty wallet and no ball in play: the coin offer opens
     /// (set by the scene builder).
     std::function<void()> onEmptyWallet;
+    /// DROP with an empty wallet while balls still fall: nothing to drop, nothing offered yet
+    /// (the line that says why).
+    std::function<void()> onEmptyWalletBusy;
 
     void Start() override;
     void HalveAmount();

@@ -12,6 +12,8 @@
 #include "ads/RowAdsPopUp.hpp"
 #include "ads/TicketView.hpp"
 #include "board/XSelectViewController.hpp"
+#include "economy/MoneyManager.hpp"
+#include "platform/physics/SlotCounts.hpp"
 #include "platform/Log.hpp"
 #include "platform/Tween.hpp"
 #include "platform/kit/AdServiceHost.hpp"
@@ -22,6 +24,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Screen.hpp"
 #include "presentation/ButtonAnimate.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/UIManager.hpp"
 
 namespace game::scene_build {
@@ -99,7 +102,10 @@ Builder::OfferParts<Popup> Builder::OfferPopup(const json& ui, const OfferLook& 
     engine::Button& watchButton = UiButton("Watch", &root, Part(frame, "watch"), "WATCH AD");
     engine::Button& ticketButton = UiButton("Ticket", &root, Part(frame, "ticket"), "USE TICKET");
     OfferTickets(root, frame);
-    UiText("Hint", &root, Part(frame, "hint"));
+    engine::Text& hintText = UiText("Hint", &root, Part(frame, "hint"));
+    auto& hint = hintText.gameObject().AddComponent<NoticeLine>();
+    hint.text = &hintText;
+    hint.resting = hintText.text;
     watchButton.AddListener([&popup, watch] { (popup.*watch)(); });
     ticketButton.AddListener([&popup, ticket] { (popup.*ticket)(); });
     closeButton->AddListener([&popup, close] { (popup.*close)(); });
@@ -111,7 +117,7 @@ Builder::OfferParts<Popup> Builder::OfferPopup(const json& ui, const OfferLook& 
     if (int key = KeyNamed(keys, "ticket", "T"))
         layer.keys[key] = [&ticketButton] { ticketButton.Press(); };
     OfferLayer(root, Need<int>(ui, "popupOrder", "ui/offers.json"));
-    return {popup, root, glow, icon, title, line, watchButton, ticketButton, std::move(keys)};
+    return {popup, root, glow, icon, title, line, watchButton, ticketButton, hint, std::move(keys)};
 }
 
 void Builder::BuildBoostPopup(const json& ui, GameObject&) {
@@ -126,6 +132,12 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
     popup.watchButton = &parts.watch;
     popup.ticketButton = &parts.ticket;
     popup.unavailableDesc = Need<std::string>(data, "unavailable", "ui/offers.json: boostPopup");
+    const std::string noTickets =
+        Need<std::string>(Part(ui, "frame"), "noTickets", "ui/offers.json: frame");
+    parts.ticket.onRefused = [&popup, &hint = parts.hint, noTickets] {
+        hint.Say(AdsManager::CanGrant(popup.openType) ? noTickets : popup.unavailableDesc);
+    };
+    const json& boostFaces = Need<json>(Ui("boosts"), "buttons", "ui/boosts.json");
     for (const auto& e : Need<json>(data, "entries", "ui/offers.json: boostPopup")) {
         const auto kind = AdsKinds::FromDataName(e.value("type", std::string()));
         if (!kind) {
@@ -133,8 +145,13 @@ void Builder::BuildBoostPopup(const json& ui, GameObject&) {
                                  e.value("type", std::string()) + ")");
             continue;
         }
+        // One name per boost: its popup's title is its button's label.
+        const json& face = static_cast<std::size_t>(*kind) < boostFaces.size()
+                               ? boostFaces[static_cast<std::size_t>(*kind)]
+                               : json::object();
         popup.PopUps.push_back({*kind, assets_.Sprite(e.value("icon", std::string())),
-                                e.value("title", std::string()), e.value("desc", std::string())});
+                                face.value("text", e.value("title", std::string())),
+                                e.value("desc", std::string())});
     }
     // Each trigger pops the icon in and lights the plate behind it in the boost's colour.
     auto& animator = parts.root.AddComponent<engine::Animator>();
@@ -162,6 +179,12 @@ void Builder::BuildRowPopup(const json& ui) {
     RowAdsPopUp& popup = parts.popup;
     popup.title = &parts.title;
     popup.titleFormat = Part(ui, "rowPopup").value("title", popup.titleFormat);
+    popup.ticketButton = &parts.ticket;
+    parts.ticket.onRefused =
+        [&hint = parts.hint,
+         noTickets = Need<std::string>(Part(ui, "frame"), "noTickets", "ui/offers.json: frame")] {
+            hint.Say(noTickets);
+        };
     built_.rowPopup = &popup;
     built_.counts->rowAdsPupUp = &parts.root;
 }
@@ -182,6 +205,13 @@ void Builder::BuildGemOffer(const json& ui) {
         assets_.Sprite(Need<std::string>(data, "ticketFace", "ui/offers.json: gemPopup"));
     popup.skipItOff =
         assets_.Sprite(Need<std::string>(data, "ticketFaceOff", "ui/offers.json: gemPopup"));
+    // The ticket cannot refill a wallet that ran dry; elsewhere it needs a ticket to spend.
+    parts.ticket.onRefused =
+        [&popup, &hint = parts.hint,
+         noTickets = Need<std::string>(Part(ui, "frame"), "noTickets", "ui/offers.json: frame"),
+         emptyWallet = Need<std::string>(data, "ticketRefused", "ui/offers.json: gemPopup")] {
+            hint.Say(popup.isAuto ? emptyWallet : noTickets);
+        };
     built_.gemOffer = &popup;
     built_.ads->gemsOfferedPopUp = &popup;
     built_.ui->gemsOffered = &popup;
@@ -230,6 +260,21 @@ void Builder::BuildHouseAd(const json& ui, GameObject& managers) {
     card.closeButton->AddListener([&card] { card.Close(); });
     layer.onClose = [&card] { card.Close(); };
     card.rewardPrefix = data.value("rewardPrefix", card.rewardPrefix);
+    // The reward in the player's words: the count an unlock opens, the coins an offer pays.
+    GemsOfferedPopUp* gems = built_.gemOffer;
+    card.fillReward = [gems](const std::string& id, const std::string& line) {
+        std::string text = line;
+        auto fill = [&text](const std::string& blank, const std::string& value) {
+            if (const auto at = text.find(blank); at != std::string::npos)
+                text.replace(at, blank.size(), value);
+        };
+        if (id == AdsKinds::Id(AdsType::Row))
+            fill("{count}",
+                 std::to_string(engine::SlotCounts::AtIndex(XSelectViewController::UnlockLevel())));
+        if (id == AdsKinds::Id(AdsType::Gem) && gems)
+            fill("{amount}", MoneyManager::FormatMoney(gems->rewardedValue));
+        return text;
+    };
     for (const auto& [id, name] : Part(data, "rewards").items())
         if (name.is_string()) card.rewardNames[id] = name.get<std::string>();
     OfferLayer(root, Need<int>(ui, "cardOrder", "ui/offers.json"));

@@ -39,6 +39,7 @@ class LeaderBoardView;
 class RankPopUpController;
 class SettingsView;
 class QuitConfirm;
+class NoticeLine;
 class BigWinView;
 class StatsView;
 class PayoutTally;
@@ -131,6 +132,8 @@ struct GameScene {
     engine::SupportView* support = nullptr;
     /// The "Quit?" that Escape on the main screen asks.
     QuitConfirm* quitConfirm = nullptr;
+    /// The main screen's short line: what a press could not do, what was just unlocked.
+    NoticeLine* notice = nullptr;
     /// The screens' own buttons by name ("leaderboard.close", "settings.sound", ...).
     std::map<std::string, engine::Button*> screenButtons;
     /// Opens a screen by name as the player would reach it: "leaderboard", "settings",

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.hpp"
 #include "presentation/SlotHeat.hpp"
 
+class NoticeLine;
 class PaidMultiplierLabel;
 class TrapController;
 class XButton;
@@ -229,6 +230,7 @@ private:
         engine::Text& line;
         engine::Button& watch;
         engine::Button& ticket;
+        NoticeLine& hint;  // the key hint, which also says why a press did nothing
         json keys;
     };
     /// One hidden offer popup on its frame: icon, title, a line, watch and ticket buttons, the
@@ -254,6 +256,7 @@ private:
     void BuildSettings(const json& spec);
     void BuildPrivacy(const json& spec);
     void BuildQuitConfirm(const json& spec);
+    void BuildNotice(const json& spec);
 
     // Look (LookBuilder.cpp): big wins, play stats, AUTO and hold-to-drop, button looks.
     void BuildBigWin(const json& spec);

@@ -15,6 +15,9 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/ui/Screen.hpp"
+#include "board/XSelectViewController.hpp"
+#include "economy/ShopManager.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/QuitConfirm.hpp"
 #include "presentation/SettingsView.hpp"
 #include "platform/kit/TuningKeys.hpp"
@@ -289,6 +292,34 @@ void Builder::BuildQuitConfirm(const json& spec) {
     built_.quitConfirm = &confirm;
 }
 
+void Builder::BuildNotice(const json& spec) {
+    const std::string where = "ui/screens.json: notice";
+    engine::Image& backing =
+        UiImage("NoticeBacking", nullptr, Need<json>(spec, "backing", where.c_str()));
+    engine::Text& text = UiText("Notice", nullptr, Need<json>(spec, "text", where.c_str()));
+    const int order = Need<int>(spec, "order", where.c_str());
+    backing.sortingOrder = order;
+    backing.gameObject().SetActive(false);  // shown only while the line speaks, over the board
+    text.sortingOrder = order + 1;
+    auto& notice = text.gameObject().AddComponent<NoticeLine>();
+    notice.text = &text;
+    notice.backing = &backing;
+    notice.seconds = std::max(0.5f, Need<float>(spec, "seconds", where.c_str()));
+    built_.notice = &notice;
+
+    const std::string unlocked = Need<std::string>(spec, "unlocked", where.c_str());
+    built_.counts->onUnlocked = [&notice, unlocked](int slots) {
+        std::string line = unlocked;
+        if (const auto at = line.find("{}"); at != std::string::npos)
+            line.replace(at, 2, std::to_string(slots));
+        notice.Say(line);
+    };
+    built_.shop->onEmptyWalletBusy =
+        [&notice, line = Need<std::string>(spec, "emptyWalletBusy", where.c_str())] {
+            notice.Say(line);
+        };
+}
+
 // The leaderboard, the rank-up popup, the settings screen and the privacy panel, reached from
 // two round buttons on the balance panel and by keys; layout, looks and texts from
 // assets/ui/screens.json, the ranks from the rank data file it names (read with the assets).
@@ -300,6 +331,7 @@ void Builder::BuildScreens() {
     BuildSettings(Entry(ui, "settings"));
     BuildPrivacy(Entry(ui, "privacy"));
     BuildQuitConfirm(Entry(ui, "quit"));
+    BuildNotice(Entry(ui, "notice"));
 
     GameObject* leaderBoard = &built_.leaderBoard->gameObject();
     GameObject* settings = &built_.settings->gameObject();

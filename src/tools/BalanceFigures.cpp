@@ -111,9 +111,9 @@ std::string BalanceText(const BalanceFigures& f) {
     out += "closed forms over the tables' records and where the game's physics lands them;";
     if (f.physicsSessions > 0)
         out += fmt::format(
-            " lines and offers measured over {} sessions of {} drops per board "
+            " lines and offers measured over {} sessions of {} and of {} drops per board "
             "(95% intervals)\n",
-            f.physicsSessions, f.physicsDrops);
+            f.physicsSessions, f.physicsDrops, f.offerDrops);
     else
         out += " lines and offers not measured\n";
     out +=

@@ -51,6 +51,7 @@ struct BalanceFigures {
     int64_t start = 10000, stake = 50;
     int sessionDrops = 1000, sessionRuns = 2000;  // simulated sessions for the spread
     int physicsDrops = 0, physicsSessions = 0;    // per board and measured boost
+    int offerDrops = 0;                           // drops of an offers session
     std::vector<BoardFigures> boards;
 };
 

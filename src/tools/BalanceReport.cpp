@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "game/GameAssets.hpp"
+#include "tools/ChartCanvas.hpp"
 
 namespace tools {
 namespace {
@@ -142,9 +143,10 @@ std::string BalanceHtml(const BalanceFigures& f) {
         html += fmt::format(
             " Multiplier lines (kept on, at the cap of balls in play) and the "
             "automatic offers (every one taken) are measured in the real game "
-            "played headless: {} sessions of {} drops per board, with 95% "
-            "confidence intervals.",
-            f.physicsSessions, f.physicsDrops);
+            "played headless: {} sessions per board (of {} drops for the lines, "
+            "{} for the offers, whose first comes after 54 s of play), with 95% "
+            "confidence intervals over the sessions.",
+            f.physicsSessions, f.physicsDrops, f.offerDrops);
     html += fmt::format(
         " Session balances: {} simulated sessions of {} drops from {} at {} a drop.</p>\n",
         f.sessionRuns, f.sessionDrops, f.start, f.stake);
@@ -215,8 +217,89 @@ bool WriteBalanceFiles(const BalanceFigures& figures, const std::string& html,
     return ok;
 }
 
-std::vector<std::pair<std::string, engine::RgbaImage>> BalanceCharts(const BalanceFigures&) {
-    return {};
+std::vector<std::pair<std::string, engine::RgbaImage>> BalanceCharts(const BalanceFigures& f) {
+    const Rgb kInk{40, 40, 48}, kGrid{205, 205, 212};
+    const Rgb kRisk[] = {{70, 180, 90}, {230, 190, 50}, {220, 70, 60}};
+    std::vector<std::pair<std::string, engine::RgbaImage>> charts;
+    // The return bars share one log scale from 0.1 up, 1 marked: lines reach hundreds.
+    auto boostPanel = [&](ChartCanvas& canvas, const BoardFigures& b, int left, int top, int width,
+                          double highest) {
+        const std::vector<Bar> bars = BoostBars(b);
+        const int labelW = 150, rowH = 34;
+        const double span = std::log10(highest * 1.2) + 1;
+        auto xOf = [&](double v) {
+            return left + labelW +
+                   static_cast<int>(
+                       (width - labelW - 110) *
+                       std::clamp((std::log10(std::max(v, 0.1)) + 1) / span, 0.0, 1.0));
+        };
+        for (size_t i = 0; i < bars.size(); ++i) {
+            const int y = top + static_cast<int>(i) * rowH;
+            canvas.WriteLeft(bars[i].name, left, y + 8, 3, kInk);
+            canvas.Fill(left + labelW, y + 4, xOf(bars[i].value), y + rowH - 6,
+                        kRisk[static_cast<int>(b.board.risk)]);
+            int end = xOf(bars[i].value);
+            if (bars[i].interval) {
+                canvas.Fill(xOf(bars[i].low), y + rowH / 2 - 1, xOf(bars[i].high) + 1,
+                            y + rowH / 2 + 2, kInk);
+                end = std::max(end, xOf(bars[i].high));
+            }
+            canvas.WriteLeft(fmt::format("{:.3f}", bars[i].value), end + 8, y + 8, 3, kInk);
+        }
+        const int one = xOf(1.0), bottom = top + rowH * static_cast<int>(bars.size());
+        for (int y = top; y < bottom; y += 8) canvas.Fill(one - 1, y, one + 1, y + 4, kInk);
+    };
+    auto highestOf = [](const BoardFigures& b) {
+        double top = 2;
+        for (const Bar& bar : BoostBars(b)) top = std::max({top, bar.value, bar.high});
+        return top;
+    };
+    for (const BoardFigures& b : f.boards) {
+        const int width = 1000, histH = 330, boostTop = histH + 60;
+        const int height = boostTop + 34 * static_cast<int>(BoostBars(b).size()) + 30;
+        ChartCanvas canvas(width, height);
+        canvas.WriteLeft(fmt::format("{} risk {} slots: landings per slot",
+                                     game::RiskName(b.board.risk), b.board.slots),
+                         30, 20, 3, kInk);
+        const int bottom = histH;
+        const std::vector<double>& share = b.odds.landing;
+        const double most = share.empty() ? 0 : *std::max_element(share.begin(), share.end());
+        const int n = std::max<int>(1, static_cast<int>(share.size()));
+        const int slotW = (width - 60) / n;
+        canvas.Fill(30, bottom, width - 30, bottom + 2, kInk);
+        for (int s = 0; s < static_cast<int>(share.size()); ++s) {
+            const int h = most > 0 ? static_cast<int>((bottom - 80) * share[s] / most) : 0;
+            const int x0 = 30 + s * slotW + slotW / 8, x1 = 30 + (s + 1) * slotW - slotW / 8;
+            canvas.Fill(x0, bottom - h, x1, bottom, kRisk[static_cast<int>(b.board.risk)]);
+            canvas.Write(fmt::format("{:.1f}%", 100 * share[s]), (x0 + x1) / 2, bottom - h - 14, 2,
+                         kInk);
+            const float m = s < static_cast<int>(b.board.row.size()) ? b.board.row[s] : 0.0f;
+            const std::string label = fmt::format("x{:g}", m);
+            canvas.Write(label, (x0 + x1) / 2, bottom + 10,
+                         ChartCanvas::Width(label, 3) <= slotW ? 3 : 2, kInk);
+        }
+        canvas.Fill(30, boostTop - 12, width - 30, boostTop - 11, kGrid);
+        boostPanel(canvas, b, 30, boostTop, width - 30, highestOf(b));
+        charts.emplace_back(fmt::format("{}_{}.png", game::RiskName(b.board.risk), b.board.slots),
+                            canvas.Take());
+    }
+    // Every board on one page, one panel each, on the same scale.
+    if (!f.boards.empty()) {
+        double highest = 2;
+        for (const BoardFigures& b : f.boards) highest = std::max(highest, highestOf(b));
+        const int panelH = 34 * 6 + 50, width = 1000;
+        ChartCanvas canvas(width, 20 + panelH * static_cast<int>(f.boards.size()));
+        for (size_t i = 0; i < f.boards.size(); ++i) {
+            const BoardFigures& b = f.boards[i];
+            const int top = 20 + static_cast<int>(i) * panelH;
+            canvas.WriteLeft(
+                fmt::format("{} risk {} slots", game::RiskName(b.board.risk), b.board.slots), 30,
+                top, 3, kInk);
+            boostPanel(canvas, b, 30, top + 28, width - 30, highest);
+        }
+        charts.emplace_back("returns.png", canvas.Take());
+    }
+    return charts;
 }
 
 }  // namespace tools

@@ -7,71 +7,16 @@
 #include <cstdint>
 #include <numeric>
 
+#include "tools/ChartCanvas.hpp"
+
 namespace tools {
 namespace {
 
 const char* kRisk[] = {"low", "mid", "high"};
 
-struct Rgb {
-    uint8_t r, g, b;
-};
 const Rgb kRiskColour[] = {{70, 180, 90}, {230, 190, 50}, {220, 70, 60}};
 const Rgb kInk{40, 40, 48};
 const Rgb kGrid{205, 205, 212};
-
-// Digits and the few signs the chart writes, 3 x 5 pixels each, rows top to bottom.
-const char* Glyph(char c) {
-    switch (c) {
-        case '0': return "111101101101111";
-        case '1': return "010110010010111";
-        case '2': return "111001111100111";
-        case '3': return "111001111001111";
-        case '4': return "101101111001001";
-        case '5': return "111100111001111";
-        case '6': return "111100111101111";
-        case '7': return "111001010010010";
-        case '8': return "111101111101111";
-        case '9': return "111101111001111";
-        case '.': return "000000000000010";
-        case 'x': return "000101010101000";
-        default: return nullptr;
-    }
-}
-
-class Canvas {
-public:
-    Canvas(int width, int height) {
-        image_.width = width;
-        image_.height = height;
-        image_.pixels.assign(static_cast<size_t>(width) * height * 4, 255);
-    }
-    void Fill(int x0, int y0, int x1, int y1, Rgb c) {
-        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-        x1 = std::min(x1, image_.width), y1 = std::min(y1, image_.height);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                uint8_t* p = &image_.pixels[(static_cast<size_t>(y) * image_.width + x) * 4];
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
-            }
-    }
-    // Text centred on x, its top at y, `scale` pixels per glyph pixel.
-    void Write(const std::string& text, int x, int y, int scale, Rgb c) {
-        const int width = static_cast<int>(text.size()) * 4 * scale - scale;
-        int left = x - width / 2;
-        for (char ch : text) {
-            if (const char* g = Glyph(ch))
-                for (int i = 0; i < 15; ++i)
-                    if (g[i] == '1')
-                        Fill(left + (i % 3) * scale, y + (i / 3) * scale,
-                             left + (i % 3 + 1) * scale, y + (i / 3 + 1) * scale, c);
-            left += 4 * scale;
-        }
-    }
-    engine::RgbaImage Take() { return std::move(image_); }
-
-private:
-    engine::RgbaImage image_;
-};
 
 std::string Number(float m) { return fmt::format("{:g}", m); }
 
@@ -135,7 +80,7 @@ engine::RgbaImage SimulationReport::Plot() const {
     // Three panels of landings per slot, one above the other, and the return panel beside them.
     const int panelW = 900, panelH = 260, gap = 30, returnW = 300;
     const int width = gap + panelW + gap + returnW + gap, height = gap + 3 * (panelH + gap);
-    Canvas canvas(width, height);
+    ChartCanvas canvas(width, height);
     for (int r = 0; r < 3; ++r) {
         const int top = gap + r * (panelH + gap), bottom = top + panelH - 40;
         canvas.Fill(gap, bottom, gap + panelW, bottom + 2, kInk);

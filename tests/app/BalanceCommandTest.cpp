@@ -111,8 +111,8 @@ TEST(BalanceSessions, ALinesSessionInItsOwnProcessBringsExtraBallsAndPays) {
     EXPECT_EQ(outcomes[0].paid, outcomes[1].paid) << "one seed, one session";
 }
 
-// The solver prints the tuning alone on stdout; passed back as --tuning, the report shows the
-// board at the target.
+// The solver prints the tuning alone on stdout; passed back as --tuning, the report (HTML, CSV
+// and PNG charts) shows the board at the target.
 TEST(BalanceCommand, TheSolversTuningGoesStraightIntoTuning) {
     ScratchFolder scratch;
     const std::string data = (scratch / "data").string();
@@ -126,18 +126,36 @@ TEST(BalanceCommand, TheSolversTuningGoesStraightIntoTuning) {
     EXPECT_NE(solved.err.find("mid risk, 12 slots"), std::string::npos) << solved.err;
     std::ofstream(scratch / "tuning.json") << solved.out;
 
-    const SplitRun report =
-        RunSplit({"balance", "--risk", "mid", "--slots", "12", "--sessions", "0", "--runs", "20",
-                  "--drops", "20", "--tuning", (scratch / "tuning.json").string(), "--csv",
-                  (scratch / "f.csv").string(), "--report", (scratch / "r.html").string(),
-                  "--data-dir", data},
-                 scratch);
+    const SplitRun report = RunSplit({"balance",
+                                      "--risk",
+                                      "mid",
+                                      "--slots",
+                                      "12",
+                                      "--sessions",
+                                      "0",
+                                      "--runs",
+                                      "20",
+                                      "--drops",
+                                      "20",
+                                      "--tuning",
+                                      (scratch / "tuning.json").string(),
+                                      "--csv",
+                                      (scratch / "f.csv").string(),
+                                      "--report",
+                                      (scratch / "r.html").string(),
+                                      "--png",
+                                      (scratch / "charts").string(),
+                                      "--data-dir",
+                                      data},
+                                     scratch);
     ASSERT_EQ(report.code, 0) << report.err;
     const std::string csv = Contents(scratch / "f.csv");
     const auto at = csv.find("mid,12,return,,,");
     ASSERT_NE(at, std::string::npos) << csv;
     EXPECT_NEAR(std::stod(csv.substr(at + 17)), 0.97, 0.002) << csv;
     EXPECT_NE(Contents(scratch / "r.html").find("mid risk, 12 slots"), std::string::npos);
+    for (const char* chart : {"mid_12.png", "returns.png"})
+        EXPECT_EQ(Contents(scratch / "charts" / chart).substr(1, 3), "PNG") << chart;
 }
 
 // Mistakes get one line each and a non-zero exit: a target no tuning reaches, and options out

@@ -560,3 +560,44 @@ TEST_F(GameRender, NoButtonPanelOrStripCoversTheBoardAtAnyCount) {
         }
     }
 }
+
+// The two ways a slot count cannot be pressed look apart: a count that is open but waits for the
+// falling balls keeps its face, dimmed, and no padlock; a count not unlocked yet wears the dark
+// locked face with its padlock. Once the balls land the open count shows plainly again.
+TEST_F(GameRender, ACountWaitingForTheBallsLooksApartFromOneNotUnlockedYet) {
+    const json counts = layout["counts"];
+    auto placed = [&](int i) {
+        return Placed{game.countButtons[i],
+                      {540 + (i - 3) * counts.value("spacing", 0.0f), counts.value("y", 0.0f)},
+                      SizeOf(counts)};
+    };
+    const Placed open = placed(1), notYet = placed(5);  // 10 slots, 14 slots
+    const Rgb openFree = At(Render(), FacePoint(open));
+
+    ASSERT_TRUE(game.dropButton->Press());
+    scene.RunFrames(2);
+    ASSERT_FALSE(open.button->interactable);
+    ASSERT_FALSE(notYet.button->interactable);
+    const RgbaImage falling = Render();
+    engine::Sprite plain = *game.counts->lockButton;
+    plain.icon.clear();
+    for (auto* button : game.countButtons)
+        if (button->targetGraphic->sprite == game.counts->lockButton)
+            button->targetGraphic->sprite = &plain;
+    const RgbaImage noPadlocks = Render();
+    auto padlockPixels = [&](const Placed& p) {
+        return Count(falling, p.centre, p.size, [&](Rgb shown, int x, int y) {
+            return Distance(shown, At(noPadlocks, {float(x), float(y)})) > 8;
+        });
+    };
+    EXPECT_EQ(padlockPixels(open), 0) << "a count that only waits for the balls wears a padlock";
+    EXPECT_GT(padlockPixels(notYet), 20) << "a count not unlocked yet shows no padlock";
+    const Rgb openWaiting = At(falling, FacePoint(open));
+    EXPECT_GT(Distance(openWaiting, At(falling, FacePoint(notYet))), 16)
+        << "waiting for the balls and not unlocked yet share one face";
+    EXPECT_GT(Distance(openWaiting, openFree), 16) << "a count waiting for the balls looks usable";
+
+    scene.RunFor(15.0f);  // the ball lands
+    ASSERT_TRUE(open.button->interactable);
+    EXPECT_LE(Distance(At(Render(), FacePoint(open)), openFree), 8);
+}

@@ -50,7 +50,8 @@ struct Offers : ::testing::Test, testing_support::BuiltGame {
 }  // namespace
 
 TEST_F(Offers, EachBoostButtonOpensItsOfferFromTheShippedEntriesAndEnterWatchesIt) {
-    const char* titles[] = {"NO-RISK ZONE", "GOLDEN BALL", "MULTIPLIER LINES", "JACKPOT SLOT"};
+    // One name per boost: the popup's title is the label on its button.
+    const char* titles[] = {"NO RISK", "GOLD BALL", "LINES", "JACKPOT"};
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(game.boostButtons[i], nullptr);
         EXPECT_TRUE(game.boostButtons[i]->Press()) << i;

@@ -95,6 +95,11 @@ TEST(ScreenOwnerWindow, ADueOfferWaitsForTheCoinOfferToCloseThenPaysTheBoostItNa
     EXPECT_EQ(PressKey(display.name, w, "Return"), 0);  // watch the ad it names
     EXPECT_TRUE(Eventually([&] { return soon.Analytics("rw_ad_completed", kind); })) << kind;
     EXPECT_TRUE(soon.Logged("Rewarded ad " + kind + ": finished"));
+    // Paid as named (a golden ball with no trap to turn pays a ticket instead, and says so).
+    EXPECT_TRUE(Eventually([&] {
+        return soon.Logged("Boost granted: " + kind) ||
+               (kind == "golden_ball" && soon.Logged("a ticket is given instead"));
+    })) << kind;
     EXPECT_FALSE(soon.Logged("Rewarded ad gems_offered")) << "the hidden coin offer's ad played";
 
     Sleep(500);

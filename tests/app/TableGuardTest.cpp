@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "game/GameAssets.hpp"
 #include "app/TableGuard.hpp"
 #include "core/BallSave.hpp"
 #include "platform/Paths.hpp"
+#include "platform/ScratchFolder.hpp"
 #include "platform/kit/RemoteTuning.hpp"
 #include "support/LogCapture.hpp"
 #include "support/SmallRecording.hpp"
@@ -132,4 +134,57 @@ TEST(TableGuard, ATunedDifficultyThatEmptiesAKindIsNamedOnce) {
     EXPECT_NE(log.entries[0].text.find("high 9 (high-win)"),
               std::string::npos);                                       // its best slot is 29x
     EXPECT_EQ(log.entries[0].text.find("high 15"), std::string::npos);  // 1000x is still there
+}
+
+// The replays run on the first start of a build, not on every start: a pass is remembered under
+// this build, this board and these tables, and anything else is checked again (and the pass of
+// the check then remembered in its place).
+TEST(TableGuard, APassIsRememberedForThisBuildBoardAndTablesOnly) {
+    const auto shipped = game::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(shipped.has_value());
+    const std::string key = app::TableCheckKey(*shipped, shipped->tables);
+    ASSERT_FALSE(key.empty()) << "the game is linked with a build id";
+    std::string passed;  // the verdict file a first start leaves
+    {
+        testing_support::TempDataDir data;
+        game::GameAssets assets = *shipped;
+        ASSERT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
+        passed = testing_support::FileBytes(data.path / "table-check.json");
+        ASSERT_NE(passed.find(key), std::string::npos);
+    }
+    auto replaced = [&](const std::string& other) {
+        std::string text = passed;
+        text.replace(text.find(key), key.size(), other);
+        return text;
+    };
+    game::GameAssets otherBoard = *shipped;
+    otherBoard.defaultGameDifficulty.XValue += 1;
+    struct Case {
+        const char* what;
+        std::string verdicts;
+        bool trusted;
+    } cases[] = {
+        {"this build's pass", passed, true},
+        {"another build's pass", replaced("0" + key.substr(1)), false},
+        {"a pass on another board", replaced(app::TableCheckKey(otherBoard, shipped->tables)),
+         false},
+        {"a pass of other tables", replaced(app::TableCheckKey(*shipped, Broken(shipped->tables))),
+         false},
+        {"an unreadable file", "{not json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDataDir data;
+        const auto file = data.path / "table-check.json";
+        std::ofstream(file, std::ios::binary) << c.verdicts;
+        game::GameAssets assets = *shipped;
+        EXPECT_TRUE(app::EnsureReplayingTables(assets, 4, SmallRecording()));
+        EXPECT_EQ(assets.tables, shipped->tables);
+        const std::string after = testing_support::FileBytes(file);
+        if (c.trusted) {
+            EXPECT_EQ(after, c.verdicts) << "checked again";
+        } else {
+            EXPECT_EQ(after.rfind("[{\"key\":\"" + key + "\"", 0), 0u) << after.substr(0, 200);
+        }
+    }
 }

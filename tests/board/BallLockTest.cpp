@@ -44,7 +44,7 @@ TEST(BallLock, SlotCountButtonsLockWhileBallsFallAndReturnRefreshedAfter) {
 
 // An unlock that completes while balls fall (an ad that does not stop play, a ticket) stores
 // the level, but every slot-count button stays unusable and the board keeps its count until the
-// last ball is gone; whoever refreshes the looks meanwhile.
+// last ball is gone, whoever refreshes the looks meanwhile; then the board goes to the new count.
 TEST(BallLock, AnUnlockWhileBallsFallKeepsEveryCountButtonLocked) {
     MiniBoard b;
     b.AddBalls(3);
@@ -61,8 +61,8 @@ TEST(BallLock, AnUnlockWhileBallsFallKeepsEveryCountButtonLocked) {
     b.RemoveBalls();
     b.scene.RunFrames(2);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(b.countButtons[i]->interactable, i <= 4) << i;
-    EXPECT_TRUE(b.countButtons[3]->Press());
-    EXPECT_EQ(b.row->boxCount + 1, 12);
+    EXPECT_EQ(b.row->boxCount + 1, 12) << "the landed balls let the unlocked count in";
+    EXPECT_EQ(b.counts->saveID, 3);
 }
 
 // A board staged on a count above the unlock level (the window's --slots): the count shows as

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "board/MiniBoard.hpp"
 #include "foundation/Constants.hpp"
@@ -87,11 +88,13 @@ TEST(SlotCountButtons, AnUnlockFromAStoredLevelBelowOneOpensTheSecondCountForGoo
         b.counts->RowAdsFinish();
         b.data.ReopenStore();
         EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 2) << stored;
-        ExpectButtons(b, 2, 0, "after the unlock from " + std::to_string(stored));
+        ExpectButtons(b, 2, 1, "after the unlock from " + std::to_string(stored));
+        EXPECT_EQ(Slots(b), 10) << "the board goes to the count just unlocked";
     }
 }
 
-TEST(SlotCountButtons, TheNextCountOpensTheOfferAndAnUnlockKeepsTheBoard) {
+// The unlock switches the board to the count just bought and says so.
+TEST(SlotCountButtons, TheNextCountOpensTheOfferAndAnUnlockSwitchesToIt) {
     MiniBoard b;
     EXPECT_TRUE(b.countButtons[3]->Press());
     EXPECT_TRUE(b.unlockOffer->ActiveSelf());
@@ -102,17 +105,15 @@ TEST(SlotCountButtons, TheNextCountOpensTheOfferAndAnUnlockKeepsTheBoard) {
     EXPECT_EQ(b.countButtons[3]->targetGraphic->sprite, &b.lockedLook);
 
     b.unlockOffer->SetActive(false);
+    std::vector<int> said;
+    b.counts->onUnlocked = [&](int slots) { said.push_back(slots); };
     b.counts->RowAdsFinish();
     EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 4);
-    ExpectButtons(b, 4, 0, "after the unlock");
-    EXPECT_EQ(Slots(b), 9);
-    EXPECT_FALSE(b.unlockOffer->ActiveSelf());
-
-    EXPECT_TRUE(b.countButtons[3]->Press());  // the player picks the new count
+    EXPECT_EQ(said, std::vector<int>{12});
     EXPECT_EQ(Slots(b), 12);
     EXPECT_EQ(b.counts->saveID, 3);
     EXPECT_FALSE(b.unlockOffer->ActiveSelf());
-    ExpectButtons(b, 4, 3, "twelve chosen");
+    ExpectButtons(b, 4, 3, "twelve unlocked and chosen");
 
     EXPECT_TRUE(b.countButtons[4]->Press());  // the following one is now the offer
     EXPECT_TRUE(b.unlockOffer->ActiveSelf());
@@ -123,7 +124,8 @@ TEST(SlotCountButtons, UnlockingEveryCountLeavesNoOfferAndEveryButtonSelectsItsC
     MiniBoard b;
     for (int level = 3; level < 9; ++level) b.counts->RowAdsFinish();  // two more than there are
     EXPECT_EQ(Misc::Constants::GetUnlockRowId(), 7);
-    ExpectButtons(b, 7, 0, "all unlocked");
+    ExpectButtons(b, 7, 6, "all unlocked");
+    EXPECT_EQ(Slots(b), 15) << "the last unlock leaves the board on 15";
     for (int i : {6, 2, 5, 0, 4, 1, 3}) {
         EXPECT_TRUE(b.countButtons[i]->Press());
         EXPECT_EQ(Slots(b), 9 + i);

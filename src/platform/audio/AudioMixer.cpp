@@ -66,7 +66,8 @@ bool AudioMixer::Open() {
     if (device_ == 0) {
         Log::Warning(
             fmt::format("Audio: no sound device ({}); the game plays silent", SDL_GetError()));
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Not torn down: that waits on the sound library's device-watch thread (about 0.1 s on
+        // a machine without a sound card). It stays up, unused, until the game ends.
         return false;
     }
     audioInitialised_ = true;

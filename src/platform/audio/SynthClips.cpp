@@ -48,6 +48,27 @@ SynthClips::ClipMap SynthClips::Load(const std::string& path,
     return FromRecipes(recipes, path, required);
 }
 
+SynthClips::ClipMap SynthClips::StandIns(const std::string& path,
+                                         const std::vector<std::string>& required) {
+    ClipMap clips = AllSilent(required);
+    std::string problem;
+    const auto text = JsonFile::ReadText(path, problem);
+    const auto parsed = text ? JsonFile::Parse(*text, problem) : std::nullopt;
+    if (parsed && parsed->is_object())
+        for (const auto& [name, recipe] : parsed->items())
+            if (!name.empty() && name[0] != '_') clips.try_emplace(name, AudioClip::Silent(name));
+    return clips;
+}
+
+void SynthClips::Fill(ClipMap& into, ClipMap&& made) {
+    for (auto& [name, clip] : made) {
+        if (auto it = into.find(name); it != into.end())
+            it->second = std::move(clip);
+        else
+            into.emplace(name, std::move(clip));
+    }
+}
+
 SynthClips::ClipMap SynthClips::FromRecipes(const nlohmann::json& recipes, std::string_view origin,
                                             const std::vector<std::string>& required) {
     if (!recipes.is_object()) {

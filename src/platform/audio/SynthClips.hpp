@@ -31,6 +31,15 @@ public:
     /// The same from recipes already parsed; `origin` names them in log lines.
     static ClipMap FromRecipes(const nlohmann::json& recipes, std::string_view origin,
                                const std::vector<std::string>& required = GameClipNames());
+    /// A short silence under the name of every sound in the file and of `required`, without a
+    /// word about a broken file (Load says it): the scene is wired to these while the real sounds
+    /// are synthesized on another thread, then Fill puts them in place.
+    static ClipMap StandIns(const std::string& path,
+                            const std::vector<std::string>& required = GameClipNames());
+    /// Moves every clip of `made` into the clip of the same name in `into` (added when missing),
+    /// so pointers into `into` stay valid and now play the real sound. Never while a sound
+    /// device mixes from `into`.
+    static void Fill(ClipMap& into, ClipMap&& made);
     /// One clip from one recipe; on a bad recipe logs one error and returns silence.
     static AudioClip Synthesize(const std::string& name, const nlohmann::json& recipe,
                                 std::string_view origin);

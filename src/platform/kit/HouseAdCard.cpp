@@ -15,7 +15,9 @@ void HouseAdCard::Show(const AdRequest& request, float seconds, std::function<vo
     done_ = std::move(done);
     if (reward) {
         const auto it = rewardNames.find(request.itemId);
-        reward->text = rewardPrefix + (it != rewardNames.end() ? it->second : request.itemId);
+        const std::string line =
+            rewardPrefix + (it != rewardNames.end() ? it->second : request.itemId);
+        reward->text = fillReward ? fillReward(request.itemId, line) : line;
     }
     Draw();
     gameObject().SetActive(true);

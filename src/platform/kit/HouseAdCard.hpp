@@ -25,6 +25,8 @@ public:
     /// What the player gets, by the ad's item id ("golden_ball" -> "Golden Ball").
     std::map<std::string, std::string> rewardNames;
     std::string rewardPrefix = "Reward: ";
+    /// Fills the reward line's blanks for this request ("Unlock {count} slots"); none: as is.
+    std::function<std::string(const std::string& itemId, const std::string& line)> fillReward;
 
     /// Shows the card for `seconds` real seconds. `shown` runs on the first frame it is on
     /// screen, `done` once with the result when it goes.

@@ -3,7 +3,14 @@
 namespace engine {
 
 bool Button::Press() {
-    if (!interactable || !IsActiveAndEnabled()) return false;
+    if (!IsActiveAndEnabled()) return false;
+    if (!interactable) {
+        if (onRefused) {
+            auto refused = onRefused;
+            refused();
+        }
+        return false;
+    }
     // Handlers may add handlers (a component wiring itself on first press): walk a copy.
     auto handlers = onClick;
     for (auto& handler : handlers)

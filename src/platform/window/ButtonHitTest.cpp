@@ -19,8 +19,10 @@ bool InsideObject(const GameObject& object, Vec2 p) {
     return rt && Inside(rt->WorldRect(), p);
 }
 
+// A locked button that says why it cannot act still takes the click, to say it.
 bool TakesPresses(const Button& button) {
-    return button.interactable && button.IsActiveAndEnabled() && !button.gameObject().IsDestroyed();
+    return (button.interactable || button.onRefused) && button.IsActiveAndEnabled() &&
+           !button.gameObject().IsDestroyed();
 }
 
 }  // namespace

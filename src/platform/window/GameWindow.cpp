@@ -9,6 +9,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/QuitSignals.hpp"
+#include "platform/StartupTrace.hpp"
 #include "platform/render/PngReader.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScreenOwner.hpp"
@@ -50,6 +51,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         return result;
     }
     self->videoStarted_ = true;
+    StartupTrace::Mark("video");
     // Gamepads are welcome but not needed: without the subsystem the game plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         self->padsStarted_ = true;
@@ -57,6 +59,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
     } else {
         Log::Warning(fmt::format("Gamepads cannot be used: {}", SDL_GetError()));
     }
+    StartupTrace::Mark("gamepads");
     // SDL falls back to an invisible driver on its own when no display answers.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!EnvSet("SDL_VIDEODRIVER") && driver &&
@@ -93,6 +96,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         result.error = fmt::format("Cannot draw in the game window: {}", SDL_GetError());
         return result;
     }
+    StartupTrace::Mark("renderer");
     self->sceneRenderer_ = std::make_unique<SceneRenderer>(self->renderer_);
     self->vsyncOn_ = options.vsync;
     self->defaultFps_ = options.targetFps;
@@ -162,6 +166,8 @@ bool GameWindow::PumpEvents(Scene& scene) {
                 closing_ = true;
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 UpdateLayout();
+            else
+                pause_.Handle(event, scene);
         } else if (gamepad_.Handle(event)) {
             // A pad's press counts as the player's input, as a click or a key does.
             if (event.type == SDL_CONTROLLERBUTTONDOWN) ScreenOwner::NoteInput(scene.Clock().time);
@@ -174,7 +180,9 @@ bool GameWindow::PumpEvents(Scene& scene) {
 
 void GameWindow::DrawFrame(const Scene& scene) {
     sceneRenderer_->Draw(scene, outputView_);
+    StartupTrace::Mark("drawn");
     SDL_RenderPresent(renderer_);
+    StartupTrace::Mark("presented");
 }
 
 RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
@@ -238,6 +246,7 @@ bool GameWindow::SaveScreenshot(const Scene& scene, const std::string& path, boo
 int GameWindow::Run(Scene& scene, const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     closing_ = false;
+    pause_.enabled = options.pauseWhenAway;
     int result = 0;
     long frames = 0;
     auto last = Clock::now();
@@ -264,6 +273,7 @@ int GameWindow::Run(Scene& scene, const RunOptions& options) {
             break;
         }
         DrawFrame(scene);
+        if (frames == 1 && options.afterFirstFrame) options.afterFirstFrame();
         if (closing_ || (options.maxFrames > 0 && frames >= options.maxFrames)) break;
         if (options.fixedFrameTime > 0) {
             delta = options.fixedFrameTime;

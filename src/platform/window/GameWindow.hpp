@@ -11,6 +11,7 @@
 #include "platform/render/CanvasView.hpp"
 #include "platform/render/PngWriter.hpp"
 #include "platform/render/SceneRenderer.hpp"
+#include "platform/window/FocusPause.hpp"
 #include "platform/window/FramePacer.hpp"
 #include "platform/window/GamepadInput.hpp"
 #include "platform/window/InputRouter.hpp"
@@ -48,6 +49,12 @@ struct RunOptions {
     /// Runs when the loop ends (closed, quit by a signal, screenshot taken), before the scene
     /// quits: the game lands its balls here.
     std::function<void()> beforeQuit = nullptr;
+    /// Runs once, right after the first frame is presented: start-up work the first picture
+    /// need not wait for (the game opens its sound device here).
+    std::function<void()> afterFirstFrame = nullptr;
+    /// Game time stands still while the window is out of focus or minimised (not for
+    /// screenshots, which run unattended).
+    bool pauseWhenAway = true;
 };
 
 /// The game's window: owns the SDL window and renderer and runs the frame loop for a scene
@@ -88,6 +95,8 @@ public:
     bool SaveScreenshot(const Scene& scene, const std::string& path, bool ofWindow = false);
 
     InputRouter& Input() { return input_; }
+    /// Pauses the game while the window is away; its `onChange` mutes the sound.
+    FocusPause& Pause() { return pause_; }
     /// Gamepads, plugged in before or while the game runs.
     GamepadInput& Gamepad() { return gamepad_; }
     SceneRenderer& Renderer() { return *sceneRenderer_; }
@@ -108,6 +117,7 @@ private:
     SDL_Texture* canvasTarget_ = nullptr;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     InputRouter input_;
+    FocusPause pause_;
     GamepadInput gamepad_;
     bool padsStarted_ = false;
     FramePacer pacer_;

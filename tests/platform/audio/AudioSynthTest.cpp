@@ -229,4 +229,27 @@ TEST_F(AudioSynthFileTest, SoundsTheFileLacksAreSilentWithALineEach) {
     EXPECT_TRUE(AllSilent(clips.find("music")->second));
 }
 
+// A window start wires its scene to stand-ins while the sounds are synthesized on another thread:
+// every name the scene may ask for is there at once, silent and quiet in the log, and the real
+// sounds later take the stand-ins' places, so every pointer the scene holds plays them.
+TEST_F(AudioSynthFileTest, StandInsAreReplacedInPlaceByTheRealSounds) {
+    const std::string path =
+        Write(R"({"_about": "notes", "click": {"type": "noise"}, "extra": {"type": "tone"}})");
+    LogCapture log;
+    SynthClips::ClipMap clips = SynthClips::StandIns(path);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_FALSE(clips.contains("_about"));
+    std::vector<const AudioClip*> wired;
+    for (const char* name : {"click", "extra", "tick", "pluck", "music"}) {
+        ASSERT_TRUE(clips.contains(name)) << name;
+        EXPECT_TRUE(AllSilent(clips.find(name)->second)) << name;
+        wired.push_back(&clips.find(name)->second);
+    }
+    SynthClips::Fill(clips, SynthClips::Load(path));
+    EXPECT_EQ(wired[0], &clips.find("click")->second);
+    EXPECT_GT(wired[0]->Peak(), 0.1f);
+    EXPECT_GT(wired[1]->Peak(), 0.1f);
+    EXPECT_TRUE(AllSilent(*wired[4]));  // the file has no music: it stays silent
+}
+
 }  // namespace
