@@ -144,6 +144,7 @@ void Builder::BuildBoostLines(const json& look) {
         text.color = NeedColour(look, "labelColor", "ui/boosts.json: lines");
         text.outline = NeedColour(look, "labelOutline", "ui/boosts.json: lines");
         text.bold = true;
+        text.condensed = look.value("labelCondensed", false);
         text.sortingOrder = kLineOrder + 1;
         line.lineText = &text;
         line.fullColor = fullColor;

@@ -30,7 +30,8 @@ GameObject& Builder::UiObject(const std::string& name, GameObject* parent, const
 
 engine::Text& Builder::UiText(const std::string& name, GameObject* parent, const json& spec,
                               const std::string& text) {
-    GameObject& o = UiObject(name, parent, spec, {400, 80});
+    // A text's box is as wide as it may be drawn, when its place gives no width.
+    GameObject& o = UiObject(name, parent, spec, {spec.value("maxWidth", 400.0f), 80});
     auto& t = o.AddComponent<engine::Text>();
     t.text = spec.value("text", text);
     t.fontSize = spec.value("size", 48.0f);
@@ -66,8 +67,10 @@ engine::Button& Builder::UiButton(const std::string& name, GameObject* parent, c
         if (spec.contains(key)) textSpec[key] = spec[key];
     if (spec.contains("labelMaxWidth")) textSpec["maxWidth"] = spec["labelMaxWidth"];
     engine::Text& text = UiText("Label", &o, textSpec, spec.value("text", label));
+    // The label keeps inside the face's border and clear of its rounded corners.
+    const Vec2 face = image.gameObject().GetComponent<engine::RectTransform>()->size;
     text.gameObject().GetComponent<engine::RectTransform>()->size =
-        image.gameObject().GetComponent<engine::RectTransform>()->size;
+        image.sprite ? image.sprite->LabelArea(face) : face;
     o.AddComponent<ButtonAnimate>();
     return button;
 }

@@ -316,6 +316,7 @@ void SceneRenderer::DrawImage(const Image& image) {
 struct SceneRenderer::TextSpot {
     float pixelSize = 0;
     float left = 0, right = 0, middleY = 0;
+    float boxWidth = 0;  // the text's box in the units of its font size (0: none)
 };
 
 // One line of text laid out: each run cut into pieces by face (the lowercase of a
@@ -353,8 +354,8 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
         text.text.find('<') == std::string::npos
             ? std::vector<TextRun>{{false, text.text}}
             : ParseTextMarkup(text.text, text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
-    if (text.maxWidth > 0 && text.fontSize > 0)
-        px = FitTextSize(text, runs, px, text.maxWidth * spot->pixelSize / text.fontSize);
+    if (const float limit = text.WidthLimit(spot->boxWidth); limit > 0 && text.fontSize > 0)
+        px = FitTextSize(text, runs, px, limit * spot->pixelSize / text.fontSize);
     const TextLine line = LayOutText(text, runs, px, rgb, outline);
     PaintText(text, line, *spot, face, rgb, alpha, outline);
 }
@@ -370,6 +371,7 @@ std::optional<SceneRenderer::TextSpot> SceneRenderer::PlaceText(const Text& text
         RectTransform::Rect rect;
         if (auto* rt = object.GetComponent<RectTransform>()) {
             rect = rt->WorldRect();
+            spot.boxWidth = rect.width;
         } else {
             const Vec3 p = object.Position();
             rect = {p.x, p.y, 0, 0};
@@ -393,8 +395,10 @@ int SceneRenderer::FitTextSize(const Text& text, const std::vector<TextRun>& run
     // Shrink to fit, measured without making textures: what must fit is the inked width;
     // widths grow about linearly with the size, so one step down nearly always fits and
     // hinting can leave a pixel over.
+    // An outline reaches beyond the glyphs on both sides.
+    const bool outlined = text.outline.a > 0;
     auto widthAt = [&](int size) {
-        float w = 0;
+        float w = outlined ? 2.0f * TextCache::OutlinePixels(size) : 0.0f;
         for (const TextRun& run : runs)
             w += run.icon ? float(size)
                           : (runs.size() == 1 ? texts_.InkWidth(run.content, size, text.bold,

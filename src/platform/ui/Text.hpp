@@ -29,6 +29,15 @@ public:
     int sortingOrder = 0;
     /// The icons `<sprite=N>` picks from; empty: the game's default set, whose icon 0 is the coin.
     std::vector<std::string> iconSet;
+
+    /// The widest the line may be drawn, in the units of fontSize, for a text whose box (a
+    /// canvas text's rect) is `boxWidth` wide (0: no box): every text stays inside its box,
+    /// outline included, and within maxWidth. A line that would run over is drawn smaller.
+    /// 0: no limit.
+    float WidthLimit(float boxWidth) const {
+        if (boxWidth > 0 && (maxWidth <= 0 || boxWidth < maxWidth)) return boxWidth;
+        return maxWidth;
+    }
 };
 
 }  // namespace engine
