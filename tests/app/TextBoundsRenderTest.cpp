@@ -37,6 +37,7 @@
 #include "platform/window/GameWindow.hpp"
 #include "presentation/BigWinView.hpp"
 #include "presentation/NoticeLine.hpp"
+#include "presentation/UnsavedNotice.hpp"
 #include "presentation/StatsView.hpp"
 #include "support/BuiltGame.hpp"
 
@@ -321,6 +322,8 @@ protected:
             // The widest labels the history strip shows.
             for (float m : {1000.0f, 0.2f, 110.0f, 0.5f, 26.0f, 1.5f, 420.0f, 5.6f})
                 game.stats->Landed(BigInt::Parse("100"), m);
+        } else if (screen == "unsaved") {
+            game.unsaved->savesFailing = [] { return true; };  // the banner of failing saves
         } else if (screen == "row") {
             game.counts->rowAdsPupUp->SetActive(true);
         } else if (screen == "gem") {
@@ -408,9 +411,10 @@ std::vector<Case> Cases() {
     // The main screen at every risk; the boosts and popups over the high-risk board, whose
     // slot labels are the widest.
     const std::pair<const char*, int> screens[] = {
-        {"main", 0},        {"main", 1},  {"main", 2},    {"boosts", 2},  {"settings", 2},
-        {"leaderboard", 2}, {"stats", 2}, {"boost:0", 2}, {"boost:1", 2}, {"boost:2", 2},
-        {"boost:3", 2},     {"row", 2},   {"gem", 2},     {"rankup", 2},  {"bigwin", 2}};
+        {"main", 0},     {"main", 1},        {"main", 2},    {"boosts", 2},
+        {"settings", 2}, {"leaderboard", 2}, {"stats", 2},   {"boost:0", 2},
+        {"boost:1", 2},  {"boost:2", 2},     {"boost:3", 2}, {"row", 2},
+        {"gem", 2},      {"rankup", 2},      {"bigwin", 2},  {"unsaved", 2}};
     for (const auto& [screen, risk] : screens)
         for (int slots : {9, 12, 15})
             for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}})
