@@ -40,6 +40,31 @@ std::string SpeedText(float speed) {
 
 }  // namespace
 
+const std::vector<int>& InstantReplay::SlotsOfShapes(
+    const std::vector<engine::Collider2D*>& colliders) {
+    ShapeSlots& kept = shapeSlots_;
+    const std::vector<XButton*> none;
+    const std::vector<XButton*>& slots = row ? row->xButtons : none;
+    bool same = kept.colliders.size() == colliders.size() &&
+                std::equal(colliders.begin(), colliders.end(), kept.colliders.begin()) &&
+                std::equal(slots.begin(), slots.end(), kept.row.begin(), kept.row.end());
+    for (std::size_t i = 0; same && i < colliders.size(); ++i)
+        same = !colliders[i] || colliders[i]->gameObject().SubtreeVersion() == kept.versions[i];
+    if (same) return kept.slotOfShape;
+    kept.colliders.assign(colliders.begin(), colliders.end());
+    kept.row.assign(slots.begin(), slots.end());
+    kept.versions.clear();
+    kept.slotOfShape.clear();
+    kept.versions.reserve(colliders.size());
+    kept.slotOfShape.reserve(colliders.size());
+    for (const engine::Collider2D* collider : colliders) {
+        kept.versions.push_back(collider ? collider->gameObject().SubtreeVersion() : 0);
+        kept.slotOfShape.push_back(
+            collider ? PlaceInRow(row, collider->gameObject().GetComponent<XButton>()) : -1);
+    }
+    return kept.slotOfShape;
+}
+
 void InstantReplay::Reached(const Ball& fallen, const XButton& slot) {
     hasPending_ = false;
     const engine::Rigidbody2D* body = fallen.physicsBody;
@@ -48,17 +73,20 @@ void InstantReplay::Reached(const Ball& fallen, const XButton& slot) {
     const auto* board = physics.BoardOf(*body);
     const auto* colliders = physics.CollidersOf(*body);
     if (!board || !colliders || fallen.FallStart().step < 0) return;
-    KeptWin win;
-    win.board = *board;
-    win.slotOfShape.reserve(colliders->size());
-    for (const engine::Collider2D* collider : *colliders)
-        win.slotOfShape.push_back(
-            collider ? PlaceInRow(row, collider->gameObject().GetComponent<XButton>()) : -1);
+    KeptWin& win = pending_;
+    // A world's board never changes: the copy of the last landing in it still holds.
+    if (pendingWorld_ != body->worldSerial) {
+        win.board = *board;
+        pendingWorld_ = body->worldSerial;
+    }
+    win.slotOfShape = SlotsOfShapes(*colliders);
     win.ball = engine::PhysicsSystem::SpecOf(*body);
     win.chain = fallen.lineage;
     win.chain.push_back(fallen.FallStart());
     win.goldenStep = fallen.goldenStep;
     win.risk = fallen.hasDropRisk ? fallen.dropRisk : row ? row->GetXType() : XType::low;
+    win.color = KeptWin{}.color;
+    win.goldFromStart = false;
     if (const Spawner* spawner = Spawner::Instance()) {
         win.color = win.risk == XType::low   ? spawner->GreenColor()
                     : win.risk == XType::mid ? spawner->YellowColor()
@@ -69,7 +97,6 @@ void InstantReplay::Reached(const Ball& fallen, const XButton& slot) {
     }
     win.slot = PlaceInRow(row, &slot);
     win.slotCount = row ? row->boxCount + 1 : 0;
-    pending_ = std::move(win);
     hasPending_ = true;
 }
 
@@ -82,6 +109,7 @@ long InstantReplay::KeepLast(const BigInt& payout, float multiplier, const std::
     pending_.serial = nextSerial_++;
     wins_.push_front(std::move(pending_));
     pending_ = {};
+    pendingWorld_ = 0;
     while (wins_.size() > keep) wins_.pop_back();
     const KeptWin& kept = wins_.front();
     engine::Log::Info(fmt::format("Big win kept for a replay: {} in slot {} of {}",

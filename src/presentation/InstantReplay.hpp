@@ -15,6 +15,9 @@
 class Ball;
 class XButton;
 class XButtonController;
+namespace engine {
+class Collider2D;
+}
 
 /// A big win kept for the session: everything its fall needs to be played again bit for bit
 /// (the board of the world it fell in, the ball's body, the starts of it and of the balls it
@@ -105,6 +108,18 @@ private:
     std::deque<KeptWin> wins_;
     KeptWin pending_;
     bool hasPending_ = false;
+    /// The slot of each shape of the last board a ball reached, worked out again only when
+    /// the world's colliders, a collider's object (its subtree version) or the row changed:
+    /// a storm lands many balls a frame on one board, and each lookup tries every component.
+    struct ShapeSlots {
+        std::vector<const engine::Collider2D*> colliders;
+        std::vector<uint64_t> versions;  // each collider's object's subtree version
+        std::vector<const XButton*> row;
+        std::vector<int> slotOfShape;
+    };
+    const std::vector<int>& SlotsOfShapes(const std::vector<engine::Collider2D*>& colliders);
+    ShapeSlots shapeSlots_;
+    int pendingWorld_ = 0;  // the world whose board pending_ holds (0: none)
     long nextSerial_ = 1;
     ReplayPath path_;
     int playedSlot_ = -1;  // where the played win landed

@@ -112,6 +112,38 @@ TEST_F(InstantReplayGame, EveryFallReplaysIntoItsSlotOnEveryBoardAndRiskWithLine
     EXPECT_GT(landings, 84);
 }
 
+// In play only big wins are kept: most landings are looked at and let go, on one board after
+// another and in worlds that fill and empty. A win kept after such a run holds its own board
+// and slots and replays into the slot it landed in.
+TEST_F(InstantReplayGame, AWinKeptAfterLandingsLetGoReplaysIntoItsSlot) {
+    engine::Random::Seed(5);
+    InstantReplay& replay = *game.replay;
+    replay.keep = 100000;
+    int landing = 0;
+    game.ballTemplate->GetComponent<Ball>()->reached.Subscribe(
+        [&replay, &landing](const Ball&, const XButton&) {
+            if (++landing % 7 == 0) replay.KeepLast(BigInt(0), 0, "test");
+        });
+    const std::pair<int, int> boards[] = {{9, 0}, {15, 2}, {9, 0}, {12, 1}};
+    for (const auto& [slots, risk] : boards) {
+        Board(slots, risk);
+        game.lines->XLineCollect();
+        for (int drop = 0; drop < 6; ++drop) {
+            game.dropButton->Press();
+            scene.RunFrames(5);
+        }
+        RunUntilNoBall();
+        game.lines->ClearLines();
+    }
+    ASSERT_GT(replay.Wins().size(), 5u);
+    for (const KeptWin& win : replay.Wins()) {
+        const ReplayPath path =
+            InstantReplay::Simulate(win, scene.Physics().Settings(), replay.maxSteps);
+        EXPECT_EQ(path.landedSlot, win.slot)
+            << win.slotCount << " slots, a chain of " << win.chain.size();
+    }
+}
+
 // A real big win through the banner: REPLAY plays it in slow motion over a still game, lands
 // in its slot, pays nothing and leaves the stored settings byte for byte as they were.
 TEST_F(InstantReplayGame, RePlayOfABigWinLandsInItsSlotPaysNothingAndStoresNothing) {
