@@ -396,7 +396,8 @@ TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {
         }
         if (o.Parent() && o.Parent()->GetComponent<XLine>()) {
             ++lineLabels;
-            if (small) {
+            // A big win's banner and dim lie over the board for a moment and hide part of it.
+            if (small && !(game.bigWin && game.bigWin->Showing())) {
                 EXPECT_GE(t.ink.Height(), 14) << what << " is too small to read";
             }
             for (const auto& object : scene.Objects()) {
