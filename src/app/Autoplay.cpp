@@ -17,10 +17,12 @@
 #include "board/XSelectViewController.hpp"
 #include "core/Spawner.hpp"
 #include "economy/MoneyManager.hpp"
+#include "economy/RankPopUpController.hpp"
 #include "economy/ShopManager.hpp"
 #include "platform/QuitSignals.hpp"
 #include "platform/Random.hpp"
 #include "platform/physics/SlotCounts.hpp"
+#include "platform/ui/ModalLayer.hpp"
 
 namespace app {
 namespace {
@@ -142,6 +144,14 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
             ++result.drops;
             lastDrop = scene.Time();
             if (options.progress) options.progress(result.drops);
+        }
+        // A rank-up announcement is dismissed as a player would: left open, it would keep every
+        // automatic offer waiting (a deep wallet reaches the top rank on its first payment).
+        if (game.rankUp && game.rankUp->rankPopUp && game.rankUp->rankPopUp->ActiveSelf()) {
+            if (auto* layer = game.rankUp->rankPopUp->GetComponent<engine::ModalLayer>())
+                layer->Close();
+            else
+                game.rankUp->rankPopUp->SetActive(false);
         }
         if (options.takeOffers && game.boostPopup && game.boostPopup->IsShown()) {
             game.boostPopup->ClickAds();

@@ -77,14 +77,17 @@ void MeasureSessions(const game::GameAssets& assets, tools::BalanceFigures& figu
     for (tools::BoardFigures& b : figures.boards)
         for (int kind = 0; kind < 2; ++kind) {
             std::vector<double> returns;
-            long drops = 0, balls = 0;
+            long drops = 0, balls = 0, offers = 0;
             for (int s = 0; s < options.sessions; ++s, ++next)
                 if (outcomes[next].played) {
                     returns.push_back(outcomes[next].Return());
                     drops += kind == 0 ? options.sessionDrops : options.offerDrops;
                     balls += outcomes[next].balls;
+                    offers += outcomes[next].offers;
                 }
-            (kind == 0 ? b.lines : b.offers) = tools::IntervalOf(returns, drops, balls);
+            tools::Interval& measured = kind == 0 ? b.lines : b.offers;
+            measured = tools::IntervalOf(returns, drops, balls);
+            measured.offers = offers;
         }
     figures.physicsSessions = options.sessions;
     figures.physicsDrops = options.sessionDrops;

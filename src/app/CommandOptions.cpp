@@ -282,8 +282,10 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
     balance->add_option("--session-drops", bal.sessionDrops, "Drops in each lines session")
         ->transform(IntIn(1, 10000000));
     balance
-        ->add_option("--offer-drops", bal.offerDrops,
-                     "Drops in each offers session (5 a second: the first offer comes after 54 s)")
+        ->add_option(
+            "--offer-drops", bal.offerDrops,
+            "Drops in each offers session (5 a second; the first offer comes after 54 s by "
+            "default)")
         ->transform(IntIn(1, 10000000));
     balance->add_option("--start", bal.start, "Start balance of a simulated session")
         ->transform(AtLeastOne());

@@ -34,6 +34,18 @@ std::string Figure(const Interval& i) {
     return fmt::format("{:.3f} ({:.3f}..{:.3f})", i.mean, i.low, i.high);
 }
 
+// What the measured sessions saw: the balls a drop brings with the lines on, the offers taken.
+std::string SessionCounts(const BoardFigures& b) {
+    std::string out;
+    if (b.lines.Measured() && b.lines.drops > 0)
+        out += fmt::format("; lines {:.1f} balls a drop",
+                           static_cast<double>(b.lines.balls) / static_cast<double>(b.lines.drops));
+    if (b.offers.Measured())
+        out += fmt::format("; {:.1f} offers taken a session",
+                           static_cast<double>(b.offers.offers) / b.offers.sessions);
+    return out;
+}
+
 }  // namespace
 
 Interval IntervalOf(const std::vector<double>& returns, long drops, long balls) {
@@ -51,7 +63,7 @@ Interval IntervalOf(const std::vector<double>& returns, long drops, long balls) 
         returns.size() > 1 ? std::sqrt(square / static_cast<double>(returns.size() - 1)) : 0;
     const double half =
         TQuantile(i.sessions - 1) * spread / std::sqrt(static_cast<double>(i.sessions));
-    i.low = i.mean - half;
+    i.low = std::max(0.0, i.mean - half);  // a return is never below nothing paid
     i.high = i.mean + half;
     return i;
 }
@@ -134,9 +146,9 @@ std::string BalanceText(const BalanceFigures& f) {
     for (const BoardFigures& b : f.boards)
         out += fmt::format(
             "  {:<4} {:>2} slots: 1st percentile {:.0f}, median {:.0f}, 99th "
-            "percentile {:.0f}; ran dry {:.1f}%\n",
+            "percentile {:.0f}; ran dry {:.1f}%{}\n",
             game::RiskName(b.board.risk), b.board.slots, b.spread.p1, b.spread.p50, b.spread.p99,
-            100 * b.spread.ranDry);
+            100 * b.spread.ranDry, SessionCounts(b));
     return out;
 }
 
@@ -162,6 +174,11 @@ std::string BalanceCsv(const BalanceFigures& f) {
         line("return_jackpot", b.odds.jackpot);
         measured("return_lines", b.lines);
         measured("return_offers", b.offers);
+        if (b.lines.Measured() && b.lines.drops > 0)
+            line("balls_per_drop_lines",
+                 static_cast<double>(b.lines.balls) / static_cast<double>(b.lines.drops));
+        if (b.offers.Measured())
+            line("offers_per_session", static_cast<double>(b.offers.offers) / b.offers.sessions);
         line("balance_p1", b.spread.p1);
         line("balance_p50", b.spread.p50);
         line("balance_p99", b.spread.p99);

@@ -16,10 +16,12 @@ struct Interval {
     int sessions = 0;  // sessions the figure comes from (0: not measured)
     long drops = 0;    // drops over all of them
     long balls = 0;    // balls that landed, extra balls included
+    long offers = 0;   // automatic offers taken over all of them
     bool Measured() const { return sessions > 0; }
 };
 
-/// Mean and 95% interval (Student's t) of per-session returns, each over the same stake.
+/// Mean and 95% interval (Student's t, cut at 0) of per-session returns, each over the same
+/// stake.
 Interval IntervalOf(const std::vector<double>& returns, long drops, long balls);
 
 /// A session's balance after a number of drops, over many simulated sessions.

@@ -139,14 +139,21 @@ std::string BalanceHtml(const BalanceFigures& f) {
         "drop's payout, the no-risk zone, the golden trap and the jackpot are closed forms of "
         "each table's records, the outcome rule and where the game's physics lands each record "
         "(and which traps it touches).";
-    if (f.physicsSessions > 0)
+    if (f.physicsSessions > 0) {
+        long offers = 0, sessions = 0;
+        for (const BoardFigures& b : f.boards) {
+            offers += b.offers.offers;
+            sessions += b.offers.sessions;
+        }
         html += fmt::format(
             " Multiplier lines (kept on, at the cap of balls in play) and the "
             "automatic offers (every one taken) are measured in the real game "
             "played headless: {} sessions per board (of {} drops for the lines, "
-            "{} for the offers, whose first comes after 54 s of play), with 95% "
+            "{} for the offers, {:.1f} offers taken a session), with 95% "
             "confidence intervals over the sessions.",
-            f.physicsSessions, f.physicsDrops, f.offerDrops);
+            f.physicsSessions, f.physicsDrops, f.offerDrops,
+            sessions > 0 ? static_cast<double>(offers) / static_cast<double>(sessions) : 0.0);
+    }
     html += fmt::format(
         " Session balances: {} simulated sessions of {} drops from {} at {} a drop.</p>\n",
         f.sessionRuns, f.sessionDrops, f.start, f.stake);

@@ -89,7 +89,8 @@ TEST(BalanceSessions, TheNoRiskZoneKeptOnPaysItsClosedForm) {
 }
 
 // The multiplier lines in a session of its own process: extra balls come into play, land and
-// pay; the figures come back whole.
+// pay; the figures come back whole. An offers session on its deep wallet takes the automatic
+// offer once its wait is over (the rank-up announcement of that wallet must not hold it back).
 TEST(BalanceSessions, ALinesSessionInItsOwnProcessBringsExtraBallsAndPays) {
     testing_support::TempDataDir data;
     const auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
@@ -109,6 +110,15 @@ TEST(BalanceSessions, ALinesSessionInItsOwnProcessBringsExtraBallsAndPays) {
         EXPECT_GT(o.paid, 0);
     }
     EXPECT_EQ(outcomes[0].paid, outcomes[1].paid) << "one seed, one session";
+
+    app::SessionJob offers;
+    offers.slots = 9;
+    offers.offers = true;
+    offers.drops = 400;  // 80 s of game time: past the first offer's 54 s
+    offers.seed = 5;
+    const auto offered = app::RunSessions(*assets, {offers}, 1);
+    ASSERT_TRUE(offered[0].played);
+    EXPECT_GE(offered[0].offers, 1);
 }
 
 // The solver prints the tuning alone on stdout; passed back as --tuning, the report (HTML, CSV

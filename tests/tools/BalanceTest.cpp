@@ -96,6 +96,20 @@ TEST(BalanceMath, WinChancesFollowTheGamesDraw) {
     EXPECT_NEAR(tools::ChanceAtOrBelow(37), 0.37, 1e-7);
 }
 
+// The measured boosts' interval: Student's t over the sessions, never below a return of 0
+// however few and far apart the sessions are.
+TEST(BalanceMath, SessionIntervalsFollowStudentsTAndStayAtOrAboveZero) {
+    const tools::Interval wide = tools::IntervalOf({0.0, 10.0}, 600, 900);
+    EXPECT_DOUBLE_EQ(wide.mean, 5.0);
+    EXPECT_EQ(wide.low, 0.0);
+    EXPECT_NEAR(wide.high, 5.0 + 12.706 * std::sqrt(50.0) / std::sqrt(2.0), 1e-9);
+    const tools::Interval narrow = tools::IntervalOf({0.9, 1.0, 1.1}, 900, 900);
+    EXPECT_NEAR(narrow.low, 1.0 - 4.303 * 0.1 / std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(narrow.high, 1.0 + 4.303 * 0.1 / std::sqrt(3.0), 1e-9);
+    EXPECT_EQ(narrow.sessions, 3);
+    EXPECT_FALSE(tools::IntervalOf({}, 0, 0).Measured());
+}
+
 // What the solver promises is what the simulator then pays: its tuning, played for many drops
 // by the faithful simulator, returns the target within the simulator's own error.
 TEST(BalanceSolver, ItsTuningReproducesTheTargetInTheFaithfulSimulator) {
