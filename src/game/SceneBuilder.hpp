@@ -40,6 +40,7 @@ class RankPopUpController;
 class SettingsView;
 class QuitConfirm;
 class NoticeLine;
+class UnsavedNotice;
 class BigWinView;
 class StatsView;
 class PayoutTally;
@@ -134,6 +135,8 @@ struct GameScene {
     QuitConfirm* quitConfirm = nullptr;
     /// The main screen's short line: what a press could not do, what was just unlocked.
     NoticeLine* notice = nullptr;
+    /// The banner that stays while saves fail.
+    UnsavedNotice* unsaved = nullptr;
     /// The screens' own buttons by name ("leaderboard.close", "settings.sound", ...).
     std::map<std::string, engine::Button*> screenButtons;
     /// Opens a screen by name as the player would reach it: "leaderboard", "settings",

@@ -262,6 +262,7 @@ private:
     void BuildPrivacy(const json& spec);
     void BuildQuitConfirm(const json& spec);
     void BuildNotice(const json& spec);
+    void BuildUnsavedNotice(const json& spec);
 
     // Look (LookBuilder.cpp): big wins, play stats, AUTO and hold-to-drop, button looks.
     void BuildBigWin(const json& spec);

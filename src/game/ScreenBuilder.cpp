@@ -20,6 +20,7 @@
 #include "presentation/NoticeLine.hpp"
 #include "presentation/QuitConfirm.hpp"
 #include "presentation/SettingsView.hpp"
+#include "presentation/UnsavedNotice.hpp"
 #include "platform/kit/TuningKeys.hpp"
 
 namespace game::scene_build {
@@ -320,6 +321,22 @@ void Builder::BuildNotice(const json& spec) {
         };
 }
 
+void Builder::BuildUnsavedNotice(const json& spec) {
+    const std::string where = "ui/screens.json: unsaved";
+    GameObject& holder = Object("Unsaved", safePanel_);
+    GameObject& banner = Object("UnsavedBanner", &holder);
+    UiImage("UnsavedBacking", &banner, Need<json>(spec, "backing", where.c_str()));
+    const json& line = Need<json>(spec, "text", where.c_str());
+    Need<std::string>(line, "text", (where + ".text").c_str());
+    UiText("UnsavedText", &banner, line);
+    Raise(banner, Need<int>(spec, "order", where.c_str()));
+    banner.SetActive(false);
+    auto& notice = holder.AddComponent<UnsavedNotice>();
+    notice.banner = &banner;
+    notice.savesFailing = [] { return engine::SettingsStore::Shared().SavesFailing(); };
+    built_.unsaved = &notice;
+}
+
 // The leaderboard, the rank-up popup, the settings screen and the privacy panel, reached from
 // two round buttons on the balance panel and by keys; layout, looks and texts from
 // assets/ui/screens.json, the ranks from the rank data file it names (read with the assets).
@@ -332,6 +349,7 @@ void Builder::BuildScreens() {
     BuildPrivacy(Entry(ui, "privacy"));
     BuildQuitConfirm(Entry(ui, "quit"));
     BuildNotice(Entry(ui, "notice"));
+    BuildUnsavedNotice(Entry(ui, "unsaved"));
 
     GameObject* leaderBoard = &built_.leaderBoard->gameObject();
     GameObject* settings = &built_.settings->gameObject();

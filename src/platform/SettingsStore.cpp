@@ -567,6 +567,11 @@ void SettingsStore::Set(std::string_view key, Value value) {
     if (pending_.find(key) == pending_.end()) pending_.emplace(key);
 }
 
+bool SettingsStore::SavesFailing() const {
+    std::lock_guard lock(mutex_);
+    return failedSaves_ > 0;
+}
+
 int SettingsStore::PendingCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(pending_.size());

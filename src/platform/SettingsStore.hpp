@@ -76,6 +76,9 @@ public:
     /// changes in memory for the next Save() and returns false.
     bool Save();
 
+    /// True from a save that failed until one succeeds again: while it holds, progress is not
+    /// being kept, and the game keeps saying so on screen.
+    bool SavesFailing() const;
     /// Changes not yet saved.
     int PendingCount() const;
     const std::filesystem::path& DatabasePath() const { return path_; }

@@ -42,6 +42,7 @@
 #include "presentation/NoticeLine.hpp"
 #include "presentation/QuitConfirm.hpp"
 #include "presentation/StatsView.hpp"
+#include "presentation/UnsavedNotice.hpp"
 #include "support/BuiltGame.hpp"
 
 namespace {
@@ -344,6 +345,8 @@ protected:
             game.ads->ShowRewarded(AdsType::JackPot);
         } else if (screen == "quit") {
             game.quitConfirm->Ask();
+        } else if (screen == "unsaved") {
+            game.unsaved->savesFailing = [] { return true; };  // the banner of failing saves
         } else if (screen == "row") {
             game.counts->rowAdsPupUp->SetActive(true);
         } else if (screen == "gem") {
@@ -443,7 +446,8 @@ std::vector<Case> Cases() {
         {"main", 0},        {"main", 1},  {"main", 2},    {"boosts", 2},  {"settings", 2},
         {"leaderboard", 2}, {"stats", 2}, {"boost:0", 2}, {"boost:1", 2}, {"boost:2", 2},
         {"boost:3", 2},     {"row", 2},   {"gem", 2},     {"rankup", 2},  {"bigwin", 2},
-        {"bigwin-big", 2},  {"storm", 2}, {"card", 2},    {"quit", 2},    {"privacy", 2}};
+        {"bigwin-big", 2},  {"storm", 2}, {"card", 2},    {"quit", 2},    {"privacy", 2},
+        {"unsaved", 2}};
     for (const auto& [screen, risk] : screens)
         for (int slots : {9, 12, 15})
             for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}})
