@@ -125,6 +125,7 @@ std::optional<StagingFolder> StageOnCopy(const WindowModeOptions& window,
     if (window.boostsFree) given.push_back("--boosts-free");
     if (!window.open.empty()) given.push_back("--open");
     if (!window.offer.empty()) given.push_back("--offer");
+    if (window.pad) given.push_back("--pad");
     if (window.autodrop != 0) given.push_back("--autodrop");
     if (given.empty() && window.slots == 9) return std::nullopt;
     std::string error;

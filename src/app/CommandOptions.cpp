@@ -172,9 +172,13 @@ std::unique_ptr<CLI::App> DefineCommandLine(CommandOptions& o) {
     cli.add_option("--offer", window.offer,
                    "Open an offer at the start (demos, screenshots): card, row, gem or a boost id")
         ->check(CLI::IsMember(offers));
-    cli.add_option("--open", window.open, "Start with this screen open (screenshots)")
+    cli.add_option("--open", window.open,
+                   "Start with this screen open (screenshots); replay: the first big win's "
+                   "replay, as its banner offers it")
         ->check(CLI::IsMember({"leaderboard", "settings", "privacy", "rankup", "stats", "bigwin",
-                               "bigwin-big", "bigwin-huge", "bigwin-epic"}));
+                               "bigwin-big", "bigwin-huge", "bigwin-epic", "replay"}));
+    cli.add_flag("--pad", window.pad,
+                 "Show the gamepad's focus ring and button hints from the start (screenshots)");
     const std::vector<std::string> boosts = AdsKinds::BoostOptions();
     cli.add_option("--boost", window.boosts,
                    "Grant this boost at start, repeatable: " +

@@ -12,6 +12,7 @@
 #include "game/PadBindings.hpp"
 #include "game/SceneBuilder.hpp"
 #include "app/FinishInFlight.hpp"
+#include "app/ReplayOnOffer.hpp"
 #include "app/TableGuard.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
@@ -144,7 +145,10 @@ void Stage(engine::Scene& scene, game::GameScene& game, const WindowModeOptions&
         StageOffer(game, options.offer);
     }
 
-    if (!options.open.empty()) {
+    if (options.open == "replay") {
+        scene.CreateObject("ReplayOnOffer").AddComponent<ReplayOnOffer>().replay =
+            game.replayButton;
+    } else if (!options.open.empty()) {
         scene.RunFrames(1);  // the wallet has loaded the balance the screens show
         if (auto it = game.openScreen.find(options.open); it != game.openScreen.end()) it->second();
     }
@@ -218,6 +222,8 @@ int RunWindow(const WindowModeOptions& options) {
     }
     BindKeys(window, game);
     game::BindGamepad(window.Gamepad(), game, &window.Input());
+    // As after the pad's first press: an offer opened by the staging takes the focus.
+    if (options.pad && window.Gamepad().onUsed) window.Gamepad().onUsed();
     if (options.boostsFree) FreeBoosts(game);
     Stage(scene, game, options);
     engine::StartupTrace::Mark("scene");

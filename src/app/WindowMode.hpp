@@ -19,7 +19,10 @@ struct WindowModeOptions {
     /// "golden_ball", "multiply_gates", "jack_pot"), "row" or "gem"; empty: none.
     std::string offer;
     bool silent = false;
-    std::string open;  // a screen shown at the start: leaderboard, settings, privacy or rankup
+    // A screen shown at the start (leaderboard, settings, privacy, rankup, stats, a big-win
+    // banner), or "replay": the first big win's replay, pressed as its banner offers it.
+    std::string open;
+    bool pad = false;  // the gamepad's focus ring and button hints shown from the start
     // Boosts: the boost buttons grant at once (developers), and boosts granted at start (staging).
     bool boostsFree = false;
     std::vector<std::string> boosts;  // norisk, golden, lines, jackpot

@@ -27,6 +27,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ModalLayer.hpp"
 #include "platform/ui/Camera.hpp"
+#include "platform/ui/FocusRing.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
@@ -403,6 +404,30 @@ TEST_F(GameRender, APointerPassingOverEveryControlChangesNothingDrawn) {
     for (std::size_t i = 0; i < before.pixels.size(); ++i)
         changed += before.pixels[i] != after.pixels[i];
     EXPECT_EQ(changed, 0u) << "bytes drawn differently after the pointer passed";
+}
+
+// The gamepad's focus ring frames the focused button: its band shows around DROP and DROP's
+// face still shows inside it.
+TEST_F(GameRender, TheFocusRingFramesDropWithoutCoveringIt) {
+    ASSERT_NE(game.focusRing, nullptr);
+    game.focusRing->SetShown(true);
+    scene.RunFrames(1);  // the ring takes its place around the focus
+    ASSERT_EQ(game.focusRing->Focused(), game.dropButton);
+    const RgbaImage image = Render();
+    const auto ring = game.focusRing->ring->gameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(ring, nullptr);
+    const auto r = ring->WorldRect();
+    const Rgb band = ToRgb(game.focusRing->ring->sprite->border);
+    const float inset = game.focusRing->ring->sprite->borderWidth / 2;
+    for (const Vec2 at :
+         {Vec2{r.x + inset, r.y + r.height / 2}, Vec2{r.x + r.width / 2, r.y + r.height - inset}})
+        EXPECT_LT(Distance(At(image, at), band), 40)
+            << "the ring's band at " << at.x << ", " << at.y;
+    for (const Placed& p : Buttons()) {
+        if (p.button != game.dropButton) continue;
+        EXPECT_LT(Distance(At(image, FacePoint(p)), Face(*p.button)), 40)
+            << "DROP's face shows inside the ring";
+    }
 }
 
 // In the 540x960 window every multiplier is written out in full ("1000x", never "1K x") with a

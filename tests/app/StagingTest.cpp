@@ -42,6 +42,8 @@ TEST(Staging, EveryStagingOptionPlaysOnACopyAndNeedsNoDisplay) {
         {"--boost", "lines"},
         {"--boosts-free"},
         {"--open", "settings"},
+        {"--open", "replay"},
+        {"--pad", "--offer", "multiply_gates"},
         {"--offer", "gem"},
         {"--autodrop", "0.2"},
         {"--slots", "12"},

@@ -86,6 +86,44 @@ void GeometryBatch::AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const 
     AddFan({(l + r) / 2, (t + b) / 2}, scratch_, color);
 }
 
+void GeometryBatch::AddRoundedFrame(Vec2 topLeft, Vec2 size, float radius, float width,
+                                    const Color& color) {
+    if (size.x <= 0 || size.y <= 0 || width <= 0 || color.a <= 0) return;
+    const float half = std::min(size.x, size.y) / 2;
+    width = std::min(width, half);
+    radius = std::clamp(radius, width, half);
+    const SDL_Color solid = ToSdlColor(color), clear = Transparent(solid);
+    // Each point of the outline is a row of four across the band: clear, solid, solid, clear,
+    // from the corner's centre outwards; the rows of the four corners join along the sides.
+    const float inner = radius - width;
+    const float radii[4] = {std::max(inner - kHalfPixel, 0.0f), inner + kHalfPixel,
+                            std::max(radius - kHalfPixel, inner + kHalfPixel), radius + kHalfPixel};
+    const SDL_Color colours[4] = {inner > 0 ? clear : solid, solid, solid, clear};
+    const float l = topLeft.x, t = topLeft.y, r = l + size.x, b = t + size.y;
+    const Vec2 centres[4] = {{r - radius, t + radius},
+                             {r - radius, b - radius},
+                             {l + radius, b - radius},
+                             {l + radius, t + radius}};
+    const int n = SegmentsFor(radius, kTwoPi / 4);
+    const int first = static_cast<int>(vertices_.size());
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = -kTwoPi / 4 + corner * kTwoPi / 4;  // top-right corner first
+        for (int i = 0; i <= n; ++i) {
+            const float a = start + (kTwoPi / 4) * i / n;
+            const Vec2 dir{std::cos(a), std::sin(a)};
+            for (int k = 0; k < 4; ++k)
+                Vertex(Add(centres[corner], Mul(dir, radii[k])), colours[k]);
+        }
+    }
+    const int rows = 4 * (n + 1);
+    for (int i = 0; i < rows; ++i) {
+        const int row = first + 4 * i, next = first + 4 * ((i + 1) % rows);
+        for (int k = 0; k < 3; ++k)
+            indices_.insert(indices_.end(),
+                            {row + k, row + k + 1, next + k + 1, row + k, next + k + 1, next + k});
+    }
+}
+
 void GeometryBatch::AddArcBand(Vec2 centre, float innerRadius, float outerRadius, float from,
                                float to, const Color& color) {
     if (outerRadius <= innerRadius || color.a <= 0 || to <= from) return;

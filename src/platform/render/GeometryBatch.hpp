@@ -18,6 +18,10 @@ public:
     void AddCircle(Vec2 centre, float radius, const Color& color);
     /// Filled rectangle (top-left corner, size) with rounded corners of `radius` pixels.
     void AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const Color& color);
+    /// The border band of a rounded rectangle, `width` pixels wide inside its edge, with the
+    /// middle left clear (a frame around what lies under it). The corners are rounded by at
+    /// least `width`, so the band's inner edge stays a curve.
+    void AddRoundedFrame(Vec2 topLeft, Vec2 size, float radius, float width, const Color& color);
     /// Band between two radii from angle `from` to `to` (radians, clockwise on screen from +x):
     /// rings, arcs and the shackle of a lock.
     void AddArcBand(Vec2 centre, float innerRadius, float outerRadius, float from, float to,

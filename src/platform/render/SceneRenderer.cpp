@@ -45,7 +45,14 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
     if (size.x <= 0 || size.y <= 0) return;
 
     auto box = [&](float radius) {
-        if (bordered) {
+        if (bordered && face.a < 1) {
+            // A face that lets what is under it show: only the band of the border is drawn,
+            // never under the face (a focus ring frames its button, it does not cover it).
+            batch.AddRoundedFrame(topLeft, size, radius, border, edge);
+            batch.AddRoundedRect({topLeft.x + border, topLeft.y + border},
+                                 {size.x - 2 * border, size.y - 2 * border},
+                                 std::max(radius - border, 0.0f), face);
+        } else if (bordered) {
             batch.AddRoundedRect(topLeft, size, radius, edge);
             batch.AddRoundedRect({topLeft.x + border, topLeft.y + border},
                                  {size.x - 2 * border, size.y - 2 * border},
