@@ -569,7 +569,7 @@ void SettingsStore::Set(std::string_view key, Value value) {
 
 bool SettingsStore::SavesFailing() const {
     std::lock_guard lock(mutex_);
-    return failedSaves_ > 0;
+    return failedSaves_ > 0 || db_ == nullptr || readOnly_;  // the latter from the start
 }
 
 int SettingsStore::PendingCount() const {

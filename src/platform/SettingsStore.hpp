@@ -76,8 +76,9 @@ public:
     /// changes in memory for the next Save() and returns false.
     bool Save();
 
-    /// True from a save that failed until one succeeds again: while it holds, progress is not
-    /// being kept, and the game keeps saying so on screen.
+    /// True from a save that failed until one succeeds again, and all along for a store that
+    /// can only be read or did not open: while it holds, progress is not being kept, and the
+    /// game keeps saying so on screen.
     bool SavesFailing() const;
     /// Changes not yet saved.
     int PendingCount() const;

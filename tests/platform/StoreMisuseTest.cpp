@@ -60,6 +60,7 @@ TEST(StoreMisuse, AReadOnlyFolderIsPlayedFromItsStoredValuesAndSaysOnceThatNothi
         if (store.GetInt("SkipIt", 0) != 3) return 2;
         if (store.Writable()) return 3;
         if (log.entries.size() != 1 || !log.Contains("progress will not be saved")) return 4;
+        if (!store.SavesFailing()) return 8;  // the screen says so before the first save
         for (int drop = 0; drop < 100; ++drop) {
             store.SetString("Money", std::to_string(9805 - drop));
             if (store.Save()) return 5;
