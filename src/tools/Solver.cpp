@@ -21,13 +21,12 @@ struct RiskAnswer {
     double worst = std::numeric_limits<double>::infinity();
 };
 
-// Whether `a` is the better answer: within the tolerance the one nearest what is in force (a
-// designer moves the tuning no further than needed), else the smaller miss.
-bool Better(double missA, int moveA, double missB, int moveB, double tolerance) {
-    const bool inA = missA <= tolerance, inB = missB <= tolerance;
-    if (inA != inB) return inA;
-    if (inA) return moveA < moveB || (moveA == moveB && missA < missB);
-    return missA < missB || (missA == missB && moveA < moveB);
+// Whether `a` is the better answer: the smaller miss of the target; between equal misses the
+// one nearer what is in force (a designer moves the tuning no further than needed).
+bool Better(double missA, int moveA, double missB, int moveB) {
+    constexpr double kSame = 1e-12;  // misses this close are the same miss
+    if (std::abs(missA - missB) > kSame) return missA < missB;
+    return moveA < moveB;
 }
 
 // The win chance of one risk that brings its boards nearest the target under `difficulty`.
@@ -39,8 +38,7 @@ RiskAnswer BestChance(const SolveRequest& request, int risk, const GameDifficult
         for (const BalanceBoard& board : request.boards)
             if (static_cast<int>(board.risk) == risk)
                 worst = std::max(worst, std::abs(ReturnOf(board, p, difficulty) - request.target));
-        if (Better(worst, std::abs(p - now), best.worst, std::abs(best.chance - now),
-                   request.tolerance))
+        if (Better(worst, std::abs(p - now), best.worst, std::abs(best.chance - now)))
             best = {p, worst};
     }
     return best;
@@ -79,7 +77,7 @@ SolveResult SolveTuning(const SolveRequest& request) {
         }
         int move = std::abs(share - request.difficulty.DropPercentage);
         for (int r = 0; r < 3; ++r) move += std::abs(chance[r] - request.chance[r]);
-        if (Better(worst, move, bestWorst, bestMove, request.tolerance)) {
+        if (Better(worst, move, bestWorst, bestMove)) {
             bestWorst = worst;
             bestMove = move;
             result.chance = chance;

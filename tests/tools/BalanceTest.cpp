@@ -155,6 +155,23 @@ TEST(BalanceSolver, ItsTuningReproducesTheTargetInTheFaithfulSimulator) {
     EXPECT_NEAR(observed, solved.returns[0], error);
 }
 
+// The tolerance only says what counts as reached: a wide one still gets the win chance nearest
+// the target, not the tuning in force because it happens to lie within it.
+TEST(BalanceSolver, AWideToleranceStillGivesTheNearestWinChance) {
+    auto table = tools::SimulatedTable::FromText(
+        TableText({0.3f, 0.5f, 0.7f, 0.9f, 1.2f, 1.5f, 1.8f, 3.0f, 5.0f}, 4), kDifficulty);
+    tools::SolveRequest request;
+    request.boards = {tools::BalanceBoard::FromTable(XType::low, 9, {}, *table)};
+    request.difficulty = kDifficulty;
+    request.chance = {20, 10, 15};
+    request.target = tools::ReturnOf(request.boards[0], 26, kDifficulty);
+    request.tolerance = 0.5;
+    ASSERT_LT(std::abs(tools::ReturnOf(request.boards[0], 20, kDifficulty) - request.target), 0.5);
+    const tools::SolveResult solved = tools::SolveTuning(request);
+    ASSERT_TRUE(solved.reached);
+    EXPECT_EQ(solved.chance[0], 26);
+}
+
 // A target beyond what any tuning gives is refused in one line naming the board and the range.
 TEST(BalanceSolver, AnUnreachableTargetIsRefusedInOneLine) {
     auto table = tools::SimulatedTable::FromText(TableText({0.5f, 1.5f, 4.0f}, 3), kDifficulty);
