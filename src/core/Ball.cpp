@@ -1,5 +1,6 @@
 #include "core/Ball.hpp"
 
+#include "core/Money.hpp"
 #include "core/Spawner.hpp"
 #include "core/StakeBook.hpp"
 #include "core/XButton.hpp"
@@ -55,8 +56,10 @@ void Ball::OnCollisionEnter2D(const engine::Collision2D& collision) {
         const float multiplier =
             hasDropRisk && row ? row->MultiplierFor(*slot, dropRisk) : slot->xValue;
         // Its stake leaves the store in the save that pays it: paid once, live or at a restart.
-        if (stakeId != 0) StakeBook::Close(stakeId);
-        slot->Animation(ballMoney, golden, multiplier);
+        // A stake stored as this landing pays already keeps the payout: no save of its own.
+        const bool kept = stakeId != 0 &&
+                          StakeBook::Close(stakeId, MultiplyWithFixedPoint(ballMoney, multiplier));
+        slot->Animation(ballMoney, golden, multiplier, kept);
         scene().Destroy(gameObject());
     }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/Money.hpp"
 #include "platform/SettingsStore.hpp"
@@ -64,7 +65,21 @@ void Revalue(long id, const BigInt& value) {
     store.SetString(key, Encode(*stake));
 }
 
-void Close(long id) { Store().Remove(KeyOf(id)); }
+bool Close(long id, const BigInt& payout) {
+    auto& store = Store();
+    const std::string key = KeyOf(id);
+    bool kept = false;
+    if (!store.Unsaved(key)) {
+        const auto stake = Decode(store.GetString(key, ""));
+        try {
+            kept = stake && stake->Payout() == payout;
+        } catch (const std::overflow_error&) {
+            kept = false;
+        }
+    }
+    store.Remove(key);
+    return kept;
+}
 
 std::vector<Found> All() {
     auto& store = Store();

@@ -32,8 +32,10 @@ inline constexpr const char* kKeyPrefix = "InFlight.";
 long Open(const Stake& stake);
 /// The ball became worth `value` (a golden trap): saved with the next save.
 void Revalue(long id, const BigInt& value);
-/// The ball landed and is being paid: its stake goes with the save that pays it.
-void Close(long id);
+/// The ball landed and is being paid `payout`: its stake goes with the save that pays it. True
+/// when the store already holds the stake, saved and unchanged since, paying exactly `payout`:
+/// a restart would pay the same, so the landing needs no save of its own and goes with the next.
+bool Close(long id, const BigInt& payout);
 
 /// A stake found in the store; `stake` is empty when the stored text is not one.
 struct Found {

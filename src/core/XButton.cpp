@@ -21,9 +21,9 @@ void XButton::SetColor(engine::Color color) {
 
 void XButton::Animation(const BigInt& value, bool isGolden) { Animation(value, isGolden, xValue); }
 
-void XButton::Animation(const BigInt& value, bool isGolden, float multiplier) {
+void XButton::Animation(const BigInt& value, bool isGolden, float multiplier, bool keptByStake) {
     const BigInt payout = MultiplyWithFixedPoint(value, multiplier);
-    paid.Raise(*this, value, payout, multiplier, isGolden);
+    paid.Raise(*this, value, payout, multiplier, isGolden, keptByStake);
     if (isAnimate || !animationTransform) return;
     isAnimate = true;
     engine::GameObject* dip = animationTransform;

@@ -20,11 +20,12 @@ public:
     engine::GameObject* animationTransform = nullptr;
     bool isAnimate = false;
     bool noRiskLifted = false;  // the no-risk zone lifted this slot's multiplier to 1
-    /// Raised by every landing with the ball's value, the payout, the multiplier paid and
-    /// whether the ball was golden. The wallet subscribes first (it takes the payout), then the
-    /// big-win banner and the play stats.
+    /// Raised by every landing with the ball's value, the payout, the multiplier paid, whether
+    /// the ball was golden and whether the store already keeps the payout (the ball's stake, saved
+    /// as it pays: the wallet's save can wait for the next). The wallet subscribes first (it takes
+    /// the payout), then the big-win banner and the play stats.
     Notification<XButton&, const BigInt& /*value*/, const BigInt& /*payout*/, float /*multiplier*/,
-                 bool /*golden*/>
+                 bool /*golden*/, bool /*keptByStake*/>
         paid;
 
     bool IsJackPot() const { return isJackPot; }
@@ -37,7 +38,7 @@ public:
     void Animation(const BigInt& value, bool isGolden);
     /// The same landing, paid at `multiplier` (a ball dropped under another risk than the one
     /// the row shows now pays that risk's multiplier of this slot).
-    void Animation(const BigInt& value, bool isGolden, float multiplier);
+    void Animation(const BigInt& value, bool isGolden, float multiplier, bool keptByStake = false);
 
     void JackPotTrigger(float xValues, engine::Color color);
     void JackPotFinish();

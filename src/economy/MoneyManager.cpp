@@ -145,15 +145,26 @@ void MoneyManager::LoadMoney() {
     lastNonZeroAmount = ReadAmount(store, kLastNonZeroKey, BigInt(0), "last balance");
 }
 
-void MoneyManager::SaveMoney() {
+void MoneyManager::StoreMoney() {
     auto& store = engine::SettingsStore::Shared();
     store.SetString(kMoneyKey, money.ToString());
     store.SetString(kLastNonZeroKey, lastNonZeroAmount.ToString());
-    store.Save();
+}
+
+void MoneyManager::OnApplicationQuit() {
+    if (paymentUnsaved_) engine::SettingsStore::Shared().Save();
+    paymentUnsaved_ = false;
+    Singleton::OnApplicationQuit();
+}
+
+void MoneyManager::SaveMoney() {
+    StoreMoney();
+    engine::SettingsStore::Shared().Save();
+    paymentUnsaved_ = false;
     if (shopManager) shopManager->UpdateUI();
 }
 
-void MoneyManager::AddMoney(const BigInt& amount, float xValue, bool isGolden) {
+void MoneyManager::AddMoney(const BigInt& amount, float xValue, bool isGolden, bool keptByStake) {
     money = money + amount;
     if (money > 0) {
         auto* pools = Managers_Controllers::PoolManager::Instance();
@@ -171,7 +182,16 @@ void MoneyManager::AddMoney(const BigInt& amount, float xValue, bool isGolden) {
         }
         lastNonZeroAmount = money;
     }
-    SaveMoney();
+    StoreMoney();
+    // While other balls fall, a save comes soon (the next drop or landing); the last ball of a
+    // run saves at once, so a board at rest has its balance stored as it shows.
+    const Spawner* spawner = keptByStake ? Spawner::Instance() : nullptr;
+    if (spawner && spawner->BallsInPlay() > 1) {
+        paymentUnsaved_ = true;
+    } else {
+        engine::SettingsStore::Shared().Save();
+        paymentUnsaved_ = false;
+    }
     if (shopManager) shopManager->UpdateUI();
     if (rankPopUpController) rankPopUpController->RankControl();
     if (warning) warning->SetActive(money <= kWarningLimit);

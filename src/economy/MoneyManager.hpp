@@ -10,7 +10,9 @@ class ShopManager;
 class RankPopUpController;
 
 /// The wallet: the one owner of the player's balance. Every change is saved and flushed at
-/// once; every payment shows a flying payout text and refreshes the bet selector.
+/// once, but for a landing whose stored stake already pays it (a restart pays the same) while
+/// other balls still fall: that one goes with the next save. Every payment shows a flying payout
+/// text and refreshes the bet selector.
 class MoneyManager : public Misc::Singleton<MoneyManager> {
 public:
     BigInt money;
@@ -24,11 +26,14 @@ public:
     int32_t defaultMoney = 0;
 
     void Start() override;
+    /// A payment left for the next save is saved now: the game is ending.
+    void OnApplicationQuit() override;
 
     BigInt GetDefaultMoney() const { return BigInt(defaultMoney); }
     void LoadMoney();
     void SaveMoney();
-    void AddMoney(const BigInt& amount, float xValue, bool isGolden);
+    /// `keptByStake`: the store already keeps this payment (see StakeBook::Close).
+    void AddMoney(const BigInt& amount, float xValue, bool isGolden, bool keptByStake = false);
     void SubtractMoney(const BigInt& amount);
     const BigInt& GetMoney() const { return money; }
     const BigInt& GetLastNonZeroAmount() const { return lastNonZeroAmount; }
@@ -41,4 +46,9 @@ public:
     /// drop lands in, in one save that also removes the stakes, so each is paid once; one line
     /// says what was settled. Run at start-up before the game scene loads the balance.
     static void SettleStakesLeftInFlight();
+
+private:
+    /// Writes the balance to the store, for its next save.
+    void StoreMoney();
+    bool paymentUnsaved_ = false;  // a landing kept by its stake waits for the next save
 };

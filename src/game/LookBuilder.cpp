@@ -83,7 +83,7 @@ void Builder::BuildLook() {
         PaidMultiplierLabel* label = PaidLabel(*slot, paid);
         slot->paid.Subscribe([win = built_.bigWin, stats = built_.stats, tally = built_.tally,
                               label](XButton& s, const BigInt& value, const BigInt& payout,
-                                     float multiplier, bool golden) {
+                                     float multiplier, bool golden, bool) {
             if (win) win->Landed(s, value, payout, multiplier, golden);
             if (stats) stats->Landed(payout, multiplier);
             if (tally) tally->Landed(payout);

@@ -15,9 +15,10 @@ namespace game {
 
 void PayIntoWallet(XButtonController& row, MoneyManager& wallet) {
     for (XButton* slot : row.xButtons)
-        slot->paid.Subscribe(
-            [&wallet](XButton&, const BigInt&, const BigInt& payout, float multiplier,
-                      bool golden) { wallet.AddMoney(payout, multiplier, golden); });
+        slot->paid.Subscribe([&wallet](XButton&, const BigInt&, const BigInt& payout,
+                                       float multiplier, bool golden, bool keptByStake) {
+            wallet.AddMoney(payout, multiplier, golden, keptByStake);
+        });
 }
 
 void LinkDrops(Ball& ballTemplate, Spawner& spawner, XButtonController& row,

@@ -577,6 +577,11 @@ int SettingsStore::PendingCount() const {
     return static_cast<int>(pending_.size());
 }
 
+bool SettingsStore::Unsaved(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return pending_.find(key) != pending_.end();
+}
+
 bool SettingsStore::Save() {
     std::lock_guard lock(mutex_);
     return SaveLocked();

@@ -82,6 +82,8 @@ public:
     bool SavesFailing() const;
     /// Changes not yet saved.
     int PendingCount() const;
+    /// True when `key` holds a change (a write or a removal) not yet saved.
+    bool Unsaved(std::string_view key) const;
     const std::filesystem::path& DatabasePath() const { return path_; }
 
     /// The game's store, opened on first use at Paths::DataDir()/settings.db.

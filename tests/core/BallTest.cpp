@@ -48,7 +48,7 @@ TEST_F(BallFixture, LandingRaisesLandedThenPaidOnceWithTheValueTimesTheMultiplie
     std::vector<Paid> paid;
     for (XButton* s : {&slot, &next})
         s->paid.Subscribe([&](XButton& from, const BigInt& value, const BigInt& payout,
-                              float multiplier, bool golden) {
+                              float multiplier, bool golden, bool) {
             EXPECT_EQ(&from, &slot);
             heard.push_back("paid");
             paid.push_back({value, payout, multiplier, golden});
@@ -89,8 +89,9 @@ TEST_F(BallFixture, LandingRaisesLandedThenPaidOnceWithTheValueTimesTheMultiplie
 TEST_F(BallFixture, ABallDroppedUnderAnotherRiskPaysThatRisksMultiplier) {
     std::vector<float> multipliers;
     XButton& edge = *game.row->xButtons[0];  // low 9, mid 27, high 90 on 9 slots
-    edge.paid.Subscribe(
-        [&](XButton&, const BigInt&, const BigInt&, float m, bool) { multipliers.push_back(m); });
+    edge.paid.Subscribe([&](XButton&, const BigInt&, const BigInt&, float m, bool, bool) {
+        multipliers.push_back(m);
+    });
     Ball& mid = NewBall(10);
     mid.dropRisk = XType::mid;
     mid.hasDropRisk = true;

@@ -127,7 +127,7 @@ TEST(SlotRow, TwoLandingsInOneSlotBothPayButTheSlotDipsOnce) {
     MiniRow game;
     XButton& slot = *game.row->xButtons[0];  // multiplier 9 on the 9-slot low row
     BigInt paid(0);
-    slot.paid.Subscribe([&paid](XButton&, const BigInt&, const BigInt& payout, float, bool) {
+    slot.paid.Subscribe([&paid](XButton&, const BigInt&, const BigInt& payout, float, bool, bool) {
         paid = paid + payout;
     });
     slot.Animation(BigInt(100), false);
@@ -171,7 +171,7 @@ TEST(SlotRow, ChangesAndPaymentsAreRaisedWithoutTheServicesAbove) {
     BigInt paid(0);
     XButton& slot = *row.xButtons[0];  // multiplier 100 on the 10-slot high row
     slot.paid.Subscribe(
-        [&](XButton& from, const BigInt& value, const BigInt& payout, float x, bool golden) {
+        [&](XButton& from, const BigInt& value, const BigInt& payout, float x, bool golden, bool) {
             ++payments;
             paid = payout;
             EXPECT_EQ(&from, &slot);
