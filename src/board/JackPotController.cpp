@@ -15,6 +15,10 @@ void JackPotController::JackPodEnable() {
     const float top = row->GetXValueMax();  // after the pick: the slot still has its own value
     slot->JackPotTrigger(top, jpColor);
     jackPodButton = slot;
+    if (mark) {
+        mark->SetActive(true);
+        LateUpdate();
+    }
     // Slots are counted from the left, as the player sees them (the row's index 0 is the
     // rightmost).
     const auto& slots = row->xButtons;
@@ -27,8 +31,16 @@ void JackPotController::JackPotFinish() {
     if (!jackPodButton) return;
     XButton* slot = jackPodButton;
     jackPodButton = nullptr;
+    if (mark) mark->SetActive(false);
     slot->JackPotFinish();
     // The slot shows and pays what the row holds now for its risk and count, not what it had
     // before the jackpot (the risk may have changed meanwhile).
     if (row) row->RefreshSlots();
+}
+
+void JackPotController::LateUpdate() {
+    if (!mark || !jackPodButton) return;
+    const engine::GameObject& at = jackPodButton->renderer ? jackPodButton->renderer->gameObject()
+                                                           : jackPodButton->gameObject();
+    mark->SetPosition(at.Position());
 }

@@ -6,6 +6,7 @@
 #include "ads/JackPotView.hpp"
 #include "ads/MultiplyGatesView.hpp"
 #include "ads/NoRiskZoneView.hpp"
+#include "board/BoostPulse.hpp"
 #include "board/GameManager.hpp"
 #include "board/JackPotController.hpp"
 #include "board/XLine.hpp"
@@ -13,6 +14,7 @@
 #include "core/XButtonController.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "presentation/MotionSetting.hpp"
 #include "presentation/UIManager.hpp"
 
 namespace game::scene_build {
@@ -28,6 +30,7 @@ void Builder::BuildBoosts() {
     BuildBoostLines(Need<json>(ui, "lines", "ui/boosts.json"));
     built_.row->noRiskColor = NeedColour(ui, "noRiskSlotColor", "ui/boosts.json");
     built_.jackpot->jpColor = NeedColour(ui, "jackpotColor", "ui/boosts.json");
+    BuildBoostMarks(ui);
 
     const json buttons = Need<json>(ui, "buttons", "ui/boosts.json");
     const json button = Need<json>(ui, "button", "ui/boosts.json");
@@ -112,6 +115,91 @@ void Builder::BuildBoosts() {
     LinkRowToBoosts(*built_.row, built_.noRiskZoneView, built_.jackPotView, built_.jackpot);
 }
 
+void Builder::Pulse(GameObject& o, const json& spec, const char* where) {
+    auto& pulse = o.AddComponent<BoostPulse>();
+    pulse.period = Need<float>(spec, "period", where);
+    const auto pair = [&](const char* key, float& a, float& b) {
+        const json v = Need<json>(spec, key, where);
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            throw MissingAssetValue(std::string(where) + ": " + key + " is not a pair of numbers");
+        a = v[0].get<float>(), b = v[1].get<float>();
+    };
+    pair("scale", pulse.scaleFrom, pulse.scaleTo);
+    pair("alpha", pulse.alphaFrom, pulse.alphaTo);
+    pair("steady", pulse.steadyScale, pulse.steadyAlpha);
+    pulse.still = [] { return Presentation::MotionSetting::Reduced(); };
+}
+
+void Builder::BuildBoostMarks(const json& ui) {
+    // The jackpot slot: a halo round its bucket and a crown over it, both beating.
+    const json mark = Need<json>(ui, "jackpotMark", "ui/boosts.json");
+    const XButton* first = built_.row->xButtons.empty() ? nullptr : built_.row->xButtons[0];
+    Vec2 bucket{board_.xSpace, 0.4f};
+    if (first && first->renderer) {
+        const Vec3 scale = first->renderer->gameObject().LossyScale();
+        bucket = {first->renderer->size.x * std::fabs(scale.x),
+                  first->renderer->size.y * std::fabs(scale.y)};
+    }
+    GameObject& root = Object("JackpotMark", boardRoot_);
+    const json halo = Need<json>(mark, "halo", "ui/boosts.json: jackpotMark");
+    GameObject& haloObject = Object("Halo", &root);
+    auto& haloShape = haloObject.AddComponent<engine::SpriteRenderer>();
+    const float pad = Need<float>(halo, "pad", "ui/boosts.json: jackpotMark.halo");
+    haloShape.shape = engine::WorldShape::RoundedBox;
+    haloShape.size = {bucket.x + 2 * pad, bucket.y + 2 * pad};
+    haloShape.cornerRadius = Need<float>(halo, "corner", "ui/boosts.json: jackpotMark.halo");
+    haloShape.color = NeedColour(halo, "color", "ui/boosts.json: jackpotMark.halo");
+    haloShape.sortingOrder = kSlotOrder - 1;
+    Pulse(haloObject, Need<json>(halo, "pulse", "ui/boosts.json: jackpotMark.halo"),
+          "ui/boosts.json: jackpotMark.halo.pulse");
+
+    const json crown = Need<json>(mark, "crown", "ui/boosts.json: jackpotMark");
+    GameObject& crownObject = Object(
+        "Crown", &root,
+        {0, bucket.y / 2 + Need<float>(crown, "dy", "ui/boosts.json: jackpotMark.crown"), 0});
+    const engine::Color gold = NeedColour(crown, "color", "ui/boosts.json: jackpotMark.crown");
+    const auto point = [](const json& p, const char* key) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            throw MissingAssetValue(std::string("ui/boosts.json: jackpotMark.crown.") + key +
+                                    ": a point is not a pair of numbers");
+        return Vec2{p[0].get<float>(), p[1].get<float>()};
+    };
+    int part = 0;
+    for (const json& points : Need<json>(crown, "parts", "ui/boosts.json: jackpotMark.crown")) {
+        std::vector<Vec2> local;
+        for (const json& p : points) local.push_back(point(p, "parts"));
+        if (local.size() < 3)
+            throw MissingAssetValue(
+                "ui/boosts.json: jackpotMark.crown.parts: a part needs three points");
+        Poly(Object("Part" + std::to_string(part++), &crownObject), local, gold, kLineOrder + 1);
+    }
+    const engine::Color jewel =
+        NeedColour(crown, "jewelColor", "ui/boosts.json: jackpotMark.crown");
+    const float jewelRadius =
+        Need<float>(crown, "jewelRadius", "ui/boosts.json: jackpotMark.crown");
+    for (const json& p : Need<json>(crown, "jewels", "ui/boosts.json: jackpotMark.crown")) {
+        const Vec2 at = point(p, "jewels");
+        Disc(Object("Jewel", &crownObject, {at.x, at.y, 0}), jewelRadius, jewel, kLineOrder + 2,
+             engine::DiscLook::Shaded);
+    }
+    Pulse(crownObject, Need<json>(crown, "pulse", "ui/boosts.json: jackpotMark.crown"),
+          "ui/boosts.json: jackpotMark.crown.pulse");
+    root.SetActive(false);
+    built_.jackpot->mark = &root;
+
+    // A golden trap: a ring round its glow, beating out and fading (every pooled glow has one).
+    const json ring = Need<json>(ui, "goldenRing", "ui/boosts.json");
+    GameObject& ringObject = Object("Ring", goldenGlowTemplate_);
+    auto& ringShape = ringObject.AddComponent<engine::SpriteRenderer>();
+    ringShape.shape = engine::WorldShape::Ring;
+    ringShape.radius = Need<float>(ring, "radius", "ui/boosts.json: goldenRing");
+    ringShape.thickness = Need<float>(ring, "thickness", "ui/boosts.json: goldenRing");
+    ringShape.color = NeedColour(ring, "color", "ui/boosts.json: goldenRing");
+    ringShape.sortingOrder = kTrapOrder + 1;
+    Pulse(ringObject, Need<json>(ring, "pulse", "ui/boosts.json: goldenRing"),
+          "ui/boosts.json: goldenRing.pulse");
+}
+
 void Builder::BuildBoostLines(const json& look) {
     GameObject* holder = nullptr;
     for (GameObject* child : boardRoot_->Children())
@@ -120,6 +208,11 @@ void Builder::BuildBoostLines(const json& look) {
     auto& controller = holder->AddComponent<XLineController>();
     const float thickness = Need<float>(look, "thickness", "ui/boosts.json: lines");
     const engine::Color fullColor = NeedColour(look, "fullColor", "ui/boosts.json: lines");
+    const json glow = Need<json>(look, "glow", "ui/boosts.json: lines");
+    const engine::Color glowColor = NeedColour(glow, "color", "ui/boosts.json: lines.glow");
+    const json post = Need<json>(look, "post", "ui/boosts.json: lines");
+    const float postRadius = Need<float>(post, "radius", "ui/boosts.json: lines.post");
+    const engine::Color postColor = NeedColour(post, "color", "ui/boosts.json: lines.post");
     for (size_t i = 0; i < board_.xLines.size() && i < holder->Children().size(); ++i) {
         GameObject& o = *holder->Children()[i];
         const auto& data = board_.xLines[i];
@@ -131,6 +224,21 @@ void Builder::BuildBoostLines(const json& look) {
             const float w = data.halfWidth, h = std::max(thickness, data.halfHeight);
             line.spriteRenderer->polygon = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
         }
+        // A gate: a soft glow along the body, beating, and a post at each end (drawing only;
+        // the glow is behind the body, the posts over it).
+        const float glowHalf = Need<float>(glow, "height", "ui/boosts.json: lines.glow") / 2;
+        GameObject& glowObject = Object("Glow", &o);
+        Poly(glowObject,
+             {{-data.halfWidth, -glowHalf},
+              {data.halfWidth, -glowHalf},
+              {data.halfWidth, glowHalf},
+              {-data.halfWidth, glowHalf}},
+             glowColor, kLineOrder - 1);
+        Pulse(glowObject, Need<json>(glow, "pulse", "ui/boosts.json: lines.glow"),
+              "ui/boosts.json: lines.glow.pulse");
+        for (float side : {-1.0f, 1.0f})
+            Disc(Object(side < 0 ? "PostLeft" : "PostRight", &o, {side * data.halfWidth, 0, 0}),
+                 postRadius, postColor, kLineOrder + 1, engine::DiscLook::Shaded);
         for (GameObject* child : o.Children()) {
             if (child->name == "SpawnLeft") line.spawnPos1 = child;
             if (child->name == "SpawnRight") line.spawnPos2 = child;

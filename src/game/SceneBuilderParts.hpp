@@ -203,6 +203,11 @@ private:
     // Boosts (BoostBuilder.cpp).
     /// Makes the board's hidden multiplier lines into boost lines: a factor label, a visible body.
     void BuildBoostLines(const json& look);
+    /// The jackpot slot's halo and crown, and the pulsing ring of a golden trap.
+    void BuildBoostMarks(const json& ui);
+    /// A beat (BoostPulse) on `o` from a "pulse" entry of ui/boosts.json, still under reduced
+    /// motion.
+    void Pulse(GameObject& o, const json& spec, const char* where);
 
     // Offers (OfferBuilder.cpp).
     /// A popup's root with its backdrop, panel and close control (frame of offers.json).

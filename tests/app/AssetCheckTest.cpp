@@ -280,6 +280,10 @@ TEST(AssetCheck, ALayoutWithoutARequiredFieldIsOneLineNamingItAndExit2) {
         {"ui/layout.json", "/board/slotLabelColor",
          "ui/layout.json: board.slotLabelColor is missing"},
         {"ui/boosts.json", "/lines/thickness", "ui/boosts.json: lines.thickness is missing"},
+        {"ui/boosts.json", "/jackpotMark/crown/jewelRadius",
+         "ui/boosts.json: jackpotMark.crown.jewelRadius is missing"},
+        {"ui/boosts.json", "/goldenRing/pulse/period",
+         "ui/boosts.json: goldenRing.pulse.period is missing"},
         {"ui/look.json", "/stats/strip/spacing", "ui/look.json: stats.strip.spacing is missing"},
         {"ui/screens.json", "/privacy/body/step", "ui/screens.json: privacy.body.step is missing"},
     };

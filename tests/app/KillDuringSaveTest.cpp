@@ -66,6 +66,13 @@ TEST(KillDuringSave, AKilledGameKeepsEveryShownBalanceAndAStoreThatOpensCleanly)
             PlayAndReport(db, pipeEnds[1]);
         }
         close(pipeEnds[1]);
+        // The kill comes at a random moment of play, counted from the first shown balance, so a
+        // child slow to start on a busy machine is still killed while it saves.
+        std::string shown, text;
+        char buffer[4096];
+        for (ssize_t n; text.find('\n') == std::string::npos &&
+                        (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
         std::this_thread::sleep_for(
             std::chrono::microseconds(wait(rng) + (round == 0 ? 20000 : 0)));
         kill(child, SIGKILL);
@@ -73,8 +80,6 @@ TEST(KillDuringSave, AKilledGameKeepsEveryShownBalanceAndAStoreThatOpensCleanly)
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game ended before the kill";
         // Everything written before the kill is in the pipe: the last line was shown last.
-        std::string shown, text;
-        char buffer[4096];
         for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
             text.append(buffer, static_cast<size_t>(n));
         close(pipeEnds[0]);

@@ -1,9 +1,10 @@
 // Every text of the game stays inside its box as the renderer draws it: on the main screen (with
-// every boost running and the history strip full) and in every popup and screen, at 9, 12 and 15
-// slots, in the 540x960 window and in a wide one. A text's ink is found by drawing the scene with
-// and without it; its box is the button, pill or panel it sits on (inside the border), else its
-// own rect; a slot's label sits in its bucket. The line labels are at least 14 px tall in the
-// 540x960 window and clear of every pin.
+// every boost running and the history strip full, and in a storm of payouts) and in every popup
+// and screen, at 9, 12 and 15 slots, in the 540x960 window and in a wide one. A text's ink is
+// found by drawing the scene with and without it; its box is the button, pill or panel it sits on
+// (inside the border), else its own rect; a slot's label sits in its bucket. The line labels are
+// at least 14 px tall in the 540x960 window and clear of every pin. (That no two texts of the top
+// band overlap in a storm is TopBandRenderTest's.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "core/BigInt.hpp"
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
+#include "economy/LeaderBoardView.hpp"
+#include "economy/MoneyAnimateView.hpp"
 #include "economy/MoneyManager.hpp"
 #include "foundation/Constants.hpp"
 #include "game/SceneBuilder.hpp"
@@ -37,8 +40,9 @@
 #include "platform/window/GameWindow.hpp"
 #include "presentation/BigWinView.hpp"
 #include "presentation/NoticeLine.hpp"
-#include "presentation/UnsavedNotice.hpp"
+#include "presentation/QuitConfirm.hpp"
 #include "presentation/StatsView.hpp"
+#include "presentation/UnsavedNotice.hpp"
 #include "support/BuiltGame.hpp"
 
 namespace {
@@ -322,6 +326,25 @@ protected:
             // The widest labels the history strip shows.
             for (float m : {1000.0f, 0.2f, 110.0f, 0.5f, 26.0f, 1.5f, 420.0f, 5.6f})
                 game.stats->Landed(BigInt::Parse("100"), m);
+        } else if (screen == "storm") {
+            // Every boost, and payouts landing across the row three a frame: the texts in
+            // flight, the tally and the strip as a storm shows them.
+            for (int kind = 0; kind < 4; ++kind) BoostGrants::Grant(static_cast<AdsType>(kind));
+            // Every league already announced: the rank-up popup stays shut over the storm.
+            for (const auto& rank : game.leaderBoard->data.ranks)
+                Misc::Constants::SetRankPopOp(rank.rankName);
+            XButtonController& row = *game.row;
+            for (int f = 0; f < 24; ++f) {
+                for (int i = 0; i < 3; ++i)
+                    row.xButtons[(f * 3 + i) % (row.boxCount + 1)]->Animation(
+                        BigInt::Parse("123456789"), false);
+                scene.RunFrames(1);
+            }
+            return;
+        } else if (screen == "card") {
+            game.ads->ShowRewarded(AdsType::JackPot);
+        } else if (screen == "quit") {
+            game.quitConfirm->Ask();
         } else if (screen == "unsaved") {
             game.unsaved->savesFailing = [] { return true; };  // the banner of failing saves
         } else if (screen == "row") {
@@ -376,7 +399,8 @@ TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {
         }
         if (o.Parent() && o.Parent()->GetComponent<XLine>()) {
             ++lineLabels;
-            if (small) {
+            // A big win's banner and dim lie over the board for a moment and hide part of it.
+            if (small && !(game.bigWin && game.bigWin->Showing())) {
                 EXPECT_GE(t.ink.Height(), 14) << what << " is too small to read";
             }
             for (const auto& object : scene.Objects()) {
@@ -395,12 +419,20 @@ TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {
     if (std::string(c.screen) == "boosts") {
         EXPECT_EQ(lineLabels, static_cast<int>(game.lines->xLines.size()));
     }
+    if (std::string(c.screen) == "storm") {
+        EXPECT_GE(std::count_if(inked.begin(), inked.end(),
+                                [](const Inked& t) {
+                                    return t.text->gameObject().GetComponent<MoneyAnimateView>();
+                                }),
+                  2)
+            << "no storm: fewer than two payouts in flight";
+    }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string s = info.param.screen;
     for (char& ch : s)
-        if (ch == ':') ch = '_';
+        if (ch == ':' || ch == '-') ch = '_';
     const char* risks[] = {"low", "mid", "high"};
     return s + "_" + risks[info.param.risk] + "_" + std::to_string(info.param.slots) + "_" +
            std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
@@ -411,10 +443,11 @@ std::vector<Case> Cases() {
     // The main screen at every risk; the boosts and popups over the high-risk board, whose
     // slot labels are the widest.
     const std::pair<const char*, int> screens[] = {
-        {"main", 0},     {"main", 1},        {"main", 2},    {"boosts", 2},
-        {"settings", 2}, {"leaderboard", 2}, {"stats", 2},   {"boost:0", 2},
-        {"boost:1", 2},  {"boost:2", 2},     {"boost:3", 2}, {"row", 2},
-        {"gem", 2},      {"rankup", 2},      {"bigwin", 2},  {"unsaved", 2}};
+        {"main", 0},        {"main", 1},  {"main", 2},    {"boosts", 2},  {"settings", 2},
+        {"leaderboard", 2}, {"stats", 2}, {"boost:0", 2}, {"boost:1", 2}, {"boost:2", 2},
+        {"boost:3", 2},     {"row", 2},   {"gem", 2},     {"rankup", 2},  {"bigwin", 2},
+        {"bigwin-big", 2},  {"storm", 2}, {"card", 2},    {"quit", 2},    {"privacy", 2},
+        {"unsaved", 2}};
     for (const auto& [screen, risk] : screens)
         for (int slots : {9, 12, 15})
             for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}})

@@ -243,6 +243,13 @@ void SceneRenderer::DrawShape(const SpriteRenderer& shape, const Camera& camera)
                     shape.look, shape.color);
         return;
     }
+    if (shape.shape == WorldShape::Ring) {  // a boost's ring on the board
+        const float outer = shape.radius * std::fabs(scale.x) * pixelsPerUnit;
+        const float inner =
+            std::max(outer - shape.thickness * std::fabs(scale.x) * pixelsPerUnit, 0.0f);
+        Shapes().AddArcBand(WorldToOutput(camera, pos), inner, outer, 0, 2 * kPi, shape.color);
+        return;
+    }
     // Outlines are built in world units around the object, turned by its rotation
     // (degrees, counter-clockwise), then mapped through the camera.
     std::vector<Vec2> local;

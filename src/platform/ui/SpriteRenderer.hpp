@@ -6,7 +6,7 @@
 
 namespace engine {
 
-enum class WorldShape { Circle, Box, RoundedBox, Polygon };
+enum class WorldShape { Circle, Box, RoundedBox, Polygon, Ring };
 
 /// How a circle is drawn.
 enum class DiscLook {
@@ -20,7 +20,8 @@ class SpriteRenderer : public ComponentBase<SpriteRenderer> {
 public:
     static constexpr DrawRole kDrawRole = DrawRole::Shape;
     WorldShape shape = WorldShape::Circle;
-    float radius = 0.1f;        // circle, world units
+    float radius = 0.1f;        // circle and ring (outer edge), world units
+    float thickness = 0.02f;    // ring band, world units
     Vec2 size{0.2f, 0.2f};      // box, world units
     float cornerRadius = 0;     // rounded box
     std::vector<Vec2> polygon;  // local coordinates
