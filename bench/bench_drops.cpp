@@ -71,11 +71,11 @@ struct SlotContacts : b2ContactListener {
     }
 };
 
-void BM_DropsBareBox2D(benchmark::State& state) {
+// Drops every start once through a bare Box2D world of its own; returns how many landed.
+long DropBare(const std::vector<float>& xs) {
     const auto& board = Board12();
-    const auto xs = Starts(1200);
     long landedTotal = 0;
-    for (auto _ : state) {
+    {
         b2World world(b2Vec2(board.settings.gravity.x, board.settings.gravity.y));
         world.SetSubStepping(false);
         world.SetContinuousPhysics(true);
@@ -148,10 +148,34 @@ void BM_DropsBareBox2D(benchmark::State& state) {
             }
         }
     }
+    return landedTotal;
+}
+
+void BM_DropsBareBox2D(benchmark::State& state) {
+    const auto xs = Starts(1200);
+    long landedTotal = 0;
+    for (auto _ : state) landedTotal += DropBare(xs);
     state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.counters["landed"] =
         static_cast<double>(landedTotal) / static_cast<double>(state.iterations());
+}
+
+// The machine's own scaling: the bare loop on N threads at once, each with its own world and
+// its own 1200 drops, as the recorder's workers run; the ratio of N threads to 1 is the most
+// any parallel drop code can reach here.
+void BM_BareBox2DOnEveryCore(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    const auto xs = Starts(1200);
+    for (auto _ : state) {
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(threads));
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&xs] { benchmark::DoNotOptimize(DropBare(xs)); });
+        for (auto& w : workers) w.join();
+    }
+    state.counters["drops/s"] = benchmark::Counter(static_cast<double>(xs.size()) * threads,
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_DropsThroughTheGame(benchmark::State& state) {
@@ -218,6 +242,11 @@ BENCHMARK(BM_DropsThroughOurPhysics)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DropsBareBox2D)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareBox2DOnEveryCore)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DropsThroughTheGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StepWithBallsInFlight)
     ->Args({500, 100})
