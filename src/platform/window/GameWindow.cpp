@@ -73,8 +73,10 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
     }
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags =
-        SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // The window opens hidden and is shown once it has its renderer: the OpenGL renderer makes
+    // SDL replace the window with one of its own kind, and a shown first window would flash on
+    // screen and vanish (and a script that found it would talk to a window that is gone).
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
@@ -96,6 +98,7 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         result.error = fmt::format("Cannot draw in the game window: {}", SDL_GetError());
         return result;
     }
+    if (!options.hidden) SDL_ShowWindow(self->window_);
     StartupTrace::Mark("renderer");
     self->sceneRenderer_ = std::make_unique<SceneRenderer>(self->renderer_);
     self->vsyncOn_ = options.vsync;
