@@ -112,8 +112,8 @@ public:
     /// thread of its own (LogCheckpointer). A save that finds it at logLimitBytes (saves came
     /// faster than the disk syncs) copies the rest itself, so that the log starts again from its
     /// beginning at the next save (tests raise the limit).
-    static inline long logCopyBytes = 96 * 1024;
-    static inline long logLimitBytes = 192 * 1024;
+    static inline long logCopyBytes = 96L * 1024;
+    static inline long logLimitBytes = 192L * 1024;
 
 private:
     /// A value of a kind this game does not write (real, blob, huge integer) reads as absent

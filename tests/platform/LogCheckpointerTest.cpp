@@ -144,9 +144,7 @@ void SyncCounter::MakeMethods(const sqlite3_io_methods& real) {
 /// Raises the size at which a save copies the log itself, for the length of a test.
 class NoLogLimit {
 public:
-    NoLogLimit() : saved_(SettingsStore::logLimitBytes) {
-        SettingsStore::logLimitBytes = 1L << 40;
-    }
+    NoLogLimit() : saved_(SettingsStore::logLimitBytes) { SettingsStore::logLimitBytes = 1L << 40; }
     ~NoLogLimit() { SettingsStore::logLimitBytes = saved_; }
     NoLogLimit(const NoLogLimit&) = delete;
     NoLogLimit& operator=(const NoLogLimit&) = delete;
