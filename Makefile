@@ -27,7 +27,8 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-# The tests that run the worker pool, the audio thread and the ad threads, under ThreadSanitizer.
+# The tests that run the worker pool, the audio thread, the ad threads and the start's table check,
+# under ThreadSanitizer.
 test-tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,10 +30,12 @@
 namespace app {
 namespace {
 
-bool SampleReplays(const game::GameAssets& assets, const game::TableTexts& tables, int jobs) {
+bool SampleReplays(const game::GameAssets& assets, const game::TableTexts& tables, int jobs,
+                   const tools::BoardSnapshots* boards) {
     tools::ReplayOptions options;
     options.samplePerTable = 3;
     options.jobs = jobs;
+    options.boards = boards;
     return tools::ReplayTables(assets, tables, options, {}).Passed();
 }
 
@@ -296,7 +299,13 @@ struct Choice {
     Landings landings;  // of the tables chosen
 };
 
-Choice ChooseTables(game::GameAssets& assets, int jobs, tools::RecordOptions recording) {
+/// The tables to play from, checked or remembered as passed. With `rememberedOnly` nothing is
+/// checked: nothing is chosen unless a remembered pass decides it. `boards`, when given, are
+/// the boards the replays and a regeneration use instead of taking their own; with them the
+/// choice builds no scene and may run on any thread.
+std::optional<Choice> ChooseTables(game::GameAssets& assets, int jobs,
+                                   tools::RecordOptions recording,
+                                   const tools::BoardSnapshots* boards, bool rememberedOnly) {
     const auto regenerated = engine::Paths::DataDir() / "tables";
     const std::string stamp = TablesHash(assets.tables);
     const std::string board = BoardHash(assets);
@@ -311,28 +320,30 @@ Choice ChooseTables(game::GameAssets& assets, int jobs, tools::RecordOptions rec
                 return Choice{true, std::move(landings)};
             };
             if (auto remembered = RememberedPass(key)) return chosen(std::move(*remembered));
+            if (rememberedOnly) return std::nullopt;
             if (const auto fault = UntrustedRecord(assets, local.tables)) {
                 engine::Log::Warning("The drop tables regenerated in " + regenerated.string() +
                                      " are not played from (" + *fault +
                                      "); falling back to the shipped tables");
             } else if (Landings landings = KeptLandings(local.tables);
                        !IncompleteTable(assets, landings) &&
-                       SampleReplays(assets, local.tables, jobs)) {
+                       SampleReplays(assets, local.tables, jobs, boards)) {
                 RememberPass(key, landings);
                 return chosen(std::move(landings));
             }
         }
     }
     const std::string key = CheckKey(board, stamp);
-    if (auto remembered = RememberedPass(key)) return {true, std::move(*remembered)};
+    if (auto remembered = RememberedPass(key)) return Choice{true, std::move(*remembered)};
+    if (rememberedOnly) return std::nullopt;
     if (Landings landings = KeptLandings(assets.tables);
         const auto broken = IncompleteTable(assets, landings)) {
         engine::Log::Warning("The shipped drop table " + *broken +
                              " is broken or lacks a kind of drop; regenerating the tables in " +
                              regenerated.string());
-    } else if (SampleReplays(assets, assets.tables, jobs)) {
+    } else if (SampleReplays(assets, assets.tables, jobs, boards)) {
         RememberPass(key, landings);
-        return {true, std::move(landings)};
+        return Choice{true, std::move(landings)};
     } else {
         engine::Log::Warning(
             "The shipped drop tables do not replay with this build's physics; regenerating them "
@@ -343,16 +354,17 @@ Choice ChooseTables(game::GameAssets& assets, int jobs, tools::RecordOptions rec
     std::filesystem::create_directories(regenerated, ec);
     recording.out = regenerated;
     recording.jobs = jobs;
+    recording.boards = boards;
     const bool written = tools::RecordTables(assets, recording, [](const std::string& line) {
         std::fprintf(stderr, "\rRegenerating drop tables: %s      ", line.c_str());
     });
     std::fprintf(stderr, "\n");
     if (!written || !assets.LoadTablesFrom(regenerated)) {
         engine::Log::Error("Could not regenerate the drop tables in " + regenerated.string());
-        return {false, KeptLandings(assets.tables)};
+        return Choice{false, KeptLandings(assets.tables)};
     }
     std::ofstream(regenerated / kStampFile) << stamp << "\n";
-    return {true, KeptLandings(assets.tables)};
+    return Choice{true, KeptLandings(assets.tables)};
 }
 
 }  // namespace
@@ -362,9 +374,58 @@ std::string TableCheckKey(const game::GameAssets& assets, const game::TableTexts
 }
 
 bool EnsureReplayingTables(game::GameAssets& assets, int jobs, tools::RecordOptions recording) {
-    const Choice choice = ChooseTables(assets, jobs, std::move(recording));
+    const Choice choice = *ChooseTables(assets, jobs, std::move(recording), nullptr, false);
     WarnOfEmptyKinds(choice.landings, assets);
     return choice.usable;
+}
+
+struct StartTableCheck::Verdict {
+    game::TableTexts tables;
+    Choice choice;
+};
+
+StartTableCheck::StartTableCheck(game::GameAssets& assets, int jobs,
+                                 tools::RecordOptions recording) {
+    if (auto remembered = ChooseTables(assets, jobs, recording, nullptr, true)) {
+        WarnOfEmptyKinds(remembered->landings, assets);
+        usable_ = remembered->usable;
+        tables_ = assets.tables;
+        return;
+    }
+    // The boards are taken here, before the game's own scene exists: each is measured on a
+    // game scene, and the scene services are one per process. From there on the check is
+    // plain data, on a thread of its own.
+    boards_ = std::make_unique<tools::BoardSnapshots>(tools::SnapshotBoards(assets));
+    pending_ = true;
+    verdict_ = std::async(
+        std::launch::async, [copy = assets, jobs, recording, boards = boards_.get()]() mutable {
+            auto verdict = std::make_unique<Verdict>();
+            verdict->choice = *ChooseTables(copy, jobs, std::move(recording), boards, false);
+            verdict->tables = std::move(copy.tables);
+            return verdict;
+        });
+}
+
+StartTableCheck::~StartTableCheck() {
+    if (verdict_.valid()) verdict_.wait();
+}
+
+void StartTableCheck::Await(game::GameAssets& assets) {
+    if (!pending_) return;
+    verdict_.wait();
+    Collect(assets);
+    assets.tables = tables_;
+}
+
+bool StartTableCheck::Collect(const game::GameAssets& assets) {
+    if (!pending_ || verdict_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    const std::unique_ptr<Verdict> verdict = verdict_.get();
+    WarnOfEmptyKinds(verdict->choice.landings, assets);  // reads the tuning: on this thread
+    usable_ = verdict->choice.usable;
+    tables_ = verdict->tables;
+    pending_ = false;
+    return true;
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "game/SceneBuilder.hpp"
 #include "app/FinishInFlight.hpp"
 #include "app/ReplayOnOffer.hpp"
+#include "app/TableCheckGate.hpp"
 #include "app/TableGuard.hpp"
 #include "ads/AdsManager.hpp"
 #include "ads/GemsOfferedPopUp.hpp"
@@ -193,7 +194,11 @@ int RunWindow(const WindowModeOptions& options) {
     auto assets = game::LoadPlayableAssets(engine::Paths::AssetsDir());
     if (!assets) return 2;  // said in one line naming the file
     engine::StartupTrace::Mark("assets");
-    EnsureReplayingTables(*assets, 0);
+    // A remembered pass of the tables is applied here; on a build's first start the replays
+    // run while the window opens and the first frames show, with every drop refused until
+    // they have passed.
+    StartTableCheck tableCheck(*assets, 0);
+    if (!options.screenshot.empty()) tableCheck.Await(*assets);
     engine::StartupTrace::Mark("tables");
 
     game::AudioRig audio;
@@ -225,6 +230,7 @@ int RunWindow(const WindowModeOptions& options) {
     // As after the pad's first press: an offer opened by the staging takes the focus.
     if (options.pad && window.Gamepad().onUsed) window.Gamepad().onUsed();
     if (options.boostsFree) FreeBoosts(game);
+    LockDropsUntilChecked(scene, game, tableCheck, *assets);
     Stage(scene, game, options);
     engine::StartupTrace::Mark("scene");
 

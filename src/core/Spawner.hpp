@@ -46,6 +46,8 @@ public:
 
     void Start() override;
 
+    /// After `low`, `mid` and `high` were given other tables: the next drop loads its table anew.
+    void TablesReplaced() { saveType = saveXCount = 99; }
     /// Drops one ball worth `buyValue`; with no record of the drawn kind no ball is made.
     void Spawn(const BigInt& buyValue);
     /// `xValue` extra balls copying `getBall`'s value and colour, at random x between the refs.

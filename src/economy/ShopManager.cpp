@@ -41,6 +41,10 @@ void ShopManager::DoubleAmount() {
 
 void ShopManager::BuyItem() {
     if (!moneyManager) return;
+    if (tablesPending) {
+        if (onTablesPending) onTablesPending();
+        return;
+    }
     if (moneyManager->GetMoney() > 0) {
         // The bet is taken after the ball is asked for, whether or not a ball was made.
         if (auto* spawner = Spawner::Instance()) spawner->Spawn(selectedAmount);

@@ -28,6 +28,11 @@ public:
     /// DROP with an empty wallet while balls still fall: nothing to drop, nothing offered yet
     /// (the line that says why).
     std::function<void()> onEmptyWalletBusy;
+    /// While set, DROP takes no bet and drops nothing: the drop tables are still being checked
+    /// (set by the window's start until its check has passed).
+    bool tablesPending = false;
+    /// Told of a DROP refused while the tables are being checked (the look that says why).
+    std::function<void()> onTablesPending;
 
     void Start() override;
     void HalveAmount();

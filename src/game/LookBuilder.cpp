@@ -21,6 +21,7 @@
 #include "presentation/BigWinView.hpp"
 #include "presentation/ButtonAnimate.hpp"
 #include "presentation/HoldToDrop.hpp"
+#include "presentation/TableCheckLook.hpp"
 #include "presentation/PaidMultiplierLabel.hpp"
 #include "presentation/PayoutTally.hpp"
 #include "presentation/StatsView.hpp"
@@ -74,6 +75,7 @@ void Builder::BuildLook() {
     BuildStats(Need<json>(ui, "stats", "ui/look.json"));
     BuildTally(Need<json>(ui, "tally", "ui/look.json"));
     BuildAutoDrop(Need<json>(ui, "auto", "ui/look.json"));
+    BuildTableCheckLook(Need<json>(ui, "tableCheck", "ui/look.json"));
     BuildReplay(Ui("replay"));
     BuildPad(Ui("gamepad"));  // last: it finds every key hint on screen
 
@@ -322,6 +324,27 @@ void Builder::BuildAutoDrop(const json& spec) {
     holder.delay = std::max(0.0f, Need<float>(hold, "delay", "ui/look.json: auto.hold"));
     holder.interval = std::max(0.05f, Need<float>(hold, "interval", "ui/look.json: auto.hold"));
     built_.holdToDrop = &holder;
+}
+
+// DROP while the tables are checked on a build's first start: the shop refuses the drop, this
+// says why.
+void Builder::BuildTableCheckLook(const json& spec) {
+    const char* where = "ui/look.json: tableCheck";
+    engine::Button& drop = *built_.dropButton;
+    auto& look = drop.gameObject().AddComponent<TableCheckLook>();
+    look.face = drop.targetGraphic;
+    for (GameObject* child : drop.gameObject().Children())
+        if (auto* text = child->GetComponent<engine::Text>()) {
+            look.label = text;
+            break;
+        }
+    look.text = Need<std::string>(spec, "text", where);
+    look.tint = NeedColour(spec, "tint", where);
+    look.delay = std::max(0.0f, Need<float>(spec, "delay", where));
+    ShopManager* shop = built_.shop;
+    look.waiting = [shop] { return shop->tablesPending; };
+    shop->onTablesPending = [&look] { look.Refused(); };
+    built_.tableCheckLook = &look;
 }
 
 }  // namespace game::scene_build

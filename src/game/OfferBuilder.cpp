@@ -111,6 +111,7 @@ Builder::OfferParts<Popup> Builder::OfferPopup(const json& ui, const OfferLook& 
     closeButton->AddListener([&popup, close] { (popup.*close)(); });
     auto& layer = *root.GetComponent<engine::ModalLayer>();
     layer.onClose = [&popup, close] { (popup.*close)(); };
+    layer.firstFocus = &watchButton;
     json keys = Need<json>(ui, "keys", "ui/offers.json");
     if (int key = KeyNamed(keys, "watch", "Return"))
         layer.keys[key] = [&watchButton] { watchButton.Press(); };

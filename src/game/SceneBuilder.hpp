@@ -45,6 +45,7 @@ class BigWinView;
 class StatsView;
 class PayoutTally;
 class AutoDropToggle;
+class TableCheckLook;
 class HoldToDrop;
 class InstantReplay;
 class InputHints;
@@ -150,6 +151,7 @@ struct GameScene {
     PayoutTally* tally = nullptr;  // the running total of a burst of payouts
     AutoDropToggle* autoDrop = nullptr;
     HoldToDrop* holdToDrop = nullptr;
+    TableCheckLook* tableCheckLook = nullptr;  // DROP while the start's table check runs
     engine::Button* autoButton = nullptr;
     engine::Button* statsButton = nullptr;
 

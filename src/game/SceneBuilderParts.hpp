@@ -269,6 +269,7 @@ private:
     void BuildStats(const json& spec);
     void BuildTally(const json& spec);
     void BuildAutoDrop(const json& spec);
+    void BuildTableCheckLook(const json& spec);
     void BuildReplay(const json& spec);  // ReplayBuilder.cpp
     void BuildReplayList(const json& spec, InstantReplay& replay);
     void BuildPad(const json& spec);  // PadBuilder.cpp

@@ -22,20 +22,13 @@
 
 namespace tools {
 
-BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
+namespace {
+
+/// The board `game` is laid out for now, as the physics takes it.
+BoardSnapshot TakeBoard(engine::Scene& scene, const game::GameScene& game,
+                        const game::GameAssets& assets, int slots) {
     BoardSnapshot snap;
     snap.slots = slots;
-    const engine::Log::QuietInfo quiet;  // a measuring scene, not the player's game
-    engine::Scene scene;
-    auto built = game::TryBuildGameScene(scene, assets, nullptr);
-    // Logged by the builder: no board to measure.
-    if (!built || !built->missingLink.empty()) return snap;
-    game::GameScene& game = *built;
-    scene.RunFrames(1);
-    if (slots != engine::SlotCounts::kMin)
-        game.gameManager->SelectX(engine::SlotCounts::Index(slots));
-    scene.RunFrames(5);  // the slot row's move takes 0.01 s
-
     std::vector<engine::Collider2D*> colliders;
     snap.shapes = scene.Physics().CollectBoard(&colliders);
     for (engine::Collider2D* c : colliders) {
@@ -63,8 +56,51 @@ BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
     snap.xMax = assets.board.spawn.xMax;
     const game::SlotValues& values = assets.slots[engine::SlotCounts::Index(slots)];
     snap.multipliers = {values.low, values.mid, values.high};
+    return snap;
+}
+
+}  // namespace
+
+BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots) {
+    const engine::Log::QuietInfo quiet;  // a measuring scene, not the player's game
+    engine::Scene scene;
+    auto built = game::TryBuildGameScene(scene, assets, nullptr);
+    // Logged by the builder: no board to measure.
+    if (!built || !built->missingLink.empty()) {
+        BoardSnapshot none;
+        none.slots = slots;
+        return none;
+    }
+    game::GameScene& game = *built;
+    scene.RunFrames(1);
+    if (slots != engine::SlotCounts::kMin)
+        game.gameManager->SelectX(engine::SlotCounts::Index(slots));
+    scene.RunFrames(5);  // the slot row's move takes 0.01 s
+    BoardSnapshot snap = TakeBoard(scene, game, assets, slots);
     scene.Quit();
     return snap;
+}
+
+BoardSnapshots SnapshotBoards(const game::GameAssets& assets) {
+    // One scene laid out for each count in turn: the same boards as one scene per count (the
+    // layout of a count does not depend on the one before), for a seventh of the building.
+    BoardSnapshots boards;
+    for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots)
+        boards[engine::SlotCounts::Index(slots)].slots = slots;
+    const engine::Log::QuietInfo quiet;
+    engine::Scene scene;
+    auto built = game::TryBuildGameScene(scene, assets, nullptr);
+    if (!built || !built->missingLink.empty()) return boards;
+    game::GameScene& game = *built;
+    scene.RunFrames(1);
+    for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots) {
+        const int index = engine::SlotCounts::Index(slots);
+        if (slots != engine::SlotCounts::kMin) game.gameManager->SelectX(index);
+        scene.RunFrames(5);
+        boards[index] = TakeBoard(scene, game, assets, slots);
+    }
+    scene.Quit();
+    return boards;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,11 @@ struct BoardSnapshot {
 
 /// Builds a headless game scene, lays it out for `slots` slots and takes its board.
 BoardSnapshot SnapshotBoard(const game::GameAssets& assets, int slots);
+
+/// The boards of every slot count, by SlotCounts::Index. Taking them builds scenes, which only
+/// the thread that runs the game may do; what is taken is plain data that any thread may read.
+using BoardSnapshots = std::array<BoardSnapshot, engine::SlotCounts::kCount>;
+BoardSnapshots SnapshotBoards(const game::GameAssets& assets);
 
 /// Where a drop from a start x ended.
 struct DropResult {

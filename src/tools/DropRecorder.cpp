@@ -7,8 +7,9 @@
 #include <fmt/format.h>
 
 #include "platform/Log.hpp"
-#include "platform/Scene.hpp"
+#include "platform/Paths.hpp"
 #include "tools/DropLab.hpp"
+#include "core/BallSave.hpp"
 #include "tools/GameSpawnData.hpp"
 #include "tools/TableMix.hpp"
 #include "platform/physics/SlotCounts.hpp"
@@ -49,7 +50,10 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                   std::vector<BoardRecording>* report) {
     const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
     for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots) {
-        const BoardSnapshot board = SnapshotBoard(assets, slots);
+        BoardSnapshot taken;
+        const BoardSnapshot& board = options.boards
+                                         ? (*options.boards)[engine::SlotCounts::Index(slots)]
+                                         : (taken = SnapshotBoard(assets, slots));
         DropOptions drop;
         drop.jobs = options.jobs;
         BoardRecording rec;
@@ -166,20 +170,22 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                 for (size_t k = 0; k < take; ++k) records.push_back({verified[s][k], s});
             }
             std::sort(records.begin(), records.end());
-            engine::Scene scene;  // the table is gathered by the game's own component
-            auto& data = scene.CreateObject("GameSpawnData").AddComponent<GameSpawnData>();
-            data.saveString = game::GameAssets::TableName(static_cast<XType>(risk), slots);
-            data.saveString.resize(data.saveString.size() - 5);  // without ".json"
-            data.Spawn();
+            // Written without a scene: the start's check regenerates on a thread of its own,
+            // which builds none.
+            SaveBallSpawnAndBox table;
             for (const auto& [x, s] : records)
-                data.SaveBallSpawnAndBox.BallSaves.push_back({x, board.multipliers[risk][s]});
+                table.BallSaves.push_back({x, board.multipliers[risk][s]});
+            std::string name = game::GameAssets::TableName(static_cast<XType>(risk), slots);
+            name.resize(name.size() - 5);  // without ".json"
             // A table that cannot be written has said so in one line; the next ones would fail
             // alike, so recording ends there.
-            if (!(options.out ? data.SaveDataTo(*options.out) : data.SaveData())) return false;
+            if (!GameSpawnData::WriteTable(options.out ? *options.out : engine::Paths::DataDir(),
+                                           name, table))
+                return false;
             rec.records[risk] = static_cast<int>(records.size());
-            rec.expectedReturn[risk] = ExpectedReturn(data.SaveBallSpawnAndBox.BallSaves,
-                                                      assets.Percentage(static_cast<XType>(risk)),
-                                                      assets.defaultGameDifficulty);
+            rec.expectedReturn[risk] =
+                ExpectedReturn(table.BallSaves, assets.Percentage(static_cast<XType>(risk)),
+                               assets.defaultGameDifficulty);
             if (std::abs(rec.expectedReturn[risk] - rec.targetReturn[risk]) >
                 0.01 * rec.targetReturn[risk])
                 engine::Log::Warning(

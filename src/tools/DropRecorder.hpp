@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/GameAssets.hpp"
+#include "tools/DropLab.hpp"
 
 namespace tools {
 
@@ -21,6 +22,9 @@ struct RecordOptions {
     int minPerSlot = 3;          // every slot gets at least this many records when physics allows
     int maxHighRecords = 4000;   // high-win records may grow to this many to keep big slots rare
     std::function<void(const BoardRecording&)> boardDone;  // after each board, as it goes
+    /// The boards, taken beforehand; without them each is taken here (building a scene, so only
+    /// on the thread that may build scenes).
+    const BoardSnapshots* boards = nullptr;
 };
 
 /// What one board gave.

@@ -6,6 +6,11 @@
 bool GameSpawnData::SaveData() const { return SaveDataTo(engine::Paths::DataDir()); }
 
 bool GameSpawnData::SaveDataTo(const std::filesystem::path& folder) const {
-    const std::filesystem::path path = folder.string() + "/" + saveString + ".json";
-    return FileIO::WriteText(path, SaveBallSpawnAndBox.ToJson());
+    return WriteTable(folder, saveString, SaveBallSpawnAndBox);
+}
+
+bool GameSpawnData::WriteTable(const std::filesystem::path& folder, const std::string& name,
+                               const ::SaveBallSpawnAndBox& table) {
+    const std::filesystem::path path = folder.string() + "/" + name + ".json";
+    return FileIO::WriteText(path, table.ToJson());
 }

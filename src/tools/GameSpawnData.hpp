@@ -23,4 +23,8 @@ public:
     bool SaveData() const;
     /// The same into another folder (the recorder's --out).
     bool SaveDataTo(const std::filesystem::path& folder) const;
+    /// Writes `table` as <folder>/<name>.json in the same form, with no scene (the recorder,
+    /// which also runs on the start's table-check thread).
+    static bool WriteTable(const std::filesystem::path& folder, const std::string& name,
+                           const ::SaveBallSpawnAndBox& table);
 };

@@ -16,7 +16,10 @@ ReplaySummary ReplayTables(const game::GameAssets& assets, const game::TableText
     ReplaySummary total;
     std::atomic<long> extras{0};
     for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots) {
-        const BoardSnapshot board = SnapshotBoard(assets, slots);
+        BoardSnapshot taken;
+        const BoardSnapshot& board = options.boards
+                                         ? (*options.boards)[engine::SlotCounts::Index(slots)]
+                                         : (taken = SnapshotBoard(assets, slots));
         for (int risk = 0; risk < 3; ++risk) {
             const auto table =
                 SaveBallSpawnAndBox::FromJson(tables[risk][engine::SlotCounts::Index(slots)]);

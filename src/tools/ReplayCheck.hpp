@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameAssets.hpp"
+#include "tools/DropLab.hpp"
 
 namespace tools {
 
@@ -13,6 +14,9 @@ struct ReplayOptions {
     int samplePerTable = 0;  // 0: every record; else the first N of each table
     int lines = 0;           // multiplier lines shown, each entry adding extra balls (0..4)
     std::function<void(long done)> progress;  // records replayed so far, now and then
+    /// The boards, taken beforehand; without them each is taken here (building a scene, so only
+    /// on the thread that may build scenes).
+    const BoardSnapshots* boards = nullptr;
 };
 
 struct ReplaySummary {

@@ -126,17 +126,24 @@ TEST_F(PadAndTouch, TheDpadAndATakeAnOfferAndBAndStartOpenAndCloseScreens) {
     ASSERT_TRUE(game.boostPopup->gameObject().ActiveInHierarchy());
     const auto buttons = engine::ScreenOwner::TopButtons();
     ASSERT_GE(buttons.size(), 2u);
-    EXPECT_NE(std::find(buttons.begin(), buttons.end(), game.focusRing->Focused()), buttons.end())
-        << "the focus moved into the popup";
     engine::Button* watch = nullptr;
-    for (engine::Button* b : buttons)
+    engine::Button* close = nullptr;
+    for (engine::Button* b : buttons) {
         if (b->gameObject().name == "Watch") watch = b;
+        if (b->gameObject().name == "Close") close = b;
+    }
     ASSERT_NE(watch, nullptr);
-    bool reached = false;
-    for (Uint8 d : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-                    SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT})
-        if (!reached) reached = FocusBy(d, watch, 4);
-    ASSERT_TRUE(reached);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(game.focusRing->Focused(), watch) << "the focus starts on the offer's main action";
+    auto reach = [&](const engine::Button* target) {
+        bool reached = false;
+        for (Uint8 d : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT})
+            if (!reached) reached = FocusBy(d, target, 4);
+        return reached;
+    };
+    ASSERT_TRUE(reach(close)) << "the focus moves across the popup's buttons";
+    ASSERT_TRUE(reach(watch));
     EXPECT_EQ(game.spawner->BallsInPlay(), 0);
     Tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_FALSE(game.boostPopup->gameObject().ActiveInHierarchy());

@@ -1,11 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "game/GameAssets.hpp"
+#include "app/TableCheckGate.hpp"
 #include "app/TableGuard.hpp"
+#include "game/SceneBuilder.hpp"
 #include "core/BallSave.hpp"
+#include "core/Spawner.hpp"
+#include "economy/MoneyManager.hpp"
+#include "economy/ShopManager.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/AutoDropToggle.hpp"
+#include "presentation/TableCheckLook.hpp"
 #include "platform/Paths.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "platform/kit/RemoteTuning.hpp"
@@ -187,4 +200,115 @@ TEST(TableGuard, APassIsRememberedForThisBuildBoardAndTablesOnly) {
             EXPECT_EQ(after.rfind("[{\"key\":\"" + key + "\"", 0), 0u) << after.substr(0, 200);
         }
     }
+}
+
+namespace {
+
+/// DROP's label, as the player reads it.
+std::string DropLabel(const game::GameScene& game) { return game.tableCheckLook->label->text; }
+
+}  // namespace
+
+// On a build's first start the window comes up before the tables are checked. Until the check
+// is in, DROP (and all that presses it) takes no bet and drops no ball, and the player sees
+// why; after it, drops come from the tables the check chose: the shipped ones when they
+// replay, the regenerated ones when they do not, never the ones that failed.
+TEST(StartTableCheck, DropsWaitForTheCheckAndThenPlayOnlyFromTablesThatReplay) {
+    const auto shipped = game::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(shipped.has_value());
+    struct Case {
+        const char* what;
+        bool replays;
+    } cases[] = {{"tables that replay", true}, {"tables that no longer replay", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDataDir data;
+        testing_support::LogCapture log;
+        game::GameAssets assets = *shipped;
+        if (!c.replays) assets.tables = Broken(shipped->tables);
+        const game::TableTexts unchecked = assets.tables;
+        app::StartTableCheck check(assets, 4, SmallRecording());
+        ASSERT_TRUE(check.Pending()) << "a fresh data folder remembers no pass";
+
+        engine::Scene scene;
+        auto built = game::TryBuildGameScene(scene, assets, nullptr);
+        ASSERT_TRUE(built.has_value());
+        game::GameScene& game = *built;
+        ASSERT_TRUE(game.missingLink.empty()) << game.missingLink;
+        scene.RunFrames(1);  // the wallet and the shop have started
+        app::LockDropsUntilChecked(scene, game, check, assets);
+        const BigInt before = game.wallet->GetMoney();
+        ASSERT_GT(before, 0);
+        EXPECT_FALSE(game.tableCheckLook->Shown());
+
+        game.dropButton->Press();
+        game.autoDrop->SetOn(true);  // AUTO presses DROP through the same rules
+        scene.RunFrames(1);
+        EXPECT_EQ(game.wallet->GetMoney(), before) << "a bet was taken before the check";
+        EXPECT_EQ(game.spawner->BallsInPlay(), 0) << "a ball fell before the check";
+        EXPECT_TRUE(game.tableCheckLook->Shown()) << "a refused press is told why at once";
+        EXPECT_EQ(DropLabel(game), game.tableCheckLook->text);
+        game.autoDrop->SetOn(false);
+
+        for (int i = 0; i < 120000 && check.Pending(); ++i) {
+            scene.RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(check.Pending()) << "no verdict within minutes";
+        scene.RunFrames(1);
+        EXPECT_FALSE(game.tableCheckLook->Shown());
+        EXPECT_EQ(DropLabel(game), "DROP");
+        EXPECT_EQ(assets.tables, check.Tables());
+        EXPECT_EQ(log.Contains("do not replay with this build's physics; regenerating them"),
+                  !c.replays);
+        for (int n = 0; n < 7; ++n) {
+            EXPECT_EQ(game.spawner->low[n], check.Tables()[0][n]);
+            EXPECT_EQ(game.spawner->low[n] == unchecked[0][n], c.replays) << "low " << n + 9;
+        }
+
+        game.dropButton->Press();
+        EXPECT_LT(game.wallet->GetMoney(), before) << "DROP takes the bet once the check passed";
+        ASSERT_EQ(game.spawner->BallsInPlay(), 1);
+        // The ball starts at a start of the chosen table (low risk, 9 slots).
+        const float x = game.spawner->ballParent->Children().back()->Position().x;
+        const auto table = SaveBallSpawnAndBox::FromJson(check.Tables()[0][0]);
+        ASSERT_TRUE(table.has_value());
+        EXPECT_TRUE(std::any_of(table->BallSaves.begin(), table->BallSaves.end(),
+                                [x](const BallSave& r) { return r.spawnXPosition == x; }))
+            << "start x " << x;
+        scene.Quit();
+    }
+}
+
+// The check takes a tenth of a second: a start whose check ends within the look's delay shows
+// DROP as it always is; one that outlasts it dims DROP and says why, and puts it back after.
+TEST(StartTableCheck, TheWaitShowsOnlyOnceTheCheckOutlastsItsDelay) {
+    testing_support::TempDataDir data;
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(assets.has_value());
+    engine::Scene scene;
+    auto built = game::TryBuildGameScene(scene, *assets, nullptr);
+    ASSERT_TRUE(built.has_value());
+    game::GameScene& game = *built;
+    scene.RunFrames(1);
+    TableCheckLook& look = *game.tableCheckLook;
+    ASSERT_GT(look.delay, 0.1f);
+    const engine::Color face = look.face->color;
+    const int delayFrames = static_cast<int>(look.delay * 60);
+
+    game.shop->tablesPending = true;
+    scene.RunFrames(delayFrames / 2);
+    EXPECT_FALSE(look.Shown());
+    EXPECT_EQ(DropLabel(game), "DROP");
+    scene.RunFrames(delayFrames);
+    EXPECT_TRUE(look.Shown());
+    EXPECT_EQ(DropLabel(game), look.text);
+    EXPECT_NE(look.face->color, face);
+
+    game.shop->tablesPending = false;
+    scene.RunFrames(1);
+    EXPECT_FALSE(look.Shown());
+    EXPECT_EQ(DropLabel(game), "DROP");
+    EXPECT_EQ(look.face->color, face);
+    scene.Quit();
 }

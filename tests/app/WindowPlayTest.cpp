@@ -129,3 +129,42 @@ TEST(WindowPlay, APersonsPathThroughTheWindowAndAcrossARestart) {
     EXPECT_NE(LastWindowLog(data).find("Board of 11 slots"), std::string::npos);
     std::filesystem::remove_all(data);
 }
+
+// A build's first start shows its window before the drop tables are checked. The player clicks
+// DROP from the moment the window is there: no bet is taken and no ball falls until the check
+// has passed (its pass is on disk before DROP answers), and then the drop plays and pays.
+TEST(WindowPlay, OnAFirstStartDropAnswersOnlyOnceTheTablesHavePassed) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    PrivateDisplay display;
+    ASSERT_TRUE(display.Start());
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("pinfall-window-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(data);
+    const Buttons at;
+    {
+        WindowGame game(display, data, {}, {}, {}, /*awaitTables=*/false);
+        ASSERT_TRUE(game.process->Started());
+        ASSERT_FALSE(game.window.empty()) << "the game window did not appear";
+        long long money = -1;
+        bool passedFirst = false;
+        for (int i = 0; i < 600; ++i) {  // up to a minute on a slow machine
+            EXPECT_EQ(Click(display.name, game.window, at.drop), 0);
+            money = StoredMoney(data);
+            if (money != -1 && money != 10000) {
+                passedFirst = testing_support::TablesChecked(data);
+                break;
+            }
+            Sleep(30);
+        }
+        ASSERT_LT(money, 10000) << "DROP never answered";
+        EXPECT_EQ((10000 - money) % 50, 0) << "drops at the starting bet: " << money;
+        EXPECT_TRUE(passedFirst) << "a bet was taken before the tables had passed their check";
+        Sleep(300);  // a click sent just before the bet showed has dropped too
+        const long long staked = StoredMoney(data);
+        EXPECT_GT(MoneyOnceNotIn(data, {staked}), staked) << "the ball lands and pays";
+        Sleep(300);
+        EXPECT_EQ(testing_support::QuitByEscape(display.name, game.window), 0);
+        ASSERT_TRUE(game.process->Wait(std::chrono::seconds(10)).has_value());
+    }
+    std::filesystem::remove_all(data);
+}

@@ -132,6 +132,16 @@ inline std::string LastWindowLog(const std::filesystem::path& data) {
     return open == std::string::npos ? std::string() : all.substr(open);
 }
 
+/// Whether the start's check of the drop tables has passed in `data`, or in the throwaway copy
+/// a demo plays on (under data/tmp): a build's first start answers DROP only after it.
+inline bool TablesChecked(const std::filesystem::path& data) {
+    if (std::filesystem::exists(data / "table-check.json")) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "tmp", ec))
+        if (std::filesystem::exists(entry.path() / "table-check.json")) return true;
+    return false;
+}
+
 /// The game in a window on the private display, until it is closed.
 struct WindowGame {
     std::unique_ptr<Process> process;
@@ -140,7 +150,7 @@ struct WindowGame {
     /// `binary`: what to start in place of the game (a wrapper that starts it); empty: the game.
     WindowGame(const PrivateDisplay& display, const std::filesystem::path& data,
                std::vector<std::string> extraArgs = {}, std::vector<std::string> extraEnv = {},
-               const std::string& binary = {}) {
+               const std::string& binary = {}, bool awaitTables = true) {
         const std::string env = "DISPLAY=" + display.name;
         std::vector<std::string> argv{binary.empty() ? std::string(PINFALL_GAME_BINARY) : binary,
                                       "--silent", "--data-dir", data.string()};
@@ -161,6 +171,12 @@ struct WindowGame {
             std::getline(in, window);
             if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        // `awaitTables` false: the test clicks at once, into a start still checking its tables.
+        if (!awaitTables) return;
+        // A first start shows its window while it checks the tables; a player's first clicks
+        // wait for that too (up to 15 s on a slow machine).
+        for (int i = 0; !window.empty() && i < 150 && !TablesChecked(data); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::this_thread::sleep_for(
             std::chrono::milliseconds(800));  // first frames compile shaders
     }

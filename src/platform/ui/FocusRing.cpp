@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ModalLayer.hpp"
+#include "platform/ui/ScreenOwner.hpp"
 
 namespace engine {
 namespace {
@@ -50,7 +52,12 @@ Button* FocusRing::Focused() {
         return b && std::find(list.begin(), list.end(), b) != list.end();
     };
     if (!focusedLife_.expired() && among(focused_)) return focused_;
-    Button* fallback = among(home) ? home : list.empty() ? nullptr : list.front();
+    // A popup's main action first, then home (DROP on the main screen), then whatever is there.
+    const ModalLayer* top = ScreenOwner::Top();
+    Button* fallback = top && among(top->firstFocus) ? top->firstFocus
+                       : among(home)                 ? home
+                       : list.empty()                ? nullptr
+                                                     : list.front();
     focused_ = fallback;
     focusedLife_ = fallback ? fallback->LifeToken() : std::weak_ptr<void>{};
     return fallback;

@@ -9,7 +9,7 @@ ModalLayer::ModalLayer(const ModalLayer& other)
       onClose(other.onClose),
       keys(other.keys),
       otherKey(other.otherKey),
-      blocksGameKeys(other.blocksGameKeys) {}
+      blocksGameKeys(other.blocksGameKeys) {}  // firstFocus is the original's own button
 
 ModalLayer::~ModalLayer() { ScreenOwner::Closed(*this); }
 

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Button;
+
 /// On the root of a popup or a screen: while its object is shown, the layer is registered with
 /// the screen's owner (ScreenOwner; the one shown last is on top). Escape closes the top layer
 /// before the game quits, and keys go to the top layer before the game's own bindings see them.
@@ -23,6 +25,9 @@ public:
     /// While on top, keys the layer does not answer are swallowed instead of reaching the game
     /// (Space must not drop a ball under an open popup).
     bool blocksGameKeys = true;
+    /// Where a pad's focus starts when this layer opens: its main action (WATCH AD on an offer),
+    /// not whichever button was built first (often the close cross). Null: the first button.
+    Button* firstFocus = nullptr;
 
     ModalLayer() = default;
     ModalLayer(const ModalLayer& other);
