@@ -105,6 +105,29 @@ Attempt CheckSchema(sqlite3* db) {
     return {};
 }
 
+int PageBytes(sqlite3* db) {
+    Statement pageSize;
+    if (Prepare(db, "PRAGMA page_size", pageSize) != SQLITE_OK ||
+        sqlite3_step(pageSize.get()) != SQLITE_ROW)
+        return 0;
+    return sqlite3_column_int(pageSize.get(), 0);
+}
+
+/// A file made by an older build has large pages: it is rewritten once with small ones (see
+/// CheckSchema). That takes it out of write-ahead mode for the while (the rewrite goes through
+/// a rollback journal, so a game killed meanwhile finds the file as it was); while another
+/// connection has the file open it cannot leave that mode, and is left as it is.
+void UseSmallPages(sqlite3* db) {
+    if (PageBytes(db) <= kPageBytes) return;
+    Statement leave;
+    if (Prepare(db, "PRAGMA journal_mode=DELETE", leave) != SQLITE_OK ||
+        sqlite3_step(leave.get()) != SQLITE_ROW || ColumnText(leave.get(), 0) != "delete")
+        return;
+    leave.reset();
+    const std::string rewrite = fmt::format("PRAGMA page_size = {}; VACUUM;", kPageBytes);
+    sqlite3_exec(db, rewrite.c_str(), nullptr, nullptr, nullptr);
+}
+
 /// A check's verdict for one log line: its first line and how many more there are.
 std::string OneLine(const std::string& text) {
     const size_t end = text.find('\n');
@@ -278,15 +301,13 @@ SettingsStore::Attempt SettingsStore::TryOpen(const std::string& name, int flags
         // being killed (a power cut can lose the very last saves, never the file). Copying the
         // log back syncs the disk: that is done on a thread of its own (LogGrew), often enough,
         // with a size limit, to keep the log near the size of the database itself.
+        UseSmallPages(db_);
         sqlite3_exec(db_,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
                      "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=131072;",
                      nullptr, nullptr, nullptr);
         sqlite3_wal_hook(db_, &SettingsStore::LogGrew, this);
-        Statement pageSize;
-        if (Prepare(db_, "PRAGMA page_size", pageSize) == SQLITE_OK &&
-            sqlite3_step(pageSize.get()) == SQLITE_ROW)
-            frameBytes_ = sqlite3_column_int(pageSize.get(), 0) + 24;
+        frameBytes_ = PageBytes(db_) + 24;
     }
     const auto [rows, readCode] = ReadRows(db_);
     values_ = rows;

@@ -190,3 +190,62 @@ TEST(LogCheckpointer, SavesLeaveTheDatabaseFileToAnotherThreadAndAClosedStoreKee
     EXPECT_EQ(reopened.GetString("Money", ""), "77");
     EXPECT_EQ(reopened.KeysWithPrefix("InFlight."), std::vector<std::string>{"InFlight.399"});
 }
+
+namespace {
+
+/// The first column of each row of a query, as text, through a connection of its own.
+std::vector<std::string> Query(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    std::vector<std::string> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace
+
+// A save writes whole pages into the log: a file made by an older build, with large pages, is
+// rewritten once with small ones, every value kept as it was; while another program has it
+// open it is left as it is, and still saved to.
+TEST(LogCheckpointer, AFileWithLargePagesIsRewrittenWithSmallOnesUnlessAnotherProgramHasItOpen) {
+    for (const bool heldOpen : {false, true}) {
+        SCOPED_TRACE(heldOpen ? "held open" : "alone");
+        ScratchFolder scratch;
+        const auto path = scratch / "settings.db";
+        sqlite3* older = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &older), SQLITE_OK);
+        std::string make =
+            "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL;"
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+            "INSERT INTO settings VALUES ('Money', '10220'), ('SkipIt', 9), ('Odd', 1.5),"
+            " ('Raw', x'00ff');";
+        for (int i = 0; i < 100; ++i)
+            make += "INSERT INTO settings VALUES ('filler" + std::to_string(i) + "', '" +
+                    std::string(60, 'x') + "');";
+        ASSERT_EQ(sqlite3_exec(older, make.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        if (!heldOpen) sqlite3_close(older);
+        {
+            SettingsStore store(path);
+            EXPECT_EQ(store.GetString("Money", ""), "10220");
+            EXPECT_EQ(store.GetInt("SkipIt", 0), 9);
+            store.SetString("Money", "10221");
+            EXPECT_TRUE(store.Save());
+        }
+        if (heldOpen) sqlite3_close(older);
+        EXPECT_EQ(Query(path, "PRAGMA page_size"),
+                  std::vector<std::string>{heldOpen ? "4096" : "1024"});
+        EXPECT_EQ(Query(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+        EXPECT_EQ(Query(path, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+        EXPECT_EQ(Query(path,
+                        "SELECT key || ' ' || typeof(value) || ' ' || quote(value) FROM settings "
+                        "WHERE key NOT LIKE 'filler%' ORDER BY key"),
+                  (std::vector<std::string>{"Money text '10221'", "Odd real 1.5",
+                                            "Raw blob X'00FF'", "SkipIt integer 9"}));
+        EXPECT_EQ(Query(path, "SELECT count(*) FROM settings"), std::vector<std::string>{"104"});
+    }
+}
