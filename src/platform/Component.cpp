@@ -21,6 +21,7 @@ void Component::SetEnabled(bool enabled) {
     if (owner_) {
         owner_->scene().startsPending_ = true;
         owner_->scene().HierarchyChanged(owner_);
+        if (enabled) owner_->scene().MayStart(*this);
     }
     if (!owner_ || destroyed_ || !owner_->ActiveInHierarchy() || !awoken_) return;
     if (enabled && !enabledCalled_) {
@@ -37,7 +38,9 @@ void Component::StartCoroutine(Routine routine) {
     // Routines run only on active objects, as they are stopped when the object deactivates.
     if (owner_ && !owner_->ActiveInHierarchy()) return;
     routine.Begin();
-    if (!routine.Done()) routines_.push_back(std::move(routine));
+    if (routine.Done()) return;
+    routines_.push_back(std::move(routine));
+    if (owner_) owner_->scene().HasRoutines(*this);
 }
 
 void Component::StopAllCoroutines() {

@@ -95,6 +95,11 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    // Registration order (the scene's update order), and whether the scene's list of
+    // components that may start next, or of components with running routines, holds this one.
+    uint64_t order_ = 0;
+    bool queuedToStart_ = false;
+    bool listedForRoutines_ = false;
     std::vector<Routine> routines_;
     bool tickingRoutines_ = false;
     bool stopRequested_ = false;

@@ -41,7 +41,10 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
 
 void GameObject::RefreshActiveInHierarchy() {
     const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    const bool switchedOn = active && !activeInHierarchy_;
     activeInHierarchy_ = active;
+    if (switchedOn)
+        for (auto& c : components_) scene_->MayStart(*c);
     for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 

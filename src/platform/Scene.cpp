@@ -60,8 +60,10 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::Register(Component& component) {
+    component.order_ = nextComponentOrder_++;
     components_.push_back(&component);
-    unstarted_.push_back(&component);
+    MayStart(component);
+    if (!component.routines_.empty()) HasRoutines(component);
     HierarchyChanged(component.owner_);
     startsPending_ = true;
     if (component.callbacks_ & Component::kUpdate) updaters_.push_back(&component);
@@ -172,10 +174,7 @@ void Scene::Frame(float realDelta) {
         Component* c = updaters_[i];
         if (Live(c) && c->started_) c->Update();
     }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->destroyed_ && !c->routines_.empty()) c->TickRoutines();
-    }
+    TickRoutines();
     tweens_->Advance(dt, TweenUpdate::Frame);
     for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
         Component* c = lateUpdaters_[i];
@@ -199,21 +198,65 @@ void Scene::FixedStep() {
     clock_.inFixedStep = false;
 }
 
+void Scene::InsertInOrder(std::vector<Component*>& list, Component& component, size_t& walkAt) {
+    if (list.empty() || list.back()->order_ < component.order_) {
+        list.push_back(&component);
+        return;
+    }
+    const auto at =
+        std::upper_bound(list.begin(), list.end(), component.order_,
+                         [](uint64_t order, const Component* c) { return order < c->order_; });
+    const auto index = static_cast<size_t>(at - list.begin());
+    list.insert(at, &component);
+    if (walkAt != kNotWalking && index <= walkAt) ++walkAt;
+}
+
+void Scene::MayStart(Component& component) {
+    if (component.started_ || component.queuedToStart_ || !Live(&component)) return;
+    component.queuedToStart_ = true;
+    InsertInOrder(toStart_, component, startsAt_);
+}
+
+void Scene::HasRoutines(Component& component) {
+    if (component.listedForRoutines_) return;
+    component.listedForRoutines_ = true;
+    InsertInOrder(withRoutines_, component, routinesAt_);
+}
+
 void Scene::RunStarts() {
     // Only components that have not started yet, in registration order; a Start may register
-    // more, which start in the same pass.
+    // more, which start in the same pass, or switch on earlier ones, which start in the next.
     if (!startsPending_) return;
     startsPending_ = false;  // a Start that switches things on sets it again
-    bool anyStarted = false;
-    for (size_t i = 0; i < unstarted_.size(); ++i) {
-        Component* c = unstarted_[i];
+    for (startsAt_ = 0; startsAt_ < toStart_.size(); ++startsAt_) {
+        Component* c = toStart_[startsAt_];
         if (!c->started_ && Live(c)) {
             c->started_ = true;
-            anyStarted = true;
             c->Start();
         }
     }
-    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    startsAt_ = kNotWalking;
+    // Those switched off again come back when they are switched on.
+    std::erase_if(toStart_, [](Component* c) {
+        if (!c->started_ && Live(c)) return false;
+        c->queuedToStart_ = false;
+        return true;
+    });
+}
+
+void Scene::TickRoutines() {
+    // Registration order; a routine that starts routines on a later component has them ticked
+    // in the same walk, on an earlier one in the next frame.
+    for (routinesAt_ = 0; routinesAt_ < withRoutines_.size(); ++routinesAt_) {
+        Component* c = withRoutines_[routinesAt_];
+        if (!c->destroyed_ && !c->routines_.empty()) c->TickRoutines();
+    }
+    routinesAt_ = kNotWalking;
+    std::erase_if(withRoutines_, [](Component* c) {
+        if (!c->destroyed_ && !c->routines_.empty()) return false;
+        c->listedForRoutines_ = false;
+        return true;
+    });
 }
 
 void Scene::RunFrames(int frames, float frameDelta) {
@@ -271,11 +314,11 @@ void Scene::FlushDestroyed() {
         for (GameObject* o : doomed)
             for (auto& c : o->components_) dead.push_back(c.get());
         std::sort(dead.begin(), dead.end());
-        std::erase_if(components_, [&](Component* c) {
-            return std::binary_search(dead.begin(), dead.end(), c);
-        });
-        auto isDead = [&](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); };
-        for (auto* list : {&unstarted_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
+        // Every component marked destroyed is in `dead` by now (marked above, or by
+        // DestroyComponent since the last pass): the mark tells them apart without a search.
+        auto isDead = [](const Component* c) { return c->destroyed_; };
+        for (auto* list :
+             {&components_, &toStart_, &withRoutines_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
             std::erase_if(*list, isDead);
         physics_->ForgetComponents(dead);
         // Single components destroyed on objects that stay.

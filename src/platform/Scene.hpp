@@ -94,15 +94,30 @@ private:
     void HierarchyChanged(GameObject* at = nullptr);
     void FixedStep();
     void RunStarts();
+    void TickRoutines();
     void FlushDestroyed();
     static bool Live(const Component* c);
+    /// `component` may start at the next pass (registered, enabled or switched on).
+    void MayStart(Component& component);
+    /// `component` has a routine running: the loop ticks it until it has none.
+    void HasRoutines(Component& component);
+    /// Puts `component` in `list` by registration order; a walk of the list at `walkAt`
+    /// keeps its place (a component earlier than that one waits for the next walk).
+    static void InsertInOrder(std::vector<Component*>& list, Component& component, size_t& walkAt);
 
     LoopSettings settings_;
     GameClock clock_;
     double accumulator_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // registration order: update order
-    std::vector<Component*> unstarted_;   // not started yet, registration order
+    // Not started yet and ready to when last seen (never-started components of inactive
+    // objects wait outside, so a pass does not walk them), registration order.
+    std::vector<Component*> toStart_;
+    // Components with running routines, registration order.
+    std::vector<Component*> withRoutines_;
+    static constexpr size_t kNotWalking = static_cast<size_t>(-1);
+    size_t startsAt_ = kNotWalking, routinesAt_ = kNotWalking;  // where a walk of each is
+    uint64_t nextComponentOrder_ = 0;
     // The components whose types have each per-frame or per-step callback, registration order.
     std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     std::vector<GameObject*> pendingDestroy_;

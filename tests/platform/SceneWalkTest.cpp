@@ -35,6 +35,47 @@ struct StepsBase : engine::Component {
 struct Stepper : engine::ComponentBase<Stepper, StepsBase> {};
 struct Quiet : engine::ComponentBase<Quiet> {};
 
+// Says when it starts, steps and updates; its Start may switch other things on.
+struct Player : engine::ComponentBase<Player> {
+    std::string label;
+    std::function<void()> onStart;
+    void Start() override {
+        journal->push_back("start " + label);
+        if (onStart) onStart();
+    }
+    void FixedUpdate() override { journal->push_back("step " + label); }
+    void Update() override { journal->push_back("update " + label); }
+};
+
+// Runs to its first wait at once, resumes at the next tick of its component's routines.
+engine::Routine Resumes(std::string label, std::function<void()> then) {
+    journal->push_back("begin " + label);
+    co_await engine::NextFrame{};
+    journal->push_back("resume " + label);
+    if (then) then();
+}
+
+// Three objects a, b, c made in that order, each with a Player (registered in that order).
+struct Trio {
+    Scene scene;
+    std::vector<GameObject*> objects;
+    std::vector<Player*> players;
+    Trio() {
+        for (const char* label : {"a", "b", "c"}) {
+            GameObject& o = scene.CreateObject(label);
+            auto& p = o.AddComponent<Player>();
+            p.label = label;
+            objects.push_back(&o);
+            players.push_back(&p);
+        }
+    }
+    // One frame with one physics step in it, marked in the journal.
+    void Frame(int n) {
+        journal->push_back("frame " + std::to_string(n));
+        scene.Frame(0.02f);
+    }
+};
+
 }  // namespace
 
 TEST(SceneWalk, ActiveInHierarchyFollowsEveryActivationReparentingAndClone) {
@@ -110,5 +151,130 @@ TEST(SceneWalk, CallbacksInheritedFromABaseStillRunAndTypesWithoutThemAreSkipped
     log.clear();
     scene.RunFrames(1, 0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"step", "late"}));
+    journal = nullptr;
+}
+
+// A Start that switches on something registered later starts it in the same pass, before the
+// physics step; something registered earlier waits for the pass after the step. Components
+// switched on and off again between frames, or enabled late, start when they are next ready.
+TEST(SceneWalk, StartsSwitchedOnByAStartOrBetweenFramesComeWhenTheyAreReady) {
+    struct Case {
+        const char* name;
+        std::function<void(Trio&)> play;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a later object switched on by a Start",
+         [](Trio& t) {
+             t.objects[1]->SetActive(false);
+             t.objects[2]->SetActive(false);
+             t.players[0]->onStart = [&t] { t.objects[2]->SetActive(true); };
+             t.Frame(1);
+         },
+         {"frame 1", "start a", "start c", "step a", "step c", "update a", "update c"}},
+        {"an earlier object switched on by a Start",
+         [](Trio& t) {
+             for (GameObject* o : t.objects) o->SetActive(false);
+             t.Frame(1);
+             t.players[2]->onStart = [&t] { t.objects[0]->SetActive(true); };
+             t.objects[2]->SetActive(true);
+             t.Frame(2);
+         },
+         {"frame 1", "frame 2", "start c", "step c", "start a", "update a", "update c"}},
+        {"an earlier component enabled by a Start, a later one made by it",
+         [](Trio& t) {
+             t.players[0]->SetEnabled(false);
+             t.objects[1]->SetActive(false);
+             t.objects[2]->SetActive(false);
+             t.Frame(1);
+             t.players[2]->onStart = [&t] {
+                 t.players[0]->SetEnabled(true);
+                 t.objects[0]->AddComponent<Player>().label = "new";
+             };
+             t.objects[2]->SetActive(true);
+             t.Frame(2);
+         },
+         {"frame 1", "frame 2", "start c", "start new", "step c", "step new", "start a", "update a",
+          "update c", "update new"}},
+        {"switched on and off again between frames, then on for good",
+         [](Trio& t) {
+             t.objects[1]->SetActive(false);
+             t.objects[2]->SetActive(false);
+             t.Frame(1);
+             t.objects[1]->SetActive(true);
+             t.objects[1]->SetActive(false);
+             t.Frame(2);
+             t.objects[2]->SetActive(true);
+             t.objects[1]->SetActive(true);
+             t.Frame(3);
+         },
+         {"frame 1", "start a", "step a", "update a", "frame 2", "step a", "update a", "frame 3",
+          "start b", "start c", "step a", "step b", "step c", "update a", "update b", "update c"}},
+        {"enabled after a frame disabled, on a parent switched on later",
+         [](Trio& t) {
+             t.objects[2]->SetParent(t.objects[0]);
+             t.objects[0]->SetActive(false);
+             t.players[2]->SetEnabled(false);
+             t.objects[1]->SetActive(false);
+             t.Frame(1);
+             t.players[2]->SetEnabled(true);
+             t.Frame(2);
+             t.objects[0]->SetActive(true);
+             t.Frame(3);
+         },
+         {"frame 1", "frame 2", "frame 3", "start a", "start c", "step a", "step c", "update a",
+          "update c"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        journal = &log;
+        {
+            Trio trio;
+            c.play(trio);
+        }
+        EXPECT_EQ(log, c.expected) << c.name;
+        journal = nullptr;
+    }
+}
+
+// Routines tick in registration order: one started from a routine on a later component is
+// ticked in the same walk, on an earlier component in the next frame, and the component
+// ticking now is not ticked twice; a component whose routines all ended is ticked again once
+// it starts a new one.
+TEST(SceneWalk, RoutinesStartedFromRoutinesTickInRegistrationOrder) {
+    std::vector<std::string> log;
+    journal = &log;
+    {
+        Trio t;
+        t.Frame(0);
+        Player& a = *t.players[0];
+        Player& b = *t.players[1];
+        Player& c = *t.players[2];
+        auto ticker = [](std::string label, int ticks) -> engine::Routine {
+            for (int i = 0; i < ticks; ++i) {
+                co_await engine::NextFrame{};
+                journal->push_back("tick " + label);
+            }
+        };
+        log.clear();
+        b.StartCoroutine(Resumes("b", [&] {
+            c.StartCoroutine(Resumes("c", nullptr));
+            a.StartCoroutine(Resumes("a", [&] {
+                b.StartCoroutine(
+                    Resumes("b again", [&] { c.StartCoroutine(Resumes("c again", nullptr)); }));
+            }));
+        }));
+        b.StartCoroutine(ticker("b", 3));
+        for (int n = 1; n <= 4; ++n) {
+            log.push_back("frame " + std::to_string(n));
+            t.scene.Frame(0.0f);
+        }
+        std::erase_if(log, [](const std::string& line) { return line.starts_with("update"); });
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{
+                      "begin b", "frame 1", "resume b", "begin c", "begin a", "tick b", "resume c",
+                      "frame 2", "resume a", "begin b again", "tick b", "resume b again",
+                      "begin c again", "resume c again", "frame 3", "tick b", "frame 4"}));
+    }
     journal = nullptr;
 }
