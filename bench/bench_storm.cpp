@@ -4,15 +4,23 @@
 // split into game logic with its physics steps (update_ms) and drawing the whole scene into
 // the offscreen window (draw_ms); the same of the main thread's own processor time (cpu_*),
 // the balls in play (balls) and the load average. Run at several caps to choose the default of
-// "max_balls_in_play": the worst frame must stay inside 16.7 ms.
+// "max_balls_in_play": the worst frame must stay inside 16.7 ms. Where the slowest 1% of
+// frames lose their time, on average (slow_*), for the game logic and for drawing: wall time,
+// the main thread's processor time, its time waiting for a processor (queued: the machine is
+// busy), and of the game logic the wait for physics workers; the rest the main thread slept
+// (the disk, the rasteriser's threads).
 // Prints figures; asserts nothing.
 #include <benchmark/benchmark.h>
 
 #include "BenchAssets.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/SceneBuilder.hpp"
 #include "board/XLine.hpp"
@@ -20,10 +28,54 @@
 #include "core/BigInt.hpp"
 #include "core/Spawner.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/WorkerPool.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/window/GameWindow.hpp"
 
 namespace {
+
+/// Time the main thread has waited for a processor since it started, in ms: the second figure
+/// of its scheduler statistics (0 where the system keeps none).
+double RunQueueMs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    double ranNs = 0, waitedNs = 0;
+    in >> ranNs >> waitedNs;
+    return waitedNs / 1e6;
+}
+
+/// Where one part of a frame (game logic, drawing) went, in ms of the main thread: in all
+/// (wall), running (cpu), ready but waiting for a processor (queued); the rest it slept,
+/// waiting on other threads or on the disk.
+struct Part {
+    double wall = 0, cpu = 0, queued = 0;
+};
+
+struct FrameParts {
+    Part update, draw;
+    double poolWait = 0;  // of the update: waiting for physics workers
+    double Wall() const { return update.wall + draw.wall; }
+};
+
+/// The mean parts of the slowest 1% of frames (at least one).
+void ReportSlowFrames(benchmark::State& state, std::vector<FrameParts> frames) {
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end(),
+              [](const FrameParts& a, const FrameParts& b) { return a.Wall() > b.Wall(); });
+    const size_t n = std::max<size_t>(1, frames.size() / 100);
+    const double k = static_cast<double>(n);
+    auto report = [&](const std::string& name, auto&& of) {
+        double sum = 0;
+        for (size_t i = 0; i < n; ++i) sum += of(frames[i]);
+        state.counters["slow_" + name] = sum / k;
+    };
+    report("update_ms", [](const FrameParts& f) { return f.update.wall; });
+    report("update_cpu_ms", [](const FrameParts& f) { return f.update.cpu; });
+    report("update_queued_ms", [](const FrameParts& f) { return f.update.queued; });
+    report("pool_wait_ms", [](const FrameParts& f) { return f.poolWait; });
+    report("draw_ms", [](const FrameParts& f) { return f.draw.wall; });
+    report("draw_cpu_ms", [](const FrameParts& f) { return f.draw.cpu; });
+    report("draw_queued_ms", [](const FrameParts& f) { return f.draw.queued; });
+}
 
 void BM_LineStorm(benchmark::State& state) {
     const game::GameAssets& assets = BenchAssets("pinfall-bench-storm");
@@ -50,14 +102,43 @@ void BM_LineStorm(benchmark::State& state) {
     for (int i = 0; i < 60 * 12; ++i) step();  // the storm builds up to the cap
     for (int i = 0; i < 10; ++i) window->DrawFrame(scene);
 
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    const engine::WorkerPool& pool = engine::WorkerPool::Shared();
     FrameClock clock;
+    std::vector<FrameParts> parts;
+    parts.reserve(state.max_iterations);
     double balls = 0;
     for (auto _ : state) {
-        clock.Frame(step, *window, scene);
+        FrameParts f;
+        Clock::time_point t1;
+        double c1 = 0, q1 = 0;
+        const int64_t w0 = pool.WaitedNs();
+        const double q0 = RunQueueMs();
+        const double c0 = FrameClock::ThreadCpuMs();
+        const auto t0 = Clock::now();
+        clock.Frame(
+            [&] {
+                step();
+                t1 = Clock::now();
+                c1 = FrameClock::ThreadCpuMs();
+                q1 = RunQueueMs();
+            },
+            *window, scene);
+        const auto t2 = Clock::now();
+        const double c2 = FrameClock::ThreadCpuMs();
+        const double q2 = RunQueueMs();
+        f.update = {ms(t1 - t0), c1 - c0, q1 - q0};
+        f.draw = {ms(t2 - t1), c2 - c1, q2 - q1};
+        f.poolWait = static_cast<double>(pool.WaitedNs() - w0) / 1e6;
+        parts.push_back(f);
         balls += game.spawner->BallsInPlay();
     }
     const double n = static_cast<double>(state.iterations());
     clock.Report(state);
+    ReportSlowFrames(state, std::move(parts));
     ReportLoad(state);
     state.counters["balls"] = balls / n;
     state.counters["worlds"] = scene.Physics().WorldCount();

@@ -239,8 +239,12 @@ void PhysicsSystem::Step() {
         // Box2D fills its contact tables on first use, without a lock.
         static std::once_flag warm;
         std::call_once(warm, [] { PhysicsWorld::WarmUp(); });
-        WorkerPool::Shared().Run(stepped_.size(),
-                                 [this](size_t i) { stepped_[i]->physics->Step(); });
+        // Biggest worlds first: the last items handed out are the small ones, so no thread
+        // starts a long step when the others are about to finish.
+        byCost_ = stepped_;
+        std::stable_sort(byCost_.begin(), byCost_.end(),
+                         [](const World* a, const World* b) { return a->balls > b->balls; });
+        WorkerPool::Shared().Run(byCost_.size(), [this](size_t i) { byCost_[i]->physics->Step(); });
     } else {
         for (World* w : stepped_) w->physics->Step();
     }

@@ -85,6 +85,7 @@ private:
     bool stepping_ = false;
     bool parallelStep_ = true;
     std::vector<World*> stepped_;  // worlds with balls, this step
+    std::vector<World*> byCost_;   // the same, in the order the worker pool takes them
     // Every collider of the scene, put in scene order (object creation, then component order)
     // before the board is read from them.
     mutable std::vector<Collider2D*> colliders_;

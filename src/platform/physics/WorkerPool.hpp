@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -29,9 +31,13 @@ public:
     /// The process's pool, with one thread per core up to 8.
     static WorkerPool& Shared();
 
+    /// Wall time the callers of Run() have spent waiting for other threads to finish items,
+    /// in nanoseconds, since the pool started: what a frame loses to workers that run late.
+    int64_t WaitedNs() const { return waitedNs_.load(std::memory_order_relaxed); }
+
 private:
     void Work();
-    void Drain();
+    void Drain(std::unique_lock<std::mutex>& lock);
 
     std::vector<std::thread> workers_;
     std::mutex runLock_;  // one job at a time
@@ -40,10 +46,11 @@ private:
     std::condition_variable done_;
     const std::function<void(size_t)>* item_ = nullptr;
     size_t count_ = 0;
-    size_t next_ = 0;      // next item to hand out
-    size_t finished_ = 0;  // items done
+    size_t next_ = 0;                  // next item to hand out
+    std::atomic<size_t> finished_{0};  // items done; written under mutex_, read without it
     unsigned long job_ = 0;
     bool stop_ = false;
+    std::atomic<int64_t> waitedNs_{0};
 };
 
 }  // namespace engine

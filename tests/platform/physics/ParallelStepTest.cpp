@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "game/GameAssets.hpp"
@@ -90,5 +92,35 @@ TEST(WorkerPool, RunsEveryItemOnceWhateverTheThreadCountAndAfterManyJobs) {
                     ASSERT_EQ(hits[i].load(), 1) << threads << " threads, item " << i;
             }
         }
+    }
+}
+
+// Run() returns only once every item is done, whether the last one finishes while the caller
+// watches or long after it has gone to sleep; what an item wrote is then the caller's to read
+// (plain memory: the thread sanitizer run checks the hand-over). A second caller that finds
+// the pool busy steps its own job itself, meanwhile.
+TEST(WorkerPool, ReturnsOnlyAfterItsSlowestItemAndLetsASecondCallerRunItsOwnJob) {
+    engine::WorkerPool pool(4);
+    for (int slowMs : {0, 1, 20}) {
+        std::vector<int> done(6, 0);
+        std::vector<int> other(3, 0);
+        std::atomic<bool> started{false};
+        std::thread second;
+        pool.Run(done.size(), [&](size_t i) {
+            if (i == done.size() - 1) {
+                started = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
+            }
+            done[i] = static_cast<int>(i) + 1;
+            if (i == 0) {
+                while (!started) std::this_thread::yield();
+                second =
+                    std::thread([&] { pool.Run(other.size(), [&](size_t k) { other[k] = 1; }); });
+                second.join();
+            }
+        });
+        for (size_t i = 0; i < done.size(); ++i)
+            EXPECT_EQ(done[i], static_cast<int>(i) + 1) << slowMs << " ms, item " << i;
+        EXPECT_EQ(other, std::vector<int>(3, 1)) << slowMs << " ms";
     }
 }
