@@ -27,8 +27,8 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-# The tests that run the worker pool, the audio thread, the ad threads and the start's table check,
-# under ThreadSanitizer.
+# The tests that run the worker pool, the audio thread, the ad threads, the start's table check and
+# the settings' log copy, under ThreadSanitizer.
 test-tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
 

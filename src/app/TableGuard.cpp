@@ -359,6 +359,7 @@ std::optional<Choice> ChooseTables(game::GameAssets& assets, int jobs,
         std::fprintf(stderr, "\rRegenerating drop tables: %s      ", line.c_str());
     });
     std::fprintf(stderr, "\n");
+    if (!written && recording.stop && recording.stop->load()) return Choice{false, {}};  // quit
     if (!written || !assets.LoadTablesFrom(regenerated)) {
         engine::Log::Error("Could not regenerate the drop tables in " + regenerated.string());
         return Choice{false, KeptLandings(assets.tables)};
@@ -397,6 +398,7 @@ StartTableCheck::StartTableCheck(game::GameAssets& assets, int jobs,
     // plain data, on a thread of its own.
     boards_ = std::make_unique<tools::BoardSnapshots>(tools::SnapshotBoards(assets));
     pending_ = true;
+    recording.stop = &stop_;
     verdict_ = std::async(
         std::launch::async, [copy = assets, jobs, recording, boards = boards_.get()]() mutable {
             auto verdict = std::make_unique<Verdict>();
@@ -407,6 +409,7 @@ StartTableCheck::StartTableCheck(game::GameAssets& assets, int jobs,
 }
 
 StartTableCheck::~StartTableCheck() {
+    stop_ = true;  // a regeneration still running ends at its next pass
     if (verdict_.valid()) verdict_.wait();
 }
 

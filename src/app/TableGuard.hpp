@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -30,7 +31,9 @@ class StartTableCheck {
 public:
     /// `assets.tables` is set to the tables to play from when a remembered pass decides them.
     StartTableCheck(game::GameAssets& assets, int jobs, tools::RecordOptions recording = {});
-    ~StartTableCheck();  ///< waits for the check's thread
+    /// Waits for the check's thread; a regeneration it is still running stops at its next pass
+    /// and leaves no tables to be played from (the next start checks again).
+    ~StartTableCheck();
     StartTableCheck(const StartTableCheck&) = delete;
     StartTableCheck& operator=(const StartTableCheck&) = delete;
 
@@ -50,6 +53,7 @@ public:
 private:
     struct Verdict;
     std::unique_ptr<tools::BoardSnapshots> boards_;  // read by the check's thread
+    std::atomic<bool> stop_{false};
     std::future<std::unique_ptr<Verdict>> verdict_;
     bool pending_ = false;
     bool usable_ = false;

@@ -3,13 +3,16 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
+#include <exception>
 #include <system_error>
 #include <vector>
 
 #include "platform/Log.hpp"
+#include "platform/LogCheckpointer.hpp"
 #include "platform/Paths.hpp"
 
 namespace engine {
@@ -20,6 +23,7 @@ namespace fs = std::filesystem;
 // Only another copy of the game holding the file would make us wait; do not freeze long.
 constexpr int kBusyTimeoutMs = 250;
 constexpr int kSchemaVersion = 1;
+constexpr int kPageBytes = 1024;
 
 struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -71,12 +75,17 @@ Attempt CheckSchema(sqlite3* db) {
     if (code != SQLITE_OK) return FromCode(db, code);
     code = sqlite3_step(count.get());
     if (code != SQLITE_ROW) return FromCode(db, code);
-    if (sqlite3_column_int(count.get(), 0) == 0) {
-        // An untyped value column keeps ints as INTEGER and texts as TEXT, as written.
+    const bool empty = sqlite3_column_int(count.get(), 0) == 0;
+    count.reset();  // ends the read, or the page size could not be chosen
+    if (empty) {
+        // An untyped value column keeps ints as INTEGER and texts as TEXT, as written. Small
+        // pages: a save writes the few pages it changes into the log, so more saves fit in it
+        // between two copies back (each of which syncs the disk).
         std::string create = fmt::format(
+            "PRAGMA page_size = {};"
             "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
             "PRAGMA user_version = {};",
-            kSchemaVersion);
+            kPageBytes, kSchemaVersion);
         code = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return FromCode(db, code);
         return {};
@@ -161,6 +170,7 @@ SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePa
 SettingsStore::~SettingsStore() { Close(); }
 
 void SettingsStore::Close() {
+    checkpointer_.reset();  // before the store's connection: the last one to close copies the log
     for (sqlite3_stmt** statement : {&begin_, &upsert_, &delete_, &commit_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
@@ -265,12 +275,18 @@ SettingsStore::Attempt SettingsStore::TryOpen(const std::string& name, int flags
     } else {
         // The wallet saves after every landing, hundreds of times a minute in a busy game: a
         // write-ahead log with normal syncing keeps each save cheap and still survives the game
-        // being killed (a power cut can lose the very last saves, never the file). Frequent
-        // checkpoints and a size limit keep the log near the size of the database itself.
+        // being killed (a power cut can lose the very last saves, never the file). Copying the
+        // log back syncs the disk: that is done on a thread of its own (LogGrew), often enough,
+        // with a size limit, to keep the log near the size of the database itself.
         sqlite3_exec(db_,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                     "PRAGMA wal_autocheckpoint=32; PRAGMA journal_size_limit=131072;",
+                     "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=131072;",
                      nullptr, nullptr, nullptr);
+        sqlite3_wal_hook(db_, &SettingsStore::LogGrew, this);
+        Statement pageSize;
+        if (Prepare(db_, "PRAGMA page_size", pageSize) == SQLITE_OK &&
+            sqlite3_step(pageSize.get()) == SQLITE_ROW)
+            frameBytes_ = sqlite3_column_int(pageSize.get(), 0) + 24;
     }
     const auto [rows, readCode] = ReadRows(db_);
     values_ = rows;
@@ -661,6 +677,27 @@ bool SettingsStore::SaveLocked() {
     failedSaves_ = 0;
     saveFailureReported_ = false;
     return true;
+}
+
+int SettingsStore::LogGrew(void* self, sqlite3* db, const char* /*name*/, int frames) {
+    auto& store = *static_cast<SettingsStore*>(self);
+    const long bytes = frames * std::max(store.frameBytes_, 1024L);
+    if (bytes < logCopyBytes) return SQLITE_OK;
+    if (!store.checkpointer_) {
+        try {
+            store.checkpointer_ = std::make_unique<LogCheckpointer>(store.path_);
+        } catch (const std::exception&) {  // no thread to be had: this save copies the log
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            return SQLITE_OK;
+        }
+    }
+    store.checkpointer_->Ask();
+    if (bytes < logLimitBytes) return SQLITE_OK;
+    // Saves came faster than the disk syncs (each copy found new saves behind it): this one
+    // waits for the copy in progress and copies the rest itself, with no save landing meanwhile.
+    const auto hold = store.checkpointer_->Hold();
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 bool SettingsStore::SaveFailed(const std::string& reason) {

@@ -18,11 +18,15 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class LogCheckpointer;
+
 /// The game's persistent key/value settings (sound, level, currency, ...), kept in SQLite
 /// in the data folder. Keys are case-sensitive; each value is an int or a text, and asking
 /// for the other kind gives the default. Writes stay in memory (reads see them) and reach
 /// the database together, in one transaction, at Save(); closing without Save() drops
-/// them, as when the game is killed. A corrupt database is moved aside, reported in one
+/// them, as when the game is killed. A save only writes its transaction to the database's
+/// write-ahead log: syncing the disk, to copy the log back into the file, is done on a thread of
+/// its own. A corrupt database is moved aside, reported in one
 /// error line and replaced by a fresh one; nothing is thrown to the caller. A database that
 /// can be read but not written (a read-only folder or file) is read and played from, with one
 /// line that progress will not be saved; saves that fail are reported once, not every time.
@@ -104,6 +108,12 @@ public:
     /// While saves keep failing, a line every this long says progress is still not kept (a
     /// minute; tests shorten it).
     static inline std::chrono::milliseconds repeatFailureReport{60000};
+    /// Once the write-ahead log holds logCopyBytes, it is copied back into the database on a
+    /// thread of its own (LogCheckpointer). A save that finds it at logLimitBytes (saves came
+    /// faster than the disk syncs) copies the rest itself, so that the log starts again from its
+    /// beginning at the next save (tests raise the limit).
+    static inline long logCopyBytes = 96L * 1024;
+    static inline long logLimitBytes = 192L * 1024;
 
 private:
     /// A value of a kind this game does not write (real, blob, huge integer) reads as absent
@@ -131,6 +141,8 @@ private:
     Values Salvage();
     void StartAfterDamage(const std::string& reason);
     bool SaveLocked();
+    /// After each commit: asks for the log to be copied back, or copies it at its limit.
+    static int LogGrew(void* self, sqlite3* db, const char* name, int frames);
     void Close();
     /// Logs a failed save unless one was already reported since the last good save.
     bool SaveFailed(const std::string& reason);
@@ -142,6 +154,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
+    std::unique_ptr<LogCheckpointer> checkpointer_;  // started once the log first needs a copy
+    long frameBytes_ = 0;                            // a page of the database and its header
     bool readOnly_ = false;
     bool saveFailureReported_ = false;
     bool readThroughCopy_ = false;

@@ -49,7 +49,9 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                   const std::function<void(const std::string&)>& progress,
                   std::vector<BoardRecording>* report) {
     const double phases[] = {0.5, 0.25, 0.75, 0.125, 0.625, 0.375, 0.875, 0.0625};
+    auto stopped = [&] { return options.stop && options.stop->load(); };
     for (int slots = engine::SlotCounts::kMin; slots <= engine::SlotCounts::kMax; ++slots) {
+        if (stopped()) return false;
         BoardSnapshot taken;
         const BoardSnapshot& board = options.boards
                                          ? (*options.boards)[engine::SlotCounts::Index(slots)]
@@ -62,7 +64,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
         std::vector<std::vector<float>> bySlot(slots);
         auto pass = [&](double phase) {
             const int count = std::min(options.startsPerBoard, options.maxStarts - rec.starts);
-            if (count <= 0) return false;
+            if (count <= 0 || stopped()) return false;
             const auto results =
                 RunDrops(board, Starts(board.xMin, board.xMax, count, phase), drop);
             const bool first = rec.starts == 0;
@@ -125,6 +127,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
         for (int s = 0; s < slots; ++s) order[s] = SpreadOrder(bySlot[s]);
         int rejected = 0;
         for (int round = 0; round < 6; ++round) {
+            if (stopped()) return false;
             std::vector<std::pair<float, int>> candidates;
             for (int s = 0; s < slots; ++s) {
                 const int missing = wanted[s] - static_cast<int>(verified[s].size());

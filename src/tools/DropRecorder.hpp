@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,6 +26,9 @@ struct RecordOptions {
     /// The boards, taken beforehand; without them each is taken here (building a scene, so only
     /// on the thread that may build scenes).
     const BoardSnapshots* boards = nullptr;
+    /// When given and set, recording ends at the next pass and reports false, having written
+    /// no more tables (a game that quits while it regenerates its tables).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 /// What one board gave.

@@ -280,6 +280,37 @@ TEST(StartTableCheck, DropsWaitForTheCheckAndThenPlayOnlyFromTablesThatReplay) {
     }
 }
 
+// Tables that do not replay are regenerated on the check's thread, which at the game's own size
+// takes minutes. A game quit meanwhile does not sit out the recording: it stops at its next pass,
+// and what it leaves is never played from (no stamp, so the next start checks and regenerates
+// again).
+TEST(StartTableCheck, AQuitDuringARegenerationStopsItAndLeavesNothingToPlayFrom) {
+    testing_support::TempDataDir data;
+    auto assets = game::GameAssets::Load(engine::Paths::AssetsDir());
+    ASSERT_TRUE(assets.has_value());
+    assets->tables = Broken(assets->tables);
+    testing_support::LogCapture log;
+    {
+        // Ten times the small recording: far longer than the moment before the quit.
+        tools::RecordOptions longer = SmallRecording();
+        longer.startsPerBoard *= 10;
+        longer.maxStarts *= 10;
+        app::StartTableCheck check(*assets, 2, longer);
+        ASSERT_TRUE(check.Pending());
+        // The regeneration has begun once its folder is made.
+        for (int i = 0; i < 60000 && !std::filesystem::exists(data.path / "tables"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(std::filesystem::exists(data.path / "tables"));
+    }  // the game quits
+    EXPECT_TRUE(log.Contains("do not replay with this build's physics; regenerating them"));
+    EXPECT_FALSE(std::filesystem::exists(data.path / "tables" / "shipped-tables.stamp"));
+    EXPECT_FALSE(log.Contains("Could not regenerate")) << "a quit is no failure to report";
+    game::GameAssets next = *assets;
+    testing_support::LogCapture nextStart;
+    EXPECT_TRUE(app::EnsureReplayingTables(next, 4, SmallRecording()));
+    EXPECT_TRUE(nextStart.Contains("regenerating them")) << "the next start checks again";
+}
+
 // The check takes a tenth of a second: a start whose check ends within the look's delay shows
 // DROP as it always is; one that outlasts it dims DROP and says why, and puts it back after.
 TEST(StartTableCheck, TheWaitShowsOnlyOnceTheCheckOutlastsItsDelay) {

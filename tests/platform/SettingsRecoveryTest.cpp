@@ -34,16 +34,16 @@ void WritePlayersSave(const fs::path& path) {
     ASSERT_TRUE(store.Save());
 }
 
-int IndexRootPage(const fs::path& path) {
+/// The first value of a query on the file.
+int QueryInt(const fs::path& path, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &st,
-                       nullptr);
-    const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const int value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return page;
+    return value;
 }
 
 void Overwrite(const fs::path& path, long offset, size_t length) {
@@ -59,9 +59,10 @@ TEST(SettingsRecovery, ADamagedIndexLosesNoRowAndOneLineSaysWhatWasKept) {
     ScratchFolder scratch;
     const auto path = scratch / "settings.db";
     WritePlayersSave(path);
-    const int page = IndexRootPage(path);
+    const int page = QueryInt(path, "SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+    const int pageBytes = QueryInt(path, "PRAGMA page_size");
     ASSERT_GT(page, 1);
-    Overwrite(path, static_cast<long>(page - 1) * 4096, 4096);
+    Overwrite(path, static_cast<long>(page - 1) * pageBytes, static_cast<size_t>(pageBytes));
     LogCapture log;
     {
         SettingsStore store(path);

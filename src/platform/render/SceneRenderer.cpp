@@ -490,10 +490,9 @@ void SceneRenderer::PaintText(const Text& text, const TextLine& line, const Text
             if (!p.icon && p.texture)
                 if (const TextTexture* t = texts_.Get({p.content, px, text.bold, shade, outline,
                                                        text.condensed, text.display, p.lower}))
-                    stats_.drawCalls += quads.Add(
-                        renderer_, *t,
-                        {std::round(sx) - t->pad, std::round(pieceTop(*t) + drop) - t->pad},
-                        tint(*t, shade, shadeAlpha));
+                    quads.Add(*t,
+                              {std::round(sx) - t->pad, std::round(pieceTop(*t) + drop) - t->pad},
+                              tint(*t, shade, shadeAlpha));
             sx += p.width;
         }
     }
@@ -503,9 +502,8 @@ void SceneRenderer::PaintText(const Text& text, const TextLine& line, const Text
         if (p.icon) {
             icons = true;
         } else if (const TextTexture* t = p.texture) {
-            stats_.drawCalls += quads.Add(
-                renderer_, *t, {std::round(x) - t->pad, std::round(pieceTop(*t)) - t->pad},
-                tint(*t, rgb, alpha));
+            quads.Add(*t, {std::round(x) - t->pad, std::round(pieceTop(*t)) - t->pad},
+                      tint(*t, rgb, alpha));
         }
         x += p.width;
     }

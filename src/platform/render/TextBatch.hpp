@@ -8,24 +8,34 @@
 
 namespace engine {
 
-/// Text images as textured quads, collected while they come from one atlas page and sent to
-/// SDL in one geometry call: a crowd of texts (and their shadows) on a page costs one call.
-/// Quads keep the order they were added in, so overlapping texts stack as drawn.
+/// Text images as textured quads, sent to SDL in one geometry call per atlas page: a crowd of
+/// texts (and their shadows) costs one call a page. Quads of one page keep the order they were
+/// added in; a quad joins the quads of its page already waiting only when it overlaps none of
+/// the quads of other pages added since, so overlapping texts stack as drawn and the picture
+/// is the one drawing them in order gives. Software GL pays for every change of texture
+/// between calls, and a shadow and its face often lie on two pages.
 class TextBatch {
 public:
     /// `image` with its top-left texel at `topLeft` (output pixels, one texel a pixel), its
-    /// texels multiplied by `color`. An image on another page first draws what is collected;
-    /// returns the calls that made (0 or 1).
-    int Add(SDL_Renderer* renderer, const TextTexture& image, SDL_FPoint topLeft, SDL_Color color);
-    bool Empty() const { return indices_.empty(); }
-    std::size_t VertexCount() const { return vertices_.size(); }
-    /// Draws what was collected in one call; returns the calls made (0 or 1).
+    /// texels multiplied by `color`.
+    void Add(const TextTexture& image, SDL_FPoint topLeft, SDL_Color color);
+    bool Empty() const { return runs_ == 0; }
+    std::size_t VertexCount() const;
+    /// Draws what was collected, one call per run of a page; returns the calls made.
     int Flush(SDL_Renderer* renderer);
 
 private:
-    SDL_Texture* page_ = nullptr;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    /// Quads of one page drawn in one call; runs are drawn in the order they were started.
+    struct Run {
+        SDL_Texture* page = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<SDL_FRect> boxes;
+    };
+    Run& RunFor(SDL_Texture* page, const SDL_FRect& box);
+
+    std::vector<Run> pool_;  // the first runs_ are in use; the rest keep their memory
+    std::size_t runs_ = 0;
 };
 
 }  // namespace engine
