@@ -6,6 +6,7 @@
 //                                    the ratio of the two is our layer's overhead
 //   BM_DropsThroughTheGame           whole game drops: drop button, spawner, ball components,
 //                                    payouts, wallet saves, input lock, one frame at a time
+//                                    (play_drops/s: the same without building the scene)
 //   BM_StepWithBallsInFlight/n/cap   one 50 Hz step of the game scene with n balls in flight,
 //                                    with at most `cap` balls per physics world
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -178,28 +180,45 @@ void BM_BareBox2DOnEveryCore(benchmark::State& state) {
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Each iteration also builds the game scene and tears it down, which is no part of a drop:
+// drops/s counts the whole iteration, as it always has; scene_ms is what the scene's build,
+// first frames, quit and teardown took of it, and play_drops/s counts the drops over the rest.
 void BM_DropsThroughTheGame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const int drops = 200;
+    double sceneSeconds = 0, playSeconds = 0;
     for (auto _ : state) {
-        engine::Scene scene;
-        game::GameScene game = game::BuildGameScene(scene, Assets(), nullptr);
-        scene.RunFrames(2);
-        game.wallet->money = BigInt::Parse("1000000000000");  // never runs dry
-        game.wallet->SaveMoney();
-        game.gameManager->SelectX(3);
-        scene.RunFrames(2);
-        int pressed = 0;
-        for (int frame = 0; pressed < drops || game.balls->ChildCount() > 0; ++frame) {
-            if (pressed < drops && frame % 6 == 0) {
-                game.dropButton->Press();
-                ++pressed;
+        const auto t0 = Clock::now();
+        auto t1 = t0, t2 = t0;
+        {
+            engine::Scene scene;
+            game::GameScene game = game::BuildGameScene(scene, Assets(), nullptr);
+            scene.RunFrames(2);
+            game.wallet->money = BigInt::Parse("1000000000000");  // never runs dry
+            game.wallet->SaveMoney();
+            game.gameManager->SelectX(3);
+            scene.RunFrames(2);
+            t1 = Clock::now();
+            int pressed = 0;
+            for (int frame = 0; pressed < drops || game.balls->ChildCount() > 0; ++frame) {
+                if (pressed < drops && frame % 6 == 0) {
+                    game.dropButton->Press();
+                    ++pressed;
+                }
+                scene.Frame(1.0f / 60);
             }
-            scene.Frame(1.0f / 60);
+            t2 = Clock::now();
+            scene.Quit();
         }
-        scene.Quit();
+        const auto t3 = Clock::now();
+        sceneSeconds += std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
+        playSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["drops/s"] =
         benchmark::Counter(drops, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["scene_ms"] = sceneSeconds * 1e3 / iterations;
+    state.counters["play_drops/s"] = playSeconds > 0 ? drops * iterations / playSeconds : 0;
 }
 
 void BM_StepWithBallsInFlight(benchmark::State& state) {

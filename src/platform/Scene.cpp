@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/PhysicsSystem.hpp"
@@ -316,10 +317,19 @@ void Scene::FlushDestroyed() {
         std::sort(dead.begin(), dead.end());
         // Every component marked destroyed is in `dead` by now (marked above, or by
         // DestroyComponent since the last pass): the mark tells them apart without a search.
-        auto isDead = [](const Component* c) { return c->destroyed_; };
-        for (auto* list :
-             {&components_, &toStart_, &withRoutines_, &updaters_, &fixedUpdaters_, &lateUpdaters_})
-            std::erase_if(*list, isDead);
+        // The lists are in registration order and what goes is mostly recent (balls), so each
+        // is swept from the oldest of the dead on.
+        uint64_t oldest = UINT64_MAX;
+        for (const Component* c : dead) oldest = std::min(oldest, c->order_);
+        for (auto* list : {&components_, &toStart_, &withRoutines_, &updaters_, &fixedUpdaters_,
+                           &lateUpdaters_}) {
+            const auto from = std::lower_bound(
+                list->begin(), list->end(), oldest,
+                [](const Component* c, uint64_t order) { return c->order_ < order; });
+            list->erase(
+                std::remove_if(from, list->end(), [](const Component* c) { return c->destroyed_; }),
+                list->end());
+        }
         physics_->ForgetComponents(dead);
         // Single components destroyed on objects that stay.
         for (Component* c : loose) {
@@ -327,10 +337,19 @@ void Scene::FlushDestroyed() {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
+        // Objects are in creation order: the same sweep from the oldest doomed one.
+        uint64_t oldestObject = UINT64_MAX;
+        for (const GameObject* o : doomed) oldestObject = std::min(oldestObject, o->serial_);
         std::sort(doomed.begin(), doomed.end());
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
-            return std::binary_search(doomed.begin(), doomed.end(), o.get());
-        });
+        const auto from = std::lower_bound(objects_.begin(), objects_.end(), oldestObject,
+                                           [](const std::unique_ptr<GameObject>& o,
+                                              uint64_t serial) { return o->serial_ < serial; });
+        objects_.erase(std::remove_if(from, objects_.end(),
+                                      [&](const std::unique_ptr<GameObject>& o) {
+                                          return std::binary_search(doomed.begin(), doomed.end(),
+                                                                    o.get());
+                                      }),
+                       objects_.end());
     }
 }
 

@@ -38,10 +38,13 @@ struct Quiet : engine::ComponentBase<Quiet> {};
 // Says when it starts, steps and updates; its Start may switch other things on.
 struct Player : engine::ComponentBase<Player> {
     std::string label;
-    std::function<void()> onStart;
+    std::function<void()> onStart, onDestroy;
     void Start() override {
         journal->push_back("start " + label);
         if (onStart) onStart();
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
     }
     void FixedUpdate() override { journal->push_back("step " + label); }
     void Update() override { journal->push_back("update " + label); }
@@ -55,13 +58,13 @@ engine::Routine Resumes(std::string label, std::function<void()> then) {
     if (then) then();
 }
 
-// Three objects a, b, c made in that order, each with a Player (registered in that order).
+// Objects a, b, c (and more) made in that order, each with a Player (registered in that order).
 struct Trio {
     Scene scene;
     std::vector<GameObject*> objects;
     std::vector<Player*> players;
-    Trio() {
-        for (const char* label : {"a", "b", "c"}) {
+    explicit Trio(const std::vector<const char*>& labels = {"a", "b", "c"}) {
+        for (const char* label : labels) {
             GameObject& o = scene.CreateObject(label);
             auto& p = o.AddComponent<Player>();
             p.label = label;
@@ -277,4 +280,68 @@ TEST(SceneWalk, RoutinesStartedFromRoutinesTickInRegistrationOrder) {
                       "begin c again", "resume c again", "frame 3", "tick b", "frame 4"}));
     }
     journal = nullptr;
+}
+
+// What is destroyed leaves every list of the scene, wherever it stands in them (old objects and
+// new ones, a lone component, a child made after its parent, one destroyed from another's
+// OnDestroy); what stays keeps its order.
+TEST(SceneWalk, DestroyedThingsLeaveTheSceneWhereverTheyStand) {
+    struct Case {
+        const char* name;
+        std::function<void(Trio&)> destroy;
+        std::vector<std::string> objectsLeft, updatesLeft;
+    };
+    const std::vector<Case> cases = {
+        {"the oldest and the newest",
+         [](Trio& t) {
+             t.scene.Destroy(*t.objects[0]);
+             t.scene.Destroy(*t.objects[4]);
+         },
+         {"b", "c", "d"},
+         {"update b", "update c", "update d"}},
+        {"an old component alone and a newer object",
+         [](Trio& t) {
+             t.scene.DestroyComponent(*t.players[1]);
+             t.scene.Destroy(*t.objects[3]);
+         },
+         {"a", "b", "c", "e"},
+         {"update a", "update c", "update e"}},
+        {"a parent with a child made after it",
+         [](Trio& t) {
+             t.objects[4]->SetParent(t.objects[1]);
+             t.scene.Destroy(*t.objects[1]);
+         },
+         {"a", "c", "d"},
+         {"update a", "update c", "update d"}},
+        {"an older one destroyed from a newer one's OnDestroy",
+         [](Trio& t) {
+             t.players[3]->onDestroy = [&t] { t.scene.Destroy(*t.objects[0]); };
+             t.scene.Destroy(*t.objects[3]);
+         },
+         {"b", "c", "e"},
+         {"update b", "update c", "update e"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        journal = &log;
+        Trio t({"a", "b", "c", "d", "e"});
+        t.scene.Frame(0.0f);
+        c.destroy(t);
+        t.scene.Frame(0.0f);  // destroyed at its end
+        // New ones may take the memory of those destroyed: a list that kept an old one would
+        // call a new one twice.
+        for (int i = 0; i < 3; ++i)
+            t.scene.CreateObject("new").AddComponent<Player>().label = "new";
+        t.scene.Frame(0.0f);
+        log.clear();
+        t.scene.Frame(0.0f);
+        std::vector<std::string> left;
+        for (const auto& o : t.scene.Objects()) left.push_back(o->name);
+        auto objectsLeft = c.objectsLeft, updatesLeft = c.updatesLeft;
+        objectsLeft.insert(objectsLeft.end(), 3, "new");
+        updatesLeft.insert(updatesLeft.end(), 3, "update new");
+        EXPECT_EQ(left, objectsLeft) << c.name;
+        EXPECT_EQ(log, updatesLeft) << c.name;
+        journal = nullptr;
+    }
 }
