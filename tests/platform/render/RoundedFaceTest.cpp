@@ -65,9 +65,10 @@ std::vector<Vec2> Outline(const Box& box) {
     const float l = box.topLeft.x, t = box.topLeft.y, r = l + box.size.x, b = t + box.size.y;
     const float radius = std::fmin(box.radius, std::fmin(box.size.x, box.size.y) / 2);
     const int n = GeometryBatch::SegmentsFor(radius, kTwoPi / 4);
-    const Vec2 centres[4] = {
-        {r - radius, t + radius}, {r - radius, b - radius}, {l + radius, b - radius},
-        {l + radius, t + radius}};
+    const Vec2 centres[4] = {{r - radius, t + radius},
+                             {r - radius, b - radius},
+                             {l + radius, b - radius},
+                             {l + radius, t + radius}};
     std::vector<Vec2> outline;
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -kTwoPi / 4 + corner * kTwoPi / 4;

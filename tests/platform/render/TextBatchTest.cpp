@@ -58,8 +58,8 @@ protected:
                 texels[y * 32 + x] = SDL_MapRGBA(format, Uint8(p ? 40 : 230), Uint8(x * 7),
                                                  Uint8(p ? 220 : 30), Uint8(60 + (x + y * p) * 3));
         SDL_FreeFormat(format);
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, 32, 32);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
         SDL_UpdateTexture(t, nullptr, texels.data(), 32 * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         return t;
@@ -104,8 +104,12 @@ const SDL_Color kWhite{255, 255, 255, 255}, kShade{0, 0, 0, 150}, kGold{255, 200
 TEST_F(TextBatchDraw, QuadsOfAPageGoTogetherOnlyWhereNoOtherPageLiesBetween) {
     const std::vector<Layout> layouts = {
         {"shadows on one page under faces on another, texts apart",
-         {{0, 2, 4, kShade}, {1, 0, 0, kWhite}, {0, 42, 4, kShade}, {1, 40, 0, kGold},
-          {0, 82, 4, kShade}, {1, 80, 0, kWhite}},
+         {{0, 2, 4, kShade},
+          {1, 0, 0, kWhite},
+          {0, 42, 4, kShade},
+          {1, 40, 0, kGold},
+          {0, 82, 4, kShade},
+          {1, 80, 0, kWhite}},
          2},
         {"a text of the first page over one of the second",
          {{0, 0, 0, kWhite}, {1, 10, 10, kGold}, {0, 20, 20, kWhite}},
