@@ -8,7 +8,8 @@
 // frames lose their time, on average (slow_*), for the game logic and for drawing: wall time,
 // the main thread's processor time, its time waiting for a processor (queued: the machine is
 // busy), and of the game logic the wait for physics workers; the rest the main thread slept
-// (the disk, the rasteriser's threads).
+// (the disk, the rasteriser's threads). The wait for physics workers over all frames: mean
+// and 99th percentile (pool_wait_*).
 // Prints figures; asserts nothing.
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,12 @@ void ReportSlowFrames(benchmark::State& state, std::vector<FrameParts> frames) {
     report("draw_ms", [](const FrameParts& f) { return f.draw.wall; });
     report("draw_cpu_ms", [](const FrameParts& f) { return f.draw.cpu; });
     report("draw_queued_ms", [](const FrameParts& f) { return f.draw.queued; });
+    // The wait for physics workers over all frames, on its own: the pool's share of the lost time.
+    std::vector<double> waits;
+    waits.reserve(frames.size());
+    for (const FrameParts& f : frames) waits.push_back(f.poolWait);
+    state.counters["pool_wait_ms"] = FrameClock::Mean(waits);
+    state.counters["pool_wait_p99_ms"] = FrameClock::Percentile(waits, 0.99);
 }
 
 void BM_LineStorm(benchmark::State& state) {
