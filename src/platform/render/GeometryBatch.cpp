@@ -8,6 +8,8 @@ namespace {
 
 constexpr float kHalfPixel = 0.5f;
 constexpr float kTwoPi = 6.2831853f;
+// Below this corner radius (pixels) a rounded box's face is one fan from its middle.
+constexpr float kMinHubRadius = 2.0f;
 
 Vec2 Add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -82,6 +84,10 @@ void GeometryBatch::AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const 
                     Add(centres[corner], Vec2{std::cos(a) * radius, std::sin(a) * radius}));
             }
         }
+        // Sides of their own between the corners: a pill's corners meet, and its points
+        // there are doubled.
+        if (radius >= kMinHubRadius && size.x - 2 * radius >= 1 && size.y - 2 * radius >= 1)
+            return AddFan({(l + r) / 2, (t + b) / 2}, scratch_, color, centres);
     }
     AddFan({(l + r) / 2, (t + b) / 2}, scratch_, color);
 }
@@ -211,7 +217,8 @@ void GeometryBatch::AddVignette(Vec2 centre, Vec2 radii, Vec2 output, const Colo
     }
 }
 
-void GeometryBatch::AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color) {
+void GeometryBatch::AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color,
+                           std::span<const Vec2> hubs) {
     const std::size_t n = outline.size();
     if (n < 3) return;
     // Winding decides which side of each edge is outside.
@@ -224,7 +231,7 @@ void GeometryBatch::AddFan(Vec2 origin, std::span<const Vec2> outline, const Col
     const float outward = area > 0 ? 1.0f : -1.0f;
     const SDL_Color solid = ToSdlColor(color), clear = Transparent(solid);
 
-    const int centre = Vertex(origin, solid);
+    const int centre = hubs.empty() ? Vertex(origin, solid) : -1;
     const int first = static_cast<int>(vertices_.size());
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2 prev = outline[(i + n - 1) % n], here = outline[i], next = outline[(i + 1) % n];
@@ -241,8 +248,30 @@ void GeometryBatch::AddFan(Vec2 origin, std::span<const Vec2> outline, const Col
     for (std::size_t i = 0; i < n; ++i) {
         const int in0 = first + 2 * static_cast<int>(i), out0 = in0 + 1;
         const int in1 = first + 2 * static_cast<int>((i + 1) % n), out1 = in1 + 1;
-        indices_.insert(indices_.end(), {centre, in0, in1, in0, out0, out1, in0, out1, in1});
+        if (centre >= 0) indices_.insert(indices_.end(), {centre, in0, in1});
+        indices_.insert(indices_.end(), {in0, out0, out1, in0, out1, in1});
     }
+    if (centre < 0) AddHubbedFace(first, static_cast<int>(n), hubs, solid);
+}
+
+void GeometryBatch::AddHubbedFace(int first, int n, std::span<const Vec2> hubs, SDL_Color solid) {
+    // The face of a rounded box inside its fringe's inner ring (vertex first + 2 i for point
+    // i): each corner a fan from its own centre, a strip along each side, a box in the middle.
+    // The same pixels as one fan from the middle (the same outline, one solid colour), but
+    // small triangles instead of long thin ones, which software GL bins tile by tile.
+    const int corners = static_cast<int>(hubs.size()), per = n / corners;
+    const int hub = static_cast<int>(vertices_.size());
+    for (const Vec2& h : hubs) Vertex(h, solid);
+    auto inner = [&](int point) { return first + 2 * point; };
+    for (int k = 0; k < corners; ++k) {
+        for (int i = 0; i + 1 < per; ++i)
+            indices_.insert(indices_.end(), {hub + k, inner(k * per + i), inner(k * per + i + 1)});
+        const int next = (k + 1) % corners;
+        const int end = inner(k * per + per - 1), start = inner(next * per);
+        indices_.insert(indices_.end(), {hub + k, end, start, hub + k, start, hub + next});
+    }
+    for (int k = 1; k + 1 < corners; ++k)
+        indices_.insert(indices_.end(), {hub, hub + k, hub + k + 1});
 }
 
 int GeometryBatch::Flush(SDL_Renderer* renderer) {

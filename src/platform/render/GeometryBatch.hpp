@@ -49,8 +49,12 @@ public:
 
 private:
     int Vertex(Vec2 p, SDL_Color c);
-    /// Fan from `origin` over a closed outline with a fading fringe along the outline.
-    void AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color);
+    /// Fan from `origin` over a closed outline with a fading fringe along the outline. With
+    /// `hubs` (a rounded box's corner centres, the outline the same number of points round
+    /// each), the face is laid from the hubs instead of from `origin`.
+    void AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color,
+                std::span<const Vec2> hubs = {});
+    void AddHubbedFace(int first, int n, std::span<const Vec2> hubs, SDL_Color solid);
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -1,0 +1,111 @@
+// A rounded box's face is laid from its corner centres rather than as one fan from its middle:
+// the same outline in one colour, so every pixel must come out as the fan gives it. A crack
+// or a doubled triangle shows on a see-through face.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/render/GeometryBatch.hpp"
+#include "platform/window/GameWindow.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 160;
+constexpr float kTwoPi = 6.2831853f;
+
+struct Box {
+    const char* name;
+    Vec2 topLeft, size;
+    float radius;
+    Color color;
+};
+
+class RoundedFace : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto opened = GameWindow::Open({.hidden = true});
+        window_ = opened.window.release();  // kept to the end: see RenderSceneTest
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no renderer on this machine";
+        renderer = window_->NativeRenderer();
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                   kSize, kSize);
+        ASSERT_NE(target, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (target) SDL_DestroyTexture(target);
+    }
+
+    std::vector<Uint8> Draw(GeometryBatch& batch) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 40, 60, 80, 255);
+        SDL_RenderClear(renderer);
+        batch.Flush(renderer);
+        std::vector<Uint8> pixels(std::size_t{kSize} * kSize * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSize * 4);
+        SDL_SetRenderTarget(renderer, nullptr);
+        return pixels;
+    }
+
+    static inline GameWindow* window_ = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+};
+
+/// The outline AddRoundedRect follows, point for point, for one fan from the centroid.
+std::vector<Vec2> Outline(const Box& box) {
+    const float l = box.topLeft.x, t = box.topLeft.y, r = l + box.size.x, b = t + box.size.y;
+    const float radius = std::fmin(box.radius, std::fmin(box.size.x, box.size.y) / 2);
+    const int n = GeometryBatch::SegmentsFor(radius, kTwoPi / 4);
+    const Vec2 centres[4] = {{r - radius, t + radius},
+                             {r - radius, b - radius},
+                             {l + radius, b - radius},
+                             {l + radius, t + radius}};
+    std::vector<Vec2> outline;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = -kTwoPi / 4 + corner * kTwoPi / 4;
+        for (int i = 0; i <= n; ++i) {
+            const float a = start + (kTwoPi / 4) * i / n;
+            outline.push_back({centres[corner].x + std::cos(a) * radius,
+                               centres[corner].y + std::sin(a) * radius});
+        }
+    }
+    return outline;
+}
+
+TEST_F(RoundedFace, EveryPixelIsTheOneFanFromTheMiddleGives) {
+    const std::vector<Box> boxes = {
+        {"small corners, half see-through", {10.3f, 12.7f}, {120, 40}, 2.0f, {1, 0.5f, 0.2f, 0.5f}},
+        {"big corners", {5, 60.5f}, {150, 90}, 30, {0.2f, 0.9f, 0.4f, 0.6f}},
+        {"a pill", {20.5f, 20.25f}, {110, 27.5f}, 100, {0.9f, 0.9f, 1, 0.45f}},
+        {"a round button, opaque", {40, 40}, {64, 64}, 32, {0.8f, 0.1f, 0.1f, 1}},
+        {"nearly a pill", {12.5f, 110.5f}, {130, 21}, 10, {0.3f, 0.6f, 1, 0.5f}},
+        {"a tall narrow box", {70.6f, 3.2f}, {9.5f, 150}, 4.5f, {1, 1, 0, 0.3f}},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        GeometryBatch hubs, fan;
+        hubs.AddRoundedRect(box.topLeft, box.size, box.radius, box.color);
+        fan.AddPolygon(Outline(box), box.color);
+        const std::vector<Uint8> a = Draw(hubs), b = Draw(fan);
+        std::size_t differ = 0, inked = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4) {
+            differ += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+            inked += b[i] != 40 || b[i + 1] != 60 || b[i + 2] != 80;
+        }
+        EXPECT_GT(inked, 200u);
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+        EXPECT_EQ(differ, 0u) << "pixels drawn differently from one fan, by up to " << worst;
+    }
+}
+
+}  // namespace
