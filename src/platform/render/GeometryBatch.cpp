@@ -37,7 +37,8 @@ int GeometryBatch::SegmentsFor(float radius, float arc) {
 }
 
 int GeometryBatch::Vertex(Vec2 p, SDL_Color c) {
-    vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
+    // White in the corner texture, so plain shapes can share a call with textured boxes.
+    vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, corners_ ? corners_->Solid() : SDL_FPoint{0, 0}});
     return static_cast<int>(vertices_.size()) - 1;
 }
 
@@ -66,6 +67,10 @@ void GeometryBatch::AddCircle(Vec2 centre, float radius, const Color& color) {
 void GeometryBatch::AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const Color& color) {
     if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) / 2);
+    if (corners_ && size.x - 2 * radius >= 0) {
+        if (const CornerAtlas::Cell* cell = corners_->Find(radius))
+            return AddSlicedRect(topLeft, size, radius, *cell, ToSdlColor(color));
+    }
     scratch_.clear();
     const float l = topLeft.x, t = topLeft.y, r = l + size.x, b = t + size.y;
     if (radius < 0.5f) {
@@ -90,6 +95,44 @@ void GeometryBatch::AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const 
             return AddFan({(l + r) / 2, (t + b) / 2}, scratch_, color, centres);
     }
     AddFan({(l + r) / 2, (t + b) / 2}, scratch_, color);
+}
+
+void GeometryBatch::AddSlicedRect(Vec2 topLeft, Vec2 size, float radius,
+                                  const CornerAtlas::Cell& cell, SDL_Color color) {
+    // Three columns by three rows: the corner cell's outer part (mirrored on the right and at
+    // the bottom), then the straight inside of the cell stretched between the corners. The cell
+    // is scaled so that its curve lies on this box's radius.
+    const float scale = radius / cell.radius;
+    const float reach = cell.reach * scale;  // from a corner's centre to its quad's outer edge
+    const float du = cell.pixelU / scale * reach, dv = cell.pixelV / scale * reach;
+    const float l = topLeft.x + radius, r = topLeft.x + size.x - radius;
+    const float t = topLeft.y + radius, b = topLeft.y + size.y - radius;
+    const float xs[4] = {l - reach, l, r, r + reach}, ys[4] = {t - reach, t, b, b + reach};
+    // Texture coordinates at each column's left and right edge, each row's top and bottom.
+    const float us[3][2] = {{cell.centreU - du, cell.centreU},
+                            {cell.insideU, cell.insideU},
+                            {cell.centreU, cell.centreU - du}};
+    const float vs[3][2] = {{cell.centreV - dv, cell.centreV},
+                            {cell.insideV, cell.insideV},
+                            {cell.centreV, cell.centreV - dv}};
+    textured_ = true;
+    for (int row = 0; row < 3; ++row) {
+        if (ys[row + 1] <= ys[row]) continue;  // a pill has no straight part there
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col]) continue;
+            const int first = static_cast<int>(vertices_.size());
+            // SDL refuses a whole call with a coordinate outside the texture.
+            auto uv = [](float u, float v) {
+                return SDL_FPoint{std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)};
+            };
+            vertices_.push_back({{xs[col], ys[row]}, color, uv(us[col][0], vs[row][0])});
+            vertices_.push_back({{xs[col + 1], ys[row]}, color, uv(us[col][1], vs[row][0])});
+            vertices_.push_back({{xs[col + 1], ys[row + 1]}, color, uv(us[col][1], vs[row][1])});
+            vertices_.push_back({{xs[col], ys[row + 1]}, color, uv(us[col][0], vs[row][1])});
+            indices_.insert(indices_.end(),
+                            {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
 }
 
 void GeometryBatch::AddRoundedFrame(Vec2 topLeft, Vec2 size, float radius, float width,
@@ -278,8 +321,9 @@ int GeometryBatch::Flush(SDL_Renderer* renderer) {
     if (indices_.empty()) return 0;
     // Untextured geometry uses the draw blend mode, and that starts as "none".
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer, textured_ ? corners_->Texture() : nullptr, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     Clear();
     return 1;
 }
@@ -287,6 +331,7 @@ int GeometryBatch::Flush(SDL_Renderer* renderer) {
 void GeometryBatch::Clear() {
     vertices_.clear();
     indices_.clear();
+    textured_ = false;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/Math.hpp"
+#include "platform/render/CornerAtlas.hpp"
 
 namespace engine {
 
@@ -36,6 +37,10 @@ public:
     /// A thick line segment with flat ends.
     void AddLine(Vec2 from, Vec2 to, float width, const Color& color);
 
+    /// Rounded boxes from then on are nine quads stretched from `corners` (when it has a cell
+    /// for their radius), and the batch draws with its texture; null goes back to geometry.
+    void UseCorners(CornerAtlas* corners) { corners_ = corners; }
+
     bool Empty() const { return indices_.empty(); }
     std::size_t VertexCount() const { return vertices_.size(); }
     /// Draws everything collected with alpha blending in one call and empties the batch.
@@ -55,6 +60,11 @@ private:
     void AddFan(Vec2 origin, std::span<const Vec2> outline, const Color& color,
                 std::span<const Vec2> hubs = {});
     void AddHubbedFace(int first, int n, std::span<const Vec2> hubs, SDL_Color solid);
+    void AddSlicedRect(Vec2 topLeft, Vec2 size, float radius, const CornerAtlas::Cell& cell,
+                       SDL_Color color);
+
+    CornerAtlas* corners_ = nullptr;
+    bool textured_ = false;  // some of what is collected samples the corner texture
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -101,7 +101,9 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), discs_(renderer), texts_(renderer) {}
+    : renderer_(renderer), corners_(renderer), discs_(renderer), texts_(renderer) {
+    batch_.UseCorners(&corners_);
+}
 
 void SceneRenderer::FlushTexts() {
     stats_.vertices += textQuads_.VertexCount();

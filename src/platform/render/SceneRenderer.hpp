@@ -9,6 +9,7 @@
 
 #include "platform/Scene.hpp"
 #include "platform/render/CanvasView.hpp"
+#include "platform/render/CornerAtlas.hpp"
 #include "platform/render/DiscAtlas.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/GeometryBatch.hpp"
@@ -86,6 +87,7 @@ private:
 
     SDL_Renderer* renderer_;
     CanvasView view_;
+    CornerAtlas corners_;  // the rounded boxes of batch_
     GeometryBatch batch_;
     DiscAtlas discs_;
     TextCache texts_;

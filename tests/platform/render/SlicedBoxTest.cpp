@@ -1,0 +1,144 @@
+// Rounded boxes stretched from the corner texture must look like the geometry they replace:
+// the same outline and fade, no crack or doubled strip where the nine quads meet (a seam shows
+// as a line on a see-through face), nothing missing on pills, tiny boxes or square corners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "platform/render/CornerAtlas.hpp"
+#include "platform/render/GeometryBatch.hpp"
+#include "platform/window/GameWindow.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 200;
+// Edge pixels may differ a little: the texture's fade is sampled between texels and its radii
+// step by a few percent; a crack, a doubled seam or a misplaced corner is far above this.
+constexpr int kTolerance = 12;
+
+struct Box {
+    const char* name;
+    Vec2 topLeft, size;
+    float radius;
+    Color color;
+};
+
+class SlicedBox : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto opened = GameWindow::Open({.hidden = true});
+        window_ = opened.window.release();  // kept to the end: see RenderSceneTest
+    }
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no renderer on this machine";
+        renderer = window_->NativeRenderer();
+        corners.emplace(renderer);
+        if (!corners->Find(10)) GTEST_SKIP() << "this renderer draws boxes as geometry";
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                   kSize, kSize);
+        ASSERT_NE(target, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (target) SDL_DestroyTexture(target);
+        corners.reset();
+    }
+
+    std::vector<Uint8> Draw(GeometryBatch& batch) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 40, 60, 80, 255);
+        SDL_RenderClear(renderer);
+        batch.Flush(renderer);
+        std::vector<Uint8> pixels(std::size_t{kSize} * kSize * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSize * 4);
+        SDL_SetRenderTarget(renderer, nullptr);
+        return pixels;
+    }
+
+    static inline GameWindow* window_ = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+    std::optional<CornerAtlas> corners;
+};
+
+/// The outline AddRoundedRect follows, without the doubled points where a pill's corners meet
+/// (there the geometry's fringe spreads to three pixels).
+std::vector<Vec2> Outline(const Box& box) {
+    constexpr float kTwoPi = 6.2831853f;
+    const float l = box.topLeft.x, t = box.topLeft.y, r = l + box.size.x, b = t + box.size.y;
+    const float radius = std::fmin(box.radius, std::fmin(box.size.x, box.size.y) / 2);
+    if (radius < 0.5f) return {{l, t}, {r, t}, {r, b}, {l, b}};
+    const int n = GeometryBatch::SegmentsFor(radius, kTwoPi / 4);
+    const Vec2 centres[4] = {{r - radius, t + radius},
+                             {r - radius, b - radius},
+                             {l + radius, b - radius},
+                             {l + radius, t + radius}};
+    std::vector<Vec2> outline;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = -kTwoPi / 4 + corner * kTwoPi / 4;
+        for (int i = 0; i <= n; ++i) {
+            const float a = start + (kTwoPi / 4) * i / n;
+            const Vec2 p{centres[corner].x + std::cos(a) * radius,
+                         centres[corner].y + std::sin(a) * radius};
+            if (!outline.empty() && std::fabs(p.x - outline.back().x) < 1e-3f &&
+                std::fabs(p.y - outline.back().y) < 1e-3f)
+                continue;
+            outline.push_back(p);
+        }
+    }
+    if (std::fabs(outline.front().x - outline.back().x) < 1e-3f &&
+        std::fabs(outline.front().y - outline.back().y) < 1e-3f)
+        outline.pop_back();
+    return outline;
+}
+
+TEST_F(SlicedBox, LooksLikeTheGeometryItReplaces) {
+    const std::vector<Box> boxes = {
+        {"small corners, see-through", {10.3f, 12.7f}, {150, 40}, 2.0f, {1, 0.5f, 0.2f, 0.5f}},
+        {"big corners, white", {5, 60.5f}, {180, 120}, 40, {1, 1, 1, 1}},
+        {"a pill", {20.5f, 20.25f}, {140, 27.5f}, 100, {0.9f, 0.9f, 1, 0.45f}},
+        {"a tall pill", {90.2f, 10.6f}, {31, 170}, 15.5f, {1, 1, 1, 1}},
+        {"a round button", {40, 40}, {64, 64}, 32, {0.8f, 0.1f, 0.1f, 1}},
+        {"nearly a pill", {12.5f, 110.5f}, {170, 21}, 10, {0.3f, 0.6f, 1, 0.5f}},
+        {"a tall narrow box", {70.6f, 3.2f}, {9.5f, 190}, 4.5f, {1, 1, 0, 0.3f}},
+        {"square corners", {30.4f, 30.4f}, {100, 80}, 0, {1, 1, 1, 0.8f}},
+        {"a tiny box", {100.3f, 100.6f}, {3.5f, 2.5f}, 1.2f, {1, 1, 1, 1}},
+        {"a radius between the texture's steps", {8.7f, 8.2f}, {181, 181}, 57.3f, {1, 1, 1, 1}},
+        {"a big radius", {0.5f, 0.5f}, {199, 199}, 63, {0.1f, 1, 0.2f, 0.7f}},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        GeometryBatch sliced, geometry;
+        sliced.UseCorners(&*corners);
+        sliced.AddRoundedRect(box.topLeft, box.size, box.radius, box.color);
+        geometry.AddPolygon(Outline(box), box.color);
+        const std::vector<Uint8> a = Draw(sliced), b = Draw(geometry);
+        int worst = 0;
+        std::size_t differ = 0, inked = 0, missing = 0;
+        auto blank = [](const std::vector<Uint8>& p, std::size_t i) {
+            return p[i] == 40 && p[i + 1] == 60 && p[i + 2] == 80;
+        };
+        for (std::size_t i = 0; i < a.size(); i += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[i + c] - b[i + c]));
+            worst = std::max(worst, d);
+            differ += d > 0;
+            inked += !blank(b, i);
+            missing += !blank(b, i) && blank(a, i);
+        }
+        EXPECT_GT(inked, 10u);
+        EXPECT_LE(worst, kTolerance) << differ << " of " << inked << " pixels differ";
+        // The texture's fade may touch a few pixels more, faintly (under the tolerance), but
+        // never leave one the geometry covers untouched.
+        EXPECT_EQ(missing, 0u);
+    }
+}
+
+}  // namespace
