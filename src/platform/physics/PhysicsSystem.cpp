@@ -47,11 +47,12 @@ bool SameBoard(const std::vector<StaticShape>& a, const std::vector<StaticShape>
     return true;
 }
 
-StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
-    const GameObject& object = collider.gameObject();
-    const Vec3 origin = object.Position();
-    const Vec3 scale = object.LossyScale();
-    const float angle = object.rotation * std::numbers::pi_v<float> / 180.0f;
+namespace {
+// The shape of `collider` on an object at `origin` with world scale `scale`, written over `shape`
+// (whose vertex buffer is kept for reuse).
+void WriteWorldShape(const Collider2D& collider, const Vec3& origin, const Vec3& scale,
+                     uint32_t userId, StaticShape& shape) {
+    const float angle = collider.gameObject().rotation * std::numbers::pi_v<float> / 180.0f;
     // Most of the board is not rotated: its shapes need no sine or cosine.
     const float c = angle == 0.0f ? 1.0f : std::cos(angle),
                 s = angle == 0.0f ? 0.0f : std::sin(angle);
@@ -60,19 +61,28 @@ StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
         if (angle == 0.0f) return Vec2f{origin.x + x, origin.y + y};
         return Vec2f{origin.x + (x * c - y * s), origin.y + (x * s + y * c)};
     };
-    StaticShape shape;
     shape.sensor = collider.isTrigger;
     shape.friction = collider.friction;
     shape.restitution = collider.restitution;
     shape.userId = userId;
+    shape.vertices.clear();
     if (collider.shape == Collider2D::Shape::Circle) {
         shape.kind = StaticShape::Kind::Circle;
         shape.center = toWorld(collider.offset);
         shape.radius = collider.radius * std::max(std::abs(scale.x), std::abs(scale.y));
     } else {
         shape.kind = StaticShape::Kind::Polygon;
+        shape.center = {};
+        shape.radius = 0.0f;
         for (const Vec2& v : collider.vertices) shape.vertices.push_back(toWorld(v));
     }
+}
+}  // namespace
+
+StaticShape ToWorldShape(const Collider2D& collider, uint32_t userId) {
+    const GameObject& object = collider.gameObject();
+    StaticShape shape;
+    WriteWorldShape(collider, object.Position(), object.LossyScale(), userId, shape);
     return shape;
 }
 
@@ -105,6 +115,15 @@ void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) 
 }
 
 std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* colliders) const {
+    std::vector<StaticShape> board;
+    std::vector<Collider2D*> found;
+    CollectInto(board, found);
+    if (colliders) colliders->insert(colliders->end(), found.begin(), found.end());
+    return board;
+}
+
+void PhysicsSystem::CollectInto(std::vector<StaticShape>& board,
+                                std::vector<Collider2D*>& colliders) const {
     if (!collidersInOrder_) {
         auto place = [](const Collider2D* c) { return PlaceOf(c, c->gameObject().serial_); };
         std::stable_sort(
@@ -112,16 +131,33 @@ std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* c
             [&](const Collider2D* a, const Collider2D* b) { return place(a) < place(b); });
         collidersInOrder_ = true;
     }
-    std::vector<StaticShape> board;
+    colliders.clear();
+    size_t count = 0;
+    // Pins come in runs of siblings: their parent's world place and scale are worked out once a
+    // run, with the very sums Position and LossyScale do, so every shape is the same to the bit.
+    const GameObject* parent = nullptr;
+    Vec3 parentOrigin, parentScale;
     for (Collider2D* collider : colliders_) {
         const GameObject& object = collider->gameObject();
         if (object.IsDestroyed() || object.bodies_ > 0) continue;  // balls are not board
         if (collider->IsDestroyed()) continue;
         if (!collider->alwaysInWorld && !collider->IsActiveAndEnabled()) continue;
-        board.push_back(ToWorldShape(*collider, static_cast<uint32_t>(board.size())));
-        if (colliders) colliders->push_back(collider);
+        Vec3 origin = object.localPosition, scale = object.localScale;
+        if (object.parent_) {
+            if (object.parent_ != parent) {
+                parent = object.parent_;
+                parentOrigin = parent->Position();
+                parentScale = parent->LossyScale();
+            }
+            origin = parentOrigin + object.localPosition.Scaled(parentScale);
+            scale = object.localScale.Scaled(parentScale);
+        }
+        if (count == board.size()) board.emplace_back();
+        WriteWorldShape(*collider, origin, scale, static_cast<uint32_t>(count), board[count]);
+        ++count;
+        colliders.push_back(collider);
     }
-    return board;
+    board.resize(count);
 }
 
 BallSpec PhysicsSystem::SpecOf(const Rigidbody2D& body) {
@@ -191,12 +227,12 @@ const std::vector<Collider2D*>* PhysicsSystem::CollidersOf(const Rigidbody2D& bo
 }
 
 PhysicsSystem::World& PhysicsSystem::WorldFor(const std::vector<StaticShape>& board,
-                                              std::vector<Collider2D*>&& colliders) {
+                                              const std::vector<Collider2D*>& colliders) {
     // Newest matching world with room; a board change or a full world starts a new one.
     for (auto it = worlds_.rbegin(); it != worlds_.rend(); ++it) {
         World& w = **it;
         if (w.balls < maxBallsPerWorld_ && SameBoard(w.board, board)) {
-            w.colliders = std::move(colliders);  // same shapes; keep the live colliders
+            w.colliders = colliders;  // same shapes; keep the live colliders
             return w;
         }
     }
@@ -204,21 +240,20 @@ PhysicsSystem::World& PhysicsSystem::WorldFor(const std::vector<StaticShape>& bo
     world->serial = nextWorldSerial_++;
     world->physics = std::make_unique<PhysicsWorld>(settings_, board);
     world->board = board;
-    world->colliders = std::move(colliders);
+    world->colliders = colliders;
     worlds_.push_back(std::move(world));
     return *worlds_.back();
 }
 
 void PhysicsSystem::PlacePending() {
     if (pending_.empty()) return;
-    std::vector<Collider2D*> colliders;
-    const std::vector<StaticShape> board = CollectBoard(&colliders);
+    CollectInto(board_, boardColliders_);
     auto pending = std::move(pending_);
     pending_.clear();
     for (Rigidbody2D* body : pending) {
         GameObject& object = body->gameObject();
         if (object.IsDestroyed() || !body->IsActiveAndEnabled()) continue;
-        World& world = WorldFor(board, std::vector<Collider2D*>(colliders));
+        World& world = WorldFor(board_, boardColliders_);
         const Vec3 p = object.Position();
         body->id = nextBallId_++;
         body->handle = world.physics->AddBall(SpecOf(*body), {p.x, p.y}, body->id);
@@ -249,12 +284,17 @@ void PhysicsSystem::Step() {
         for (World* w : stepped_) w->physics->Step();
     }
     ++steps_;
-    std::unordered_map<int, World*> bySerial;
-    for (World* w : stepped_) bySerial.emplace(w->serial, w);
+    // Few worlds, and balls of one world mostly follow each other: the last one found is
+    // looked at first.
+    const World* last = nullptr;
     for (auto& [id, body] : bodies_) {
-        const auto found = bySerial.find(body->worldSerial);
-        if (found == bySerial.end()) continue;
-        const PhysicsWorld& world = *found->second->physics;
+        if (!last || last->serial != body->worldSerial) {
+            last = nullptr;
+            for (const World* w : stepped_)
+                if (w->serial == body->worldSerial) last = w;
+            if (!last) continue;
+        }
+        const PhysicsWorld& world = *last->physics;
         const Vec2f p = world.Position(body->handle);
         GameObject& object = body->gameObject();
         object.SetPosition({p.x, p.y, object.Position().z});
@@ -289,8 +329,10 @@ void PhysicsSystem::Deliver(World& world) {
         if (!other || other->IsDestroyed() || !other->gameObject().ActiveInHierarchy()) continue;
         GameObject& otherObject = other->gameObject();
         Collider2D* ballCollider = ball.GetComponent<Collider2D>();
-        auto each = [](GameObject& o, auto&& call) {
-            std::vector<Component*> list;
+        // The components as they are now: one added by a callback hears of the next contact.
+        auto each = [this](GameObject& o, auto&& call) {
+            std::vector<Component*>& list = called_;
+            list.clear();
             for (auto& c : o.Components()) list.push_back(c.get());
             for (Component* c : list)
                 if (!c->IsDestroyed() && c->Enabled()) call(*c);

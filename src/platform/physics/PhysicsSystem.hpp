@@ -68,7 +68,10 @@ public:
 
 private:
     struct World;
-    World& WorldFor(const std::vector<StaticShape>& board, std::vector<Collider2D*>&& colliders);
+    World& WorldFor(const std::vector<StaticShape>& board,
+                    const std::vector<Collider2D*>& colliders);
+    /// CollectBoard into buffers that keep their memory from one placing to the next.
+    void CollectInto(std::vector<StaticShape>& board, std::vector<Collider2D*>& colliders) const;
     World* FindWorld(int serial);
     void PlacePending();
     void Deliver(World& world);
@@ -84,12 +87,16 @@ private:
     int nextWorldSerial_ = 1;
     bool stepping_ = false;
     bool parallelStep_ = true;
-    std::vector<World*> stepped_;  // worlds with balls, this step
-    std::vector<World*> byCost_;   // the same, in the order the worker pool takes them
+    std::vector<World*> stepped_;     // worlds with balls, this step
+    std::vector<World*> byCost_;      // the same, in the order the worker pool takes them
+    std::vector<Component*> called_;  // the components a contact is told to, in Deliver
     // Every collider of the scene, put in scene order (object creation, then component order)
     // before the board is read from them.
     mutable std::vector<Collider2D*> colliders_;
     mutable bool collidersInOrder_ = true;
+    // The board as the last placed balls saw it, and its colliders (by shape id).
+    std::vector<StaticShape> board_;
+    std::vector<Collider2D*> boardColliders_;
 };
 
 /// World-space shape of a static collider.

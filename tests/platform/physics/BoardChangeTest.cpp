@@ -1,0 +1,146 @@
+// A ball is placed in a world built from the board as it is at that step. The board is read
+// into buffers kept from one placing to the next, with the place and scale of a run of sibling
+// pins worked out once: these tests catch a board read that kept something from before.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/PhysicsSystem.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/Scene.hpp"
+
+using engine::Collider2D;
+using engine::GameObject;
+using engine::Scene;
+
+namespace {
+
+// Two rows of pins whose objects alternate between the rows (the board is read in creation
+// order, so the parent changes from one pin to the next), a rotated polygon wall between circles,
+// a trap that starts switched off and a multiplier line that is always in the world.
+struct Board {
+    Scene scene;
+    GameObject* root = nullptr;
+    GameObject* rowA = nullptr;
+    GameObject* rowB = nullptr;
+    std::vector<Collider2D*> colliders;  // in creation order
+    GameObject* pinA1 = nullptr;
+    GameObject* pinB1 = nullptr;
+    GameObject* wall = nullptr;
+    GameObject* pinA2 = nullptr;
+    GameObject* trap = nullptr;
+    GameObject* line = nullptr;
+
+    Board() {
+        root = &scene.CreateObject("Board");
+        root->localPosition = {0.1f, 0.2f, 0};
+        root->localScale = {1.5f, 1.25f, 1};
+        rowA = &scene.CreateObject("RowA", root);
+        rowA->localPosition = {0, 1, 0};
+        rowB = &scene.CreateObject("RowB", root);
+        rowB->localPosition = {0.3f, 0.5f, 0};
+        rowB->localScale = {0.5f, 0.5f, 1};
+        pinA1 = &Pin("A1", rowA, -1);
+        pinB1 = &Pin("B1", rowB, -0.5f);
+        wall = &scene.CreateObject("Wall", root);
+        wall->rotation = 30;
+        Collider2D& w = wall->AddComponent<Collider2D>();
+        w.shape = Collider2D::Shape::Polygon;
+        w.vertices = {{-0.1f, -1}, {0.1f, -1}, {0.1f, 1}, {-0.1f, 1}};
+        colliders.push_back(&w);
+        pinA2 = &Pin("A2", rowA, 1);
+        trap = &Pin("Trap", root, 0);
+        trap->SetActive(false);
+        line = &Pin("Line", root, 0.5f);
+        line->GetComponent<Collider2D>()->alwaysInWorld = true;
+        line->GetComponent<Collider2D>()->isTrigger = true;
+    }
+
+    GameObject& Pin(const std::string& name, GameObject* parent, float x) {
+        GameObject& pin = scene.CreateObject(name, parent);
+        pin.localPosition = {x, 0, 0};
+        Collider2D& c = pin.AddComponent<Collider2D>();
+        c.radius = 0.07f;
+        colliders.push_back(&c);
+        return pin;
+    }
+
+    // Places a ball high above the board and takes one step.
+    engine::Rigidbody2D& Drop() {
+        GameObject& ball = scene.CreateObject("Ball");
+        ball.localPosition = {0, 9, 0};
+        engine::Rigidbody2D& body = ball.AddComponent<engine::Rigidbody2D>();
+        scene.Frame(0.02f);
+        return body;
+    }
+
+    // The board worked out afresh from every collider's own world place and scale.
+    std::vector<engine::StaticShape> Expected() const {
+        std::vector<engine::StaticShape> shapes;
+        for (const Collider2D* c : colliders) {
+            if (c->IsDestroyed() || c->gameObject().IsDestroyed()) continue;
+            if (!c->alwaysInWorld && !c->IsActiveAndEnabled()) continue;
+            shapes.push_back(engine::ToWorldShape(*c, static_cast<uint32_t>(shapes.size())));
+        }
+        return shapes;
+    }
+};
+
+TEST(BoardChange, EachBallIsPlacedInAWorldOfTheBoardAsItStandsThen) {
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> change;
+        bool newWorld;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Board&) {}, false},
+        {"a multiplier line switched off", [](Board& b) { b.line->SetActive(false); }, false},
+        {"a pin moved", [](Board& b) { b.pinA2->localPosition.x += 0.01f; }, true},
+        {"a pin scaled",
+         [](Board& b) {
+             b.pinB1->localScale = {2, 2, 1};
+         },
+         true},
+        {"the wall rotated", [](Board& b) { b.wall->rotation = 31; }, true},
+        {"a row moved", [](Board& b) { b.rowB->localPosition.y += 0.01f; }, true},
+        {"a row scaled",
+         [](Board& b) {
+             b.rowA->localScale = {1.1f, 1, 1};
+         },
+         true},
+        {"the whole board moved", [](Board& b) { b.root->localPosition.x = 0.2f; }, true},
+        {"a pin moved to the other row", [](Board& b) { b.pinA1->SetParent(b.rowB, false); }, true},
+        {"a pin switched off (the wall takes its place)",
+         [](Board& b) { b.pinB1->SetActive(false); }, true},
+        {"the wall's collider disabled (a pin takes its place)",
+         [](Board& b) { b.wall->GetComponent<Collider2D>()->SetEnabled(false); }, true},
+        {"a row switched off", [](Board& b) { b.rowA->SetActive(false); }, true},
+        {"a trap switched on", [](Board& b) { b.trap->SetActive(true); }, true},
+        {"a pin destroyed", [](Board& b) { b.scene.Destroy(*b.pinA1); }, true},
+        {"a pin added", [](Board& b) { b.Pin("A3", b.rowA, 1.5f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board;
+        engine::PhysicsSystem& physics = board.scene.Physics();
+        const engine::Rigidbody2D& first = board.Drop();
+        ASSERT_NE(physics.BoardOf(first), nullptr);
+        const std::vector<engine::StaticShape> before = *physics.BoardOf(first);
+        EXPECT_TRUE(engine::SameBoard(before, board.Expected()));
+
+        c.change(board);
+        const engine::Rigidbody2D& second = board.Drop();
+        ASSERT_NE(physics.BoardOf(second), nullptr);
+        EXPECT_EQ(second.worldSerial != first.worldSerial, c.newWorld);
+        EXPECT_EQ(physics.WorldCount(), c.newWorld ? 2 : 1);
+        EXPECT_TRUE(engine::SameBoard(*physics.BoardOf(second), board.Expected()));
+        // The first ball's world keeps the board it was built with.
+        EXPECT_TRUE(engine::SameBoard(*physics.BoardOf(first), before));
+        EXPECT_EQ(physics.CollidersOf(second)->size(), physics.BoardOf(second)->size());
+    }
+}
+
+}  // namespace
