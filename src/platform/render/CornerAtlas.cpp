@@ -26,6 +26,8 @@ CornerAtlas::CornerAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
         std::strcmp(info.name, "software") == 0)
         failed_ = true;
+    // Made now rather than at the first box: a first frame that paints the texture stutters.
+    Ready();
 }
 
 CornerAtlas::~CornerAtlas() {
@@ -41,9 +43,11 @@ bool CornerAtlas::Ready() {
     SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
     const Uint32 clear = SDL_MapRGBA(format, 255, 255, 255, 0);
     std::fill(pixels.begin(), pixels.end(), clear);
+    Uint32 alpha[256];
+    for (int a = 0; a < 256; ++a)
+        alpha[a] = SDL_MapRGBA(format, 255, 255, 255, static_cast<Uint8>(a));
     for (int y = 0; y < kSolid; ++y)
-        for (int x = 0; x < kSolid; ++x)
-            pixels[std::size_t(y) * kWidth + x] = SDL_MapRGBA(format, 255, 255, 255, 255);
+        for (int x = 0; x < kSolid; ++x) pixels[std::size_t(y) * kWidth + x] = alpha[255];
     solid_ = {kSolid / 2.0f / kWidth, kSolid / 2.0f / kHeight};
     // Shelves of cells, left to right, smallest radius first.
     int x0 = kSolid + kGap, y0 = kGap, shelf = kSolid;
@@ -64,6 +68,10 @@ bool CornerAtlas::Ready() {
         // fade is one pixel across each chord's line, as the geometry's fringe gives it.
         const int n = GeometryBatch::SegmentsFor(r, kQuarter);
         const float step = kQuarter / n, chord = r * std::cos(step / 2);
+        std::vector<SDL_FPoint> normals;  // the middle of each chord's angle
+        normals.reserve(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k)
+            normals.push_back({std::cos((k + 0.5f) * step), std::sin((k + 0.5f) * step)});
         for (int j = 0; j < span; ++j)
             for (int i = 0; i < span; ++i) {
                 // Outwards from the corner's centre, in pixels; past the centre on one axis
@@ -72,13 +80,19 @@ bool CornerAtlas::Ready() {
                             dy = std::max(centre - (j + 0.5f), 0.0f) / m;
                 float out = std::max(dx, dy);
                 if (dx > 0 && dy > 0) {
-                    const int k = std::min(static_cast<int>(std::atan2(dy, dx) / step), n - 1);
-                    const float mid = (k + 0.5f) * step;
-                    out = dx * std::cos(mid) + dy * std::sin(mid) + r - chord;
+                    // Only the texels near the curve need their chord found.
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    if (d < chord - 0.5f) {
+                        out = 0;
+                    } else if (d * std::cos(step / 2) > chord + 0.5f) {
+                        out = r + 1;
+                    } else {
+                        const int k = std::min(static_cast<int>(std::atan2(dy, dx) / step), n - 1);
+                        out = dx * normals[k].x + dy * normals[k].y + r - chord;
+                    }
                 }
                 const float a = std::clamp(r + 0.5f - out, 0.0f, 1.0f);
-                pixels[std::size_t(y0 + j) * kWidth + x0 + i] =
-                    SDL_MapRGBA(format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
+                pixels[std::size_t(y0 + j) * kWidth + x0 + i] = alpha[std::lround(a * 255)];
             }
         Cell cell;
         cell.radius = r;
