@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/Log.hpp"
@@ -34,12 +37,22 @@ CornerAtlas::~CornerAtlas() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
-bool CornerAtlas::Ready() {
-    if (texture_) return true;
-    if (failed_) return false;
-    constexpr float m = kTexelsPerPixel;
+namespace {
+
+/// The texture's texels and where its cells lie: plain arithmetic, no renderer needed, so the
+/// window can have it painted on a thread while it opens.
+struct Painted {
+    std::vector<Uint32> pixels;
+    std::vector<CornerAtlas::Cell> cells;
+    SDL_FPoint solid{0, 0};
+};
+
+Painted Paint() {
+    Painted painted;
+    constexpr float m = CornerAtlas::kTexelsPerPixel;
     // White everywhere, coverage in alpha: filtering next to a clear texel keeps the colour.
-    std::vector<Uint32> pixels(std::size_t{kWidth} * kHeight, 0);
+    std::vector<Uint32>& pixels = painted.pixels;
+    pixels.assign(std::size_t{kWidth} * kHeight, 0);
     SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
     const Uint32 clear = SDL_MapRGBA(format, 255, 255, 255, 0);
     std::fill(pixels.begin(), pixels.end(), clear);
@@ -48,10 +61,10 @@ bool CornerAtlas::Ready() {
         alpha[a] = SDL_MapRGBA(format, 255, 255, 255, static_cast<Uint8>(a));
     for (int y = 0; y < kSolid; ++y)
         for (int x = 0; x < kSolid; ++x) pixels[std::size_t(y) * kWidth + x] = alpha[255];
-    solid_ = {kSolid / 2.0f / kWidth, kSolid / 2.0f / kHeight};
+    painted.solid = {kSolid / 2.0f / kWidth, kSolid / 2.0f / kHeight};
     // Shelves of cells, left to right, smallest radius first.
     int x0 = kSolid + kGap, y0 = kGap, shelf = kSolid;
-    for (float r = kMinRadius; r <= kMaxRadius * kStep; r *= kStep) {
+    for (float r = CornerAtlas::kMinRadius; r <= CornerAtlas::kMaxRadius * kStep; r *= kStep) {
         // The fade runs from r - 0.5 to r + 0.5 pixels from the centre; the texels are placed
         // so that both of its ends fall on texel centres, where filtering reproduces a straight
         // side's fade exactly.
@@ -94,7 +107,7 @@ bool CornerAtlas::Ready() {
                 const float a = std::clamp(r + 0.5f - out, 0.0f, 1.0f);
                 pixels[std::size_t(y0 + j) * kWidth + x0 + i] = alpha[std::lround(a * 255)];
             }
-        Cell cell;
+        CornerAtlas::Cell cell;
         cell.radius = r;
         cell.centreU = (x0 + centre) / kWidth;
         cell.centreV = (y0 + centre) / kHeight;
@@ -103,11 +116,36 @@ bool CornerAtlas::Ready() {
         cell.reach = reach / m;
         cell.insideU = (x0 + span - 1.0f) / kWidth;
         cell.insideV = (y0 + span - 1.0f) / kHeight;
-        cells_.push_back(cell);
+        painted.cells.push_back(cell);
         x0 += span + kGap;
         shelf = std::max(shelf, span);
     }
     SDL_FreeFormat(format);
+    return painted;
+}
+
+/// The one painting of the process: started ahead on a thread, or done by the first atlas that
+/// needs it; every renderer made later uploads the same texels.
+std::shared_future<std::shared_ptr<const Painted>> Painting(std::launch how) {
+    static std::mutex lock;
+    static std::shared_future<std::shared_ptr<const Painted>> painting;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!painting.valid())
+        painting = std::async(how, [] { return std::make_shared<const Painted>(Paint()); }).share();
+    return painting;
+}
+
+}  // namespace
+
+void CornerAtlas::PaintAhead() { Painting(std::launch::async); }
+
+bool CornerAtlas::Ready() {
+    if (texture_) return true;
+    if (failed_) return false;
+    const std::shared_ptr<const Painted> painted = Painting(std::launch::deferred).get();
+    cells_ = painted->cells;
+    solid_ = painted->solid;
+    const std::vector<Uint32>& pixels = painted->pixels;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                  kWidth, kHeight);
     if (!texture_ || SDL_UpdateTexture(texture_, nullptr, pixels.data(), kWidth * 4) != 0) {

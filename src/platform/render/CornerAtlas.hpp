@@ -39,6 +39,10 @@ public:
     SDL_FPoint Solid() const { return solid_; }
     SDL_Texture* Texture() const { return texture_; }
 
+    /// Starts painting the texels on a thread of their own (once per process), so that the
+    /// first renderer only uploads them; without it the first atlas paints them itself.
+    static void PaintAhead();
+
     /// Smallest and largest corner radii served, in output pixels.
     static constexpr float kMinRadius = 2.0f, kMaxRadius = 64.0f;
     /// Texels per output pixel in the cells: finer texels follow the fade's bends more closely.

@@ -10,6 +10,7 @@
 #include "platform/Log.hpp"
 #include "platform/QuitSignals.hpp"
 #include "platform/StartupTrace.hpp"
+#include "platform/render/CornerAtlas.hpp"
 #include "platform/render/PngReader.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/ScreenOwner.hpp"
@@ -40,6 +41,8 @@ GameWindow::OpenResult GameWindow::Open(const WindowOptions& options) {
         result.error = *problem;
         return result;
     }
+    // The rounded boxes' corner texels are painted while video starts and the window opens.
+    CornerAtlas::PaintAhead();
     std::unique_ptr<GameWindow> self(new GameWindow());
     // SDL 2 reads the window's class from these variables when it opens the display; a value
     // the player set wins.
