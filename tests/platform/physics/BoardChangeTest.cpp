@@ -119,7 +119,13 @@ TEST(BoardChange, EachBallIsPlacedInAWorldOfTheBoardAsItStandsThen) {
          [](Board& b) { b.wall->GetComponent<Collider2D>()->SetEnabled(false); }, true},
         {"a row switched off", [](Board& b) { b.rowA->SetActive(false); }, true},
         {"a trap switched on", [](Board& b) { b.trap->SetActive(true); }, true},
-        {"a pin destroyed", [](Board& b) { b.scene.Destroy(*b.pinA1); }, true},
+        {"a pin destroyed",
+         [](Board& b) {
+             // Its collider is freed once the frame is over: the fresh board must not read it.
+             std::erase(b.colliders, b.pinA1->GetComponent<Collider2D>());
+             b.scene.Destroy(*b.pinA1);
+         },
+         true},
         {"a pin added", [](Board& b) { b.Pin("A3", b.rowA, 1.5f); }, true},
     };
     for (const Case& c : cases) {
