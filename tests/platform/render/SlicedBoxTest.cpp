@@ -11,7 +11,7 @@
 
 #include "platform/render/CornerAtlas.hpp"
 #include "platform/render/GeometryBatch.hpp"
-#include "platform/window/GameWindow.hpp"
+#include "support/DrawTarget.hpp"
 
 using namespace engine;
 
@@ -29,42 +29,23 @@ struct Box {
     Color color;
 };
 
-class SlicedBox : public ::testing::Test {
+class SlicedBox : public testing_support::DrawTarget<kSize> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto opened = GameWindow::Open({.hidden = true});
-        window_ = opened.window.release();  // kept to the end: see RenderSceneTest
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no renderer on this machine";
-        renderer = window_->NativeRenderer();
+        DrawTarget::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         corners.emplace(renderer);
         if (!corners->Find(10)) GTEST_SKIP() << "this renderer draws boxes as geometry";
-        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                   kSize, kSize);
-        ASSERT_NE(target, nullptr) << SDL_GetError();
     }
     void TearDown() override {
-        if (target) SDL_DestroyTexture(target);
         corners.reset();
+        DrawTarget::TearDown();
     }
 
     std::vector<Uint8> Draw(GeometryBatch& batch) {
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 40, 60, 80, 255);
-        SDL_RenderClear(renderer);
-        batch.Flush(renderer);
-        std::vector<Uint8> pixels(std::size_t{kSize} * kSize * 4);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSize * 4);
-        SDL_SetRenderTarget(renderer, nullptr);
-        return pixels;
+        return DrawOn({40, 60, 80, 255}, [&] { batch.Flush(renderer); });
     }
 
-    static inline GameWindow* window_ = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* target = nullptr;
     std::optional<CornerAtlas> corners;
 };
 

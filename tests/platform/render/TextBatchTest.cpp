@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/render/TextBatch.hpp"
-#include "platform/window/GameWindow.hpp"
+#include "support/DrawTarget.hpp"
 
 using namespace engine;
 
@@ -28,25 +28,17 @@ struct Layout {
     int calls;  // what the batch needs
 };
 
-class TextBatchDraw : public ::testing::Test {
+class TextBatchDraw : public testing_support::DrawTarget<kSize> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto opened = GameWindow::Open({.hidden = true});
-        window_ = opened.window.release();  // kept to the end: see RenderSceneTest
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no renderer on this machine";
-        renderer = window_->NativeRenderer();
-        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                   kSize, kSize);
-        ASSERT_NE(target, nullptr) << SDL_GetError();
+        DrawTarget::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         for (int p = 0; p < 2; ++p) pages[p] = Page(p);
     }
     void TearDown() override {
         for (SDL_Texture* t : pages)
             if (t) SDL_DestroyTexture(t);
-        if (target) SDL_DestroyTexture(target);
+        DrawTarget::TearDown();
     }
 
     /// A page whose 24x24 image is see-through in steps, different on each page.
@@ -75,27 +67,18 @@ protected:
     }
     /// Draws the quads onto a grey target, through one batch or each on its own in turn.
     std::vector<Uint8> Draw(const std::vector<Quad>& quads, bool batched, int* calls) {
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, 90, 90, 90, 255);
-        SDL_RenderClear(renderer);
-        TextBatch batch;
-        int made = 0;
-        for (const Quad& q : quads) {
-            batch.Add(Image(q.page), {q.x, q.y}, q.tint);
-            if (!batched) made += batch.Flush(renderer);
-        }
-        made += batch.Flush(renderer);
-        if (calls) *calls = made;
-        std::vector<Uint8> pixels(std::size_t{kSize} * kSize * 4);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kSize * 4);
-        SDL_SetRenderTarget(renderer, nullptr);
-        return pixels;
+        return DrawOn({90, 90, 90, 255}, [&] {
+            TextBatch batch;
+            int made = 0;
+            for (const Quad& q : quads) {
+                batch.Add(Image(q.page), {q.x, q.y}, q.tint);
+                if (!batched) made += batch.Flush(renderer);
+            }
+            made += batch.Flush(renderer);
+            if (calls) *calls = made;
+        });
     }
 
-    static inline GameWindow* window_ = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* target = nullptr;
     SDL_Texture* pages[2] = {nullptr, nullptr};
 };
 
