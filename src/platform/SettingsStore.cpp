@@ -1,7 +1,9 @@
 #include "platform/SettingsStore.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <stdio.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <exception>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/Log.hpp"
@@ -38,9 +41,14 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool IsBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 Attempt FromCode(sqlite3* db, int code) {
     return {IsDamage(code) ? Outcome::Damaged : Outcome::Failed,
-            db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+            db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), code};
 }
 
 int Prepare(sqlite3* db, const char* sql, Statement& statement) {
@@ -81,14 +89,15 @@ Attempt CheckSchema(sqlite3* db) {
         // An untyped value column keeps ints as INTEGER and texts as TEXT, as written. Small
         // pages: a save writes the few pages it changes into the log, so more saves fit in it
         // between two copies back (each of which syncs the disk).
+        // Another program opening the same empty file may make the table first: then it is
+        // checked like any other.
         std::string create = fmt::format(
             "PRAGMA page_size = {};"
-            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
             "PRAGMA user_version = {};",
             kPageBytes, kSchemaVersion);
         code = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) return FromCode(db, code);
-        return {};
     }
     Statement columns;
     code = Prepare(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", columns);
@@ -208,6 +217,7 @@ void SettingsStore::Open() {
         fs::create_directories(path_.parent_path(), ignored);
     }
     readOnly_ = false;
+    heldAtOpen_ = false;
     SetAsideOrphanedLog();
     CreateWhole();
     const Attempt first = OpenReadable();
@@ -215,9 +225,11 @@ void SettingsStore::Open() {
         if (readOnly_) {
             saveFailureReported_ = true;
             Log::Warning(fmt::format(
-                "Settings database {} can be read but not written; playing from the stored "
-                "values{}, but progress will not be saved this session",
-                path_.string(), readThroughCopy_ ? " (its write-ahead log read from a copy)" : ""));
+                "Settings database {} {}; playing from the stored values{}, but progress will "
+                "not be saved this session",
+                path_.string(),
+                heldAtOpen_ ? "is held by another program" : "can be read but not written",
+                readThroughCopy_ ? " (its write-ahead log read from a copy)" : ""));
         }
         return;
     }
@@ -237,7 +249,9 @@ void SettingsStore::CreateWhole() {
     // A new database is made beside and renamed into place with its table: a game killed while
     // creating it never leaves an empty settings.db, so an empty one is news worth a line.
     std::error_code error;
-    if (fs::exists(fs::symlink_status(path_, error)) || error) return;
+    // Only where nothing is: a file, a link or a path that cannot be looked at is left to the
+    // open below (which says what is wrong). Not found is reported as an error too.
+    if (fs::symlink_status(path_, error).type() != fs::file_type::not_found) return;
     const fs::path fresh = WithSuffix(path_, ".new");
     fs::remove(fresh, error);
     sqlite3* db = nullptr;
@@ -246,8 +260,10 @@ void SettingsStore::CreateWhole() {
                 CheckSchema(db).outcome == Outcome::Ready &&
                 sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
     made = sqlite3_close(db) == SQLITE_OK && made;
-    if (made) fs::rename(fresh, path_, error);
-    if (!made || error) fs::remove(fresh, error);  // the open below creates it then
+    // Never over a file made meanwhile: another program may have opened that one already.
+    const bool placed =
+        made && renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0;
+    if (!placed) fs::remove(fresh, error);  // the open below creates it then
 }
 
 void SettingsStore::SetAsideOrphanedLog() {
@@ -352,7 +368,16 @@ SettingsStore::Attempt SettingsStore::OpenReadable() {
     const std::string name = path_.string();
     readThroughCopy_ = false;
     Attempt result = TryOpen(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Busy is not read-only: the file is held by someone else for a moment. Settling for
+    // reading would lose the whole session's progress, so wait for it a while first.
+    const auto giveUp = std::chrono::steady_clock::now() + openPatience;
+    while (result.outcome == Outcome::Failed && IsBusy(result.code) &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        result = TryOpen(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    }
     if (result.outcome != Outcome::Failed) return result;
+    heldAtOpen_ = IsBusy(result.code);
     // Cannot write here (a read-only folder or file): the stored values are still the player's,
     // so read them. A database in write-ahead mode needs its side files to be read; where they
     // cannot be made, read a copy of the file and its log elsewhere, else the file as it stands.

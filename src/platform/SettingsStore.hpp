@@ -104,7 +104,11 @@ public:
     struct Attempt {
         Outcome outcome = Outcome::Ready;
         std::string reason;
+        int code = 0;  // SQLite's result code of a failure
     };
+    /// Another program reading the file (a backup, a viewer) can hold it for a moment while the
+    /// game opens it: opening waits this long for it before it settles for reading only.
+    static inline std::chrono::milliseconds openPatience{3000};
     /// While saves keep failing, a line every this long says progress is still not kept (a
     /// minute; tests shorten it).
     static inline std::chrono::milliseconds repeatFailureReport{60000};
@@ -159,6 +163,7 @@ private:
     bool readOnly_ = false;
     bool saveFailureReported_ = false;
     bool readThroughCopy_ = false;
+    bool heldAtOpen_ = false;  // read only because another program held the file too long
     long failedSaves_ = 0;
     std::chrono::steady_clock::time_point lastFailureReport_{};
     mutable std::mutex mutex_;

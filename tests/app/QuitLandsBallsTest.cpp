@@ -105,8 +105,10 @@ TEST(QuitLandsBalls, HeadlessPlayOnSigtermEndsAsTheSameRunOfThatManyDrops) {
     ASSERT_TRUE(std::regex_search(report, drops, std::regex(R"(drops: (\d+))"))) << report;
     ASSERT_TRUE(std::regex_search(report, after, std::regex(R"(after: (\d+))"))) << report;
     const Stored stored = Read(data / "a");
-    EXPECT_EQ(stored.inFlight, 0u);
-    EXPECT_EQ(std::to_string(stored.money), after[1].str());
+    std::ifstream logFile(data / "a" / "pinfall.log");
+    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    EXPECT_EQ(stored.inFlight, 0u) << log;
+    EXPECT_EQ(std::to_string(stored.money), after[1].str()) << log;
 
     const auto same = RunGame({"play", "--headless", "--seed", "7", "--drops", drops[1].str(),
                                "--data-dir", (data / "b").string()},

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <random>
 #include <regex>
+#include <thread>
 
 #include "platform/Paths.hpp"
 #include "platform/ScratchFolder.hpp"
@@ -299,6 +301,74 @@ TEST_F(SettingsStoreTest, LockedDatabaseIsLeftAloneNotMovedAside) {
     EXPECT_TRUE(MovedAside(scratch.Path()).empty());
     EXPECT_EQ(ErrorCount(log), 1);  // the log lets it read; it cannot save
     EXPECT_EQ(SettingsStore(path).GetString("key1", ""), std::string(200, 'x'));
+}
+
+// Two openers of a file that is not there yet (the game and a tool reading its save) both get
+// the one settings table, and both keep what they save.
+TEST_F(SettingsStoreTest, TwoOpenersOfANewFileBothSaveIntoIt) {
+    for (int round = 0; round < 40; ++round) {
+        const fs::path fresh = scratch / ("new" + std::to_string(round) + ".db");
+        bool saved[2] = {false, false};
+        std::thread openers[2];
+        for (int i = 0; i < 2; ++i) {
+            openers[i] = std::thread([&, i] {
+                SettingsStore store(fresh);
+                store.SetInt("opener" + std::to_string(i), 1);
+                saved[i] = store.Save();
+            });
+        }
+        for (auto& opener : openers) opener.join();
+        ASSERT_TRUE(saved[0] && saved[1]) << "round " << round;
+        SettingsStore after(fresh);
+        ASSERT_EQ(after.GetInt("opener0", 0) + after.GetInt("opener1", 0), 2) << "round " << round;
+    }
+    EXPECT_EQ(ErrorCount(log), 0);
+}
+
+// Another program holding the whole file while the game opens it: held for a moment (longer
+// than one save may wait), the game waits and keeps saving; held on and on, it plays from the
+// stored values and says who has the file, rather than that it cannot be written.
+TEST_F(SettingsStoreTest, AFileHeldByAnotherProgramIsWaitedForBeforeReadingOnly) {
+    const struct {
+        const char* name;
+        std::chrono::milliseconds held, patience;
+        bool saves;
+    } cases[] = {
+        {"a moment", std::chrono::milliseconds(600), std::chrono::milliseconds(3000), true},
+        {"on and on", std::chrono::milliseconds(1500), std::chrono::milliseconds(300), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        {
+            SettingsStore first(path);
+            first.SetString("Money", "10220");
+            ASSERT_TRUE(first.Save());
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; SELECT count(*) FROM settings;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        std::thread letGo([&] {
+            std::this_thread::sleep_for(c.held);
+            sqlite3_close(other);
+        });
+        const auto patience = SettingsStore::openPatience;
+        SettingsStore::openPatience = c.patience;
+        log.Clear();
+        {
+            SettingsStore store(path);
+            EXPECT_EQ(store.GetString("Money", ""), "10220");
+            letGo.join();
+            store.SetString("Money", "10300");
+            EXPECT_EQ(store.Save(), c.saves);
+        }
+        SettingsStore::openPatience = patience;
+        EXPECT_EQ(SettingsStore(path).GetString("Money", ""), c.saves ? "10300" : "10220");
+        EXPECT_EQ(log.Contains("is held by another program"), !c.saves);
+        EXPECT_TRUE(MovedAside(scratch.Path()).empty());
+    }
 }
 
 TEST_F(SettingsStoreTest, ValuesOfOtherKindsReadAsDefaultsAndAreKept) {
