@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 #include "core/Ball.hpp"
 #include "core/StakeBook.hpp"
@@ -62,6 +64,17 @@ int32_t WinChance(const char* key, const char* risk, int32_t fallback) {
                              chance > 100 ? "above 100" : "below 0", chance > 100 ? "every" : "no",
                              risk));
     return chance;
+}
+
+/// The table a text reads as, before ListClear: a scene built anew (each start, each table check)
+/// reads the same few texts again, and a big table takes a millisecond to read.
+std::optional<SaveBallSpawnAndBox> ReadTable(const std::string& text) {
+    static std::mutex guard;
+    static std::unordered_map<std::string, std::optional<SaveBallSpawnAndBox>> read;
+    const std::lock_guard lock(guard);
+    if (auto it = read.find(text); it != read.end()) return it->second;
+    if (read.size() >= 64) read.clear();  // tests feed many one-off tables: keep it small
+    return read.emplace(text, SaveBallSpawnAndBox::FromJson(text)).first->second;
 }
 
 }  // namespace
@@ -129,7 +142,7 @@ void Spawner::LoadTable(XType type, int boxCount) {
                            " and " + std::to_string(boxCount + 1) + " slots");
         return;
     }
-    if (auto table = SaveBallSpawnAndBox::FromJson(texts[index])) {
+    if (auto table = ReadTable(texts[index])) {
         saveBallSpawnAndBox = std::move(*table);
     } else {
         engine::Log::Error("Spawner: the recorded-drop table for risk " + std::to_string(saveType) +

@@ -78,15 +78,24 @@ public:
     virtual void RemapReferences(const CloneMap&) {}
 
 protected:
-    /// Which of Update, FixedUpdate and LateUpdate the component's type overrides; the loop
-    /// calls only those (set by ComponentBase; a type without it gets all three).
-    enum Callbacks : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kAllCallbacks = 7 };
+    /// Which of Update, FixedUpdate, LateUpdate and the contact callbacks the component's type
+    /// overrides; the loop and the physics call only those (set by ComponentBase; a type without
+    /// it gets them all).
+    enum Callbacks : uint8_t {
+        kUpdate = 1,
+        kFixedUpdate = 2,
+        kLateUpdate = 4,
+        kCollision = 8,
+        kTrigger = 16,
+        kAllCallbacks = 31
+    };
     uint8_t callbacks_ = kAllCallbacks;
     DrawRole role_ = DrawRole::None;
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class PhysicsSystem;
     void TickRoutines();
 
     GameObject* owner_ = nullptr;
@@ -108,13 +117,14 @@ private:
 
 /// True unless `Derived` takes `name` from Component itself (an override anywhere below it, or a
 /// member that cannot be named from here, counts as overriding).
-#define PINFALL_OVERRIDES(Derived, name)                                             \
-    [] {                                                                             \
-        if constexpr (requires { &Derived::name; })                                  \
-            return !std::is_same_v<decltype(&Derived::name), void (Component::*)()>; \
-        else                                                                         \
-            return true;                                                             \
+#define PINFALL_OVERRIDES_WITH(Derived, name, ...)                                              \
+    [] {                                                                                        \
+        if constexpr (requires { &Derived::name; })                                             \
+            return !std::is_same_v<decltype(&Derived::name), void (Component::*)(__VA_ARGS__)>; \
+        else                                                                                    \
+            return true;                                                                        \
     }()
+#define PINFALL_OVERRIDES(Derived, name) PINFALL_OVERRIDES_WITH(Derived, name)
 
 /// Gives a component its Clone() by copy construction, and tells the loop which per-frame and
 /// per-step callbacks its type has, so that it skips the rest.
@@ -145,10 +155,16 @@ private:
         return static_cast<uint8_t>(
             (PINFALL_OVERRIDES(Derived, Update) ? Component::kUpdate : 0) |
             (PINFALL_OVERRIDES(Derived, FixedUpdate) ? Component::kFixedUpdate : 0) |
-            (PINFALL_OVERRIDES(Derived, LateUpdate) ? Component::kLateUpdate : 0));
+            (PINFALL_OVERRIDES(Derived, LateUpdate) ? Component::kLateUpdate : 0) |
+            (PINFALL_OVERRIDES_WITH(Derived, OnCollisionEnter2D, const Collision2D&)
+                 ? Component::kCollision
+                 : 0) |
+            (PINFALL_OVERRIDES_WITH(Derived, OnTriggerEnter2D, Collider2D&) ? Component::kTrigger
+                                                                            : 0));
     }
 };
 #undef PINFALL_OVERRIDES
+#undef PINFALL_OVERRIDES_WITH
 
 /// Points `ref` at the copy of what it referred to, when that lies in the cloned subtree.
 template <class T>

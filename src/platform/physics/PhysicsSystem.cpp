@@ -109,9 +109,18 @@ void PhysicsSystem::AddCollider(Collider2D& collider) {
 }
 
 void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) {
-    std::erase_if(colliders_, [&](Collider2D* c) {
-        return std::binary_search(sortedDead.begin(), sortedDead.end(), static_cast<Component*>(c));
-    });
+    // Every dead component is marked destroyed. What goes is mostly recent (balls), and the
+    // list is in object order: it is swept from the oldest object that lost a component on.
+    uint64_t oldest = UINT64_MAX;
+    for (const Component* c : sortedDead) oldest = std::min(oldest, c->gameObject().serial_);
+    auto from = colliders_.begin();
+    if (collidersInOrder_)
+        from = std::lower_bound(
+            colliders_.begin(), colliders_.end(), oldest,
+            [](const Collider2D* c, uint64_t serial) { return c->gameObject().serial_ < serial; });
+    colliders_.erase(std::remove_if(from, colliders_.end(),
+                                    [](const Collider2D* c) { return c->IsDestroyed(); }),
+                     colliders_.end());
 }
 
 std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* colliders) const {
@@ -330,10 +339,13 @@ void PhysicsSystem::Deliver(World& world) {
         GameObject& otherObject = other->gameObject();
         Collider2D* ballCollider = ball.GetComponent<Collider2D>();
         // The components as they are now: one added by a callback hears of the next contact.
-        auto each = [this](GameObject& o, auto&& call) {
+        // Only types that have the callback are asked (most of a ball's and a pin's have none).
+        const uint8_t kind = e.sensor ? Component::kTrigger : Component::kCollision;
+        auto each = [this, kind](GameObject& o, auto&& call) {
             std::vector<Component*>& list = called_;
             list.clear();
-            for (auto& c : o.Components()) list.push_back(c.get());
+            for (auto& c : o.Components())
+                if (c->callbacks_ & kind) list.push_back(c.get());
             for (Component* c : list)
                 if (!c->IsDestroyed() && c->Enabled()) call(*c);
         };
