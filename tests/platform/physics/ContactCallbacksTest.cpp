@@ -66,8 +66,9 @@ TEST(ContactCallbacks, EveryComponentWithTheCallbackHearsTheContact) {
     // The trigger first (the line's side, then the ball's), then the floor (the ball's, the
     // floor's); further hits of a bouncing ball may follow.
     ASSERT_GE(heard.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 4),
-              (std::vector<std::string>{"plain trigger", "own trigger", "own hit", "inherited hit"}));
+    EXPECT_EQ(
+        std::vector<std::string>(heard.begin(), heard.begin() + 4),
+        (std::vector<std::string>{"plain trigger", "own trigger", "own hit", "inherited hit"}));
 }
 
 }  // namespace
