@@ -277,7 +277,8 @@ void BM_QuitDuringARecorderPass(benchmark::State& state) {
         options.jobs = static_cast<int>(state.range(0));
         options.stop = &stop;
         options.dropsEnded = &ended;
-        std::thread pass([&] { benchmark::DoNotOptimize(tools::RunDrops(Board12(), xs, options)); });
+        std::thread pass(
+            [&] { benchmark::DoNotOptimize(tools::RunDrops(Board12(), xs, options)); });
         // Quit once a few groups of balls have landed: well inside the pass.
         while (ended.load() < 200) std::this_thread::sleep_for(std::chrono::microseconds(200));
         const auto asked = std::chrono::steady_clock::now();

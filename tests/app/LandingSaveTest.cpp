@@ -37,9 +37,9 @@ TEST(LandingSave, ALandingKeptByItsStakeWaitsAndARestartFindsTheBalanceShown) {
     ASSERT_TRUE(assets);
     const struct {
         const char* name;
-        bool golden;  // a golden trap revalued the stakes: not stored as they pay
-        bool last;    // play on until the last ball has landed
-        bool waits;   // the first landing leaves its save to the next
+        bool golden;          // a golden trap revalued the stakes: not stored as they pay
+        bool last;            // play on until the last ball has landed
+        bool waits;           // the first landing leaves its save to the next
         const char* restart;  // how the restart's line begins, empty for none
     } cases[] = {{"kept by its stake", false, false, true,
                   "1 ball was still falling when the game last stopped and 1 had landed before "
@@ -83,7 +83,8 @@ TEST(LandingSave, ALandingKeptByItsStakeWaitsAndARestartFindsTheBalanceShown) {
         if (*c.restart == '\0')
             EXPECT_TRUE(log.entries.empty());
         else
-            EXPECT_TRUE(log.Contains(c.restart)) << (log.entries.empty() ? "" : log.entries[0].text);
+            EXPECT_TRUE(log.Contains(c.restart))
+                << (log.entries.empty() ? "" : log.entries[0].text);
         engine::SettingsStore::CloseShared();
     }
 }
@@ -142,7 +143,8 @@ TEST(LandingSave, ARestartCountsOnlyTheBallsStillFallingAndPaysEveryStakeOnce) {
             ASSERT_EQ(log.entries.size(), 1u);
             EXPECT_EQ(log.entries[0].text,
                       fmt::format("{}paid {} for stakes of {}, as their drops land; balance now {}",
-                                  c.line, MoneyManager::FormatMoney(payout * BigInt(c.falling + c.landed)),
+                                  c.line,
+                                  MoneyManager::FormatMoney(payout * BigInt(c.falling + c.landed)),
                                   MoneyManager::FormatMoney(bet * BigInt(c.falling + c.landed)),
                                   MoneyManager::FormatMoney(all)));
         }

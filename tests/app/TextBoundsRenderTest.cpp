@@ -339,7 +339,6 @@ protected:
         }
         scene.RunFrames(30);  // popups pop in, the banner counts up
     }
-
 };
 
 TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {

@@ -63,8 +63,8 @@ protected:
             scratch_ = nullptr;
         }
         if (!scratch_) {
-            scratch_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_TARGET, width, height);
+            scratch_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                         width, height);
             scratchWidth_ = width;
             scratchHeight_ = height;
         }
