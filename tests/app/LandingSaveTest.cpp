@@ -119,7 +119,9 @@ TEST(LandingSave, ARestartCountsOnlyTheBallsStillFallingAndPaysEveryStakeOnce) {
         auto& store = engine::SettingsStore::Shared();
         store.SetString("Money", start.ToString());
         std::vector<long> ids;
-        for (int i = 0; i < c.falling + c.landed; ++i)
+        const int stakes = c.falling + c.landed;
+        ids.reserve(static_cast<size_t>(stakes));
+        for (int i = 0; i < stakes; ++i)
             ids.push_back(StakeBook::Open({bet, multiplier, 0, 8, 0.25f * static_cast<float>(i)}));
         ASSERT_TRUE(store.Save());
         BigInt shown = start;  // what the wallet shows when the game is killed
