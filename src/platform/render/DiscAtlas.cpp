@@ -60,6 +60,20 @@ SDL_Color DiscAtlas::Texel(Part part, float x, float y, int size) {
     }
 }
 
+DiscAtlas::Box DiscAtlas::InkBox(Part part, int size) {
+    Box box{size + kPad, size + kPad, -kPad, -kPad};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (Texel(part, x + 0.5f, y + 0.5f, size).a > 0) {
+                box.x0 = std::min(box.x0, x - 1);
+                box.y0 = std::min(box.y0, y - 1);
+                box.x1 = std::max(box.x1, x + 2);
+                box.y1 = std::max(box.y1, y + 2);
+            }
+    if (box.x0 > box.x1) return {0, 0, 0, 0};  // nothing to draw
+    return box;
+}
+
 bool DiscAtlas::Ready() {
     if (texture_) return true;
     if (failed_ || !renderer_) return false;
@@ -83,6 +97,8 @@ bool DiscAtlas::Ready() {
         top += CellSpan(size);
     }
     SDL_FreeFormat(format);
+    for (std::size_t level = 0; level < std::size(kLevels); ++level)
+        highlight_[level] = InkBox(kHighlight, kLevels[level]);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                  width_, height_);
     if (!texture_ || SDL_UpdateTexture(texture_, nullptr, pixels.data(), width_ * 4) != 0) {
@@ -109,14 +125,28 @@ void DiscAtlas::Quad(Vec2 centre, float radius, Part part, SDL_Color color) {
     const int size = kLevels[level];
     // `radius` is the disc's; the cell reaches one texel further (its soft edge).
     const float half = part == kGlow ? radius : radius * (size / 2.0f) / (size / 2.0f - 1);
-    const float u0 = float(part * CellSpan(kLargest) + kPad) / width_,
-                u1 = u0 + float(size) / width_;
-    const float v0 = float(top + kPad) / height_, v1 = v0 + float(size) / height_;
+    float u0 = float(part * CellSpan(kLargest) + kPad) / width_, u1 = u0 + float(size) / width_;
+    float v0 = float(top + kPad) / height_, v1 = v0 + float(size) / height_;
+    float x0 = centre.x - half, x1 = centre.x + half, y0 = centre.y - half, y1 = centre.y + half;
+    if (part == kHighlight) {  // only the texels it inks: the same texels, the same pixels
+        const Box& box = highlight_[level];
+        if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+        const float left = float(part * CellSpan(kLargest) + kPad), cellTop = float(top + kPad);
+        const float texel = 2 * half / float(size);  // output pixels a texel
+        u0 = (left + float(box.x0)) / width_;
+        u1 = (left + float(box.x1)) / width_;
+        v0 = (cellTop + float(box.y0)) / height_;
+        v1 = (cellTop + float(box.y1)) / height_;
+        x1 = x0 + float(box.x1) * texel;
+        x0 += float(box.x0) * texel;
+        y1 = y0 + float(box.y1) * texel;
+        y0 += float(box.y0) * texel;
+    }
     const int first = static_cast<int>(vertices_.size());
-    vertices_.push_back({{centre.x - half, centre.y - half}, color, {u0, v0}});
-    vertices_.push_back({{centre.x + half, centre.y - half}, color, {u1, v0}});
-    vertices_.push_back({{centre.x + half, centre.y + half}, color, {u1, v1}});
-    vertices_.push_back({{centre.x - half, centre.y + half}, color, {u0, v1}});
+    vertices_.push_back({{x0, y0}, color, {u0, v0}});
+    vertices_.push_back({{x1, y0}, color, {u1, v0}});
+    vertices_.push_back({{x1, y1}, color, {u1, v1}});
+    vertices_.push_back({{x0, y1}, color, {u0, v1}});
     indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 

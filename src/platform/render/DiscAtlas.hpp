@@ -36,10 +36,21 @@ public:
     /// The texel of `part` at (x, y) of a cell `size` texels wide: white or grey with alpha.
     /// The art itself, apart from SDL, so that tests can look at it.
     static SDL_Color Texel(Part part, float x, float y, int size);
+    /// The texels of a cell `size` texels wide ([x0, x1) by [y0, y1), the cell's top left at
+    /// 0, reaching into its empty border) outside which `part` is clear, with one clear texel
+    /// to spare: a quad over just these draws what the whole cell draws, since filtering at
+    /// its edge reads only clear texels. The highlight inks a fifth of its cell, and software
+    /// GL pays for every pixel a quad covers, clear or not.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    static Box InkBox(Part part, int size);
 
 private:
     bool Ready();
     void Quad(Vec2 centre, float radius, Part part, SDL_Color color);
+
+    Box highlight_[std::size(kLevels)] = {};  // InkBox of the highlight at each level
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
