@@ -9,12 +9,17 @@
 //                                    (play_drops/s: the same without building the scene)
 //   BM_StepWithBallsInFlight/n/cap   one 50 Hz step of the game scene with n balls in flight,
 //                                    with at most `cap` balls per physics world
+//   BM_RecorderPass/jobs             one pass of the table recorder (30000 starts): how long a
+//                                    quit waited when the recorder looked for it between passes
+//   BM_QuitDuringARecorderPass/jobs  from the stop asked mid-pass to the pass given up: how long
+//                                    a quit during a regeneration waits now
 #include <benchmark/benchmark.h>
 
 #include "BenchAssets.hpp"
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -253,8 +258,49 @@ void BM_StepWithBallsInFlight(benchmark::State& state) {
     scene.Quit();
 }
 
+constexpr int kRecorderPass = 30000;  // RecordOptions::startsPerBoard
+
+void BM_RecorderPass(benchmark::State& state) {
+    const auto xs = Starts(kRecorderPass);
+    tools::DropOptions options;
+    options.jobs = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(tools::RunDrops(Board12(), xs, options));
+}
+
+void BM_QuitDuringARecorderPass(benchmark::State& state) {
+    const auto xs = Starts(kRecorderPass);
+    long after = 0;
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::atomic<long> ended{0};
+        tools::DropOptions options;
+        options.jobs = static_cast<int>(state.range(0));
+        options.stop = &stop;
+        options.dropsEnded = &ended;
+        std::thread pass(
+            [&] { benchmark::DoNotOptimize(tools::RunDrops(Board12(), xs, options)); });
+        // Quit once a few groups of balls have landed: well inside the pass.
+        while (ended.load() < 200) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto asked = std::chrono::steady_clock::now();
+        stop = true;
+        const long atStop = ended.load();
+        pass.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+        after += ended.load() - atStop;
+    }
+    state.counters["drops_after_stop"] =
+        benchmark::Counter(static_cast<double>(after), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RecorderPass)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuitDuringARecorderPass)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_DropsThroughOurPhysics)
     ->Arg(1)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))

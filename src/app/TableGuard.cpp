@@ -409,7 +409,7 @@ StartTableCheck::StartTableCheck(game::GameAssets& assets, int jobs,
 }
 
 StartTableCheck::~StartTableCheck() {
-    stop_ = true;  // a regeneration still running ends at its next pass
+    Stop();  // a regeneration still running gives up the drops it has falling
     if (verdict_.valid()) verdict_.wait();
 }
 

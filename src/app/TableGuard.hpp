@@ -31,9 +31,11 @@ class StartTableCheck {
 public:
     /// `assets.tables` is set to the tables to play from when a remembered pass decides them.
     StartTableCheck(game::GameAssets& assets, int jobs, tools::RecordOptions recording = {});
-    /// Waits for the check's thread; a regeneration it is still running stops at its next pass
-    /// and leaves no tables to be played from (the next start checks again).
+    /// Waits for the check's thread; a regeneration it is still running stops within a step of
+    /// its physics and leaves no tables to be played from (the next start checks again).
     ~StartTableCheck();
+    /// Asks a regeneration still running to stop as the destructor does, without waiting for it.
+    void Stop() { stop_ = true; }
     StartTableCheck(const StartTableCheck&) = delete;
     StartTableCheck& operator=(const StartTableCheck&) = delete;
 

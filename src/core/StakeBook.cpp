@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,6 +21,25 @@ engine::SettingsStore& Store() { return engine::SettingsStore::Shared(); }
 
 // Fixed-width ids keep the keys in drop order.
 std::string KeyOf(long id) { return fmt::format("{}{:012}", kKeyPrefix, id); }
+
+// One line per landing left to the next save: the stake's key and its stored text, so that a
+// note left from an earlier stake under the same key does not match.
+std::filesystem::path LandingsPath() {
+    std::filesystem::path path = Store().DatabasePath();
+    path += ".landed";
+    return path;
+}
+
+std::string LandingNote(const std::string& key, const std::string& stored) {
+    return key + " " + stored;
+}
+
+void NoteLanding(const std::string& key, const std::string& stored) {
+    // Written through at once: a game killed before its next save still leaves the note. A note
+    // that cannot be written only makes a restart count the ball as falling.
+    std::ofstream out(LandingsPath(), std::ios::app);
+    out << LandingNote(key, stored) << '\n';
+}
 
 }  // namespace
 
@@ -52,6 +74,8 @@ long Open(const Stake& stake) {
                          10) +
              1;
     if (id <= 0) id = 1;
+    // No stake left and everything saved: the noted landings are all settled.
+    if (keys.empty() && store.PendingCount() == 0) ForgetLandings();
     store.SetString(KeyOf(id), Encode(stake));
     return id;
 }
@@ -70,12 +94,14 @@ bool Close(long id, const BigInt& payout) {
     const std::string key = KeyOf(id);
     bool kept = false;
     if (!store.Unsaved(key)) {
-        const auto stake = Decode(store.GetString(key, ""));
+        const std::string stored = store.GetString(key, "");
+        const auto stake = Decode(stored);
         try {
             kept = stake && stake->Payout() == payout;
         } catch (const std::overflow_error&) {
             kept = false;
         }
+        if (kept && store.Writable()) NoteLanding(key, stored);
     }
     store.Remove(key);
     return kept;
@@ -83,10 +109,23 @@ bool Close(long id, const BigInt& payout) {
 
 std::vector<Found> All() {
     auto& store = Store();
+    const auto keys = store.KeysWithPrefix(kKeyPrefix);
+    std::set<std::string> notes;
+    if (!keys.empty()) {
+        std::ifstream in(LandingsPath());
+        for (std::string line; std::getline(in, line);) notes.insert(line);
+    }
     std::vector<Found> found;
-    for (const std::string& key : store.KeysWithPrefix(kKeyPrefix))
-        found.push_back({key, Decode(store.GetString(key, ""))});
+    for (const std::string& key : keys) {
+        const std::string stored = store.GetString(key, "");
+        found.push_back({key, Decode(stored), notes.count(LandingNote(key, stored)) > 0});
+    }
     return found;
+}
+
+void ForgetLandings() {
+    std::error_code ignored;
+    std::filesystem::remove(LandingsPath(), ignored);
 }
 
 }  // namespace StakeBook

@@ -11,7 +11,10 @@
 /// recorded drop lands in are kept in the settings store from the drop (written by the save that
 /// takes the bet) until its landing (removed by the save that pays it). A game that ends without
 /// landing its balls, killed or crashed, finds them at its next start and pays each exactly once.
-/// Extra balls from multiplier lines are never bought and have no stake.
+/// Extra balls from multiplier lines are never bought and have no stake. A landing whose
+/// payment waits for the next save is noted at once in a file beside the store, so that a restart
+/// can tell it from a ball still falling; the note only shapes what the restart says, never what
+/// it pays.
 namespace StakeBook {
 
 /// One bought ball in flight.
@@ -41,9 +44,12 @@ bool Close(long id, const BigInt& payout);
 struct Found {
     std::string key;
     std::optional<Stake> stake;
+    bool landed = false;  ///< the ball had landed, its payment not yet saved, when the game stopped
 };
 /// Every stake in the store, oldest first.
 std::vector<Found> All();
+/// Forgets the landings noted so far: the stakes they were noted for are settled and saved.
+void ForgetLandings();
 
 std::string Encode(const Stake& stake);
 std::optional<Stake> Decode(const std::string& text);

@@ -96,12 +96,15 @@ BigInt ReadAmount(engine::SettingsStore& store, const std::string& key, const Bi
 
 void MoneyManager::SettleStakesLeftInFlight() {
     const auto stakes = StakeBook::All();
-    if (stakes.empty()) return;
+    if (stakes.empty()) {
+        StakeBook::ForgetLandings();  // notes left by a game whose saves all went through
+        return;
+    }
     auto& store = engine::SettingsStore::Shared();
     BigInt money = ReadAmount(store, kMoneyKey, BigInt(StartingMoney()), "balance");
     BigInt lastNonZero = ReadAmount(store, kLastNonZeroKey, BigInt(0), "last balance");
     BigInt staked, paid;
-    int settled = 0;
+    int falling = 0, landed = 0;
     std::vector<std::string> unreadable;
     for (const auto& found : stakes) {
         if (!found.stake) {
@@ -118,20 +121,26 @@ void MoneyManager::SettleStakesLeftInFlight() {
         staked += found.stake->value;
         paid += payout;
         money += payout;
-        ++settled;
+        // A ball that had landed is paid here all the same: its payment was never saved.
+        if (found.landed)
+            ++landed;
+        else
+            ++falling;
         store.Remove(found.key);
     }
-    if (settled > 0) {
+    if (falling + landed > 0) {
         if (money > 0) lastNonZero = money;
         store.SetString(kMoneyKey, money.ToString());
         store.SetString(kLastNonZeroKey, lastNonZero.ToString());
-        store.Save();
+        if (store.Save()) StakeBook::ForgetLandings();
     }
-    std::string line = fmt::format(
-        "{} {} still falling when the game last stopped: paid {} for stakes of {}, as their drops "
-        "land; balance now {}",
-        settled, settled == 1 ? "ball was" : "balls were", FormatMoney(paid), FormatMoney(staked),
-        FormatMoney(money));
+    std::string line = fmt::format("{} {} still falling when the game last stopped", falling,
+                                   falling == 1 ? "ball was" : "balls were");
+    if (landed > 0)
+        line += fmt::format(" and {} had landed before {} payment was saved", landed,
+                            landed == 1 ? "its" : "their");
+    line += fmt::format(": paid {} for stakes of {}, as their drops land; balance now {}",
+                        FormatMoney(paid), FormatMoney(staked), FormatMoney(money));
     if (!unreadable.empty())
         line +=
             fmt::format(" ({} unreadable stake(s) kept unpaid under \"{}\"{})", unreadable.size(),

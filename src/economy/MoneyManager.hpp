@@ -43,8 +43,10 @@ public:
 
     /// Pays into the stored balance the stakes of bought balls that were still falling when the
     /// game last stopped without landing them (killed, crashed): each exactly what its recorded
-    /// drop lands in, in one save that also removes the stakes, so each is paid once; one line
-    /// says what was settled. Run at start-up before the game scene loads the balance.
+    /// drop lands in, in one save that also removes the stakes, so each is paid once. Balls that
+    /// had landed just before the stop, their payment left to a save that never came, are paid
+    /// the same way; one line says how many were falling, how many had landed and what was paid.
+    /// Run at start-up before the game scene loads the balance.
     static void SettleStakesLeftInFlight();
 
 private:

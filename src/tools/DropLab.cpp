@@ -135,6 +135,7 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs,
     std::vector<Falling> extras;
     size_t next = 0;
     while (next < indices.size() || !falling.empty()) {
+        if (options.stop && options.stop->load(std::memory_order_relaxed)) return;
         while (next < indices.size() && static_cast<int>(falling.size()) < options.ballsPerWorld) {
             const int index = indices[next++];
             const uint32_t id = static_cast<uint32_t>(index) + 1;
@@ -196,6 +197,8 @@ void RunChunk(const BoardSnapshot& board, const std::vector<float>& xs,
                         r.steps = f.steps;
                         r.finalPosition = world.Position(f.handle);
                         done.fetch_add(1, std::memory_order_relaxed);
+                        if (options.dropsEnded)
+                            options.dropsEnded->fetch_add(1, std::memory_order_relaxed);
                     }
                     world.RemoveBall(f.handle);
                     list[i] = list.back();

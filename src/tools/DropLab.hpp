@@ -64,6 +64,10 @@ struct DropOptions {
     int lines = 0;
     int lineCap = 300;
     std::atomic<long>* extraBalls = nullptr;  // counts the extra balls made, when given
+    std::atomic<long>* dropsEnded = nullptr;  // counts the drops that landed or ran out of time
+    /// When given and set, no more balls are dropped and the ones falling are given up at once:
+    /// the results are then incomplete, for a caller that is stopping anyway.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 /// Drops one ball from each start x on the board and reports where each landed. Each ball's

@@ -58,6 +58,8 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
                                          : (taken = SnapshotBoard(assets, slots));
         DropOptions drop;
         drop.jobs = options.jobs;
+        drop.stop = options.stop;
+        drop.dropsEnded = options.drops;
         BoardRecording rec;
         rec.slots = slots;
 
@@ -67,6 +69,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             if (count <= 0 || stopped()) return false;
             const auto results =
                 RunDrops(board, Starts(board.xMin, board.xMax, count, phase), drop);
+            if (stopped()) return false;  // the results are incomplete
             const bool first = rec.starts == 0;
             rec.starts += count;
             double fallSteps = 0;
@@ -90,7 +93,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
         };
 
         // The first even pass is the board's natural spread; each table's mix is composed on it.
-        pass(phases[0]);
+        if (!pass(phases[0]) && stopped()) return false;
         std::vector<double> natural(slots);
         for (int s = 0; s < slots; ++s) natural[s] = static_cast<double>(bySlot[s].size());
         std::array<TableMix, 3> mixes;
@@ -119,6 +122,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
         };
         for (size_t i = 1; i < std::size(phases) && short_(); ++i)
             if (!pass(phases[i])) break;
+        if (stopped()) return false;
 
         // A start is kept only if it lands in the same slot in other company: one ball at a
         // time, and in a crowd. Starts whose fall hangs on the order of two touches are out.
@@ -146,6 +150,7 @@ bool RecordTables(const game::GameAssets& assets, const RecordOptions& options,
             crowded.crowdSeed = static_cast<uint32_t>(slots * 7 + round);
             const auto a = RunDrops(board, xs, alone);
             const auto b = RunDrops(board, xs, crowded);
+            if (stopped()) return false;
             for (size_t i = 0; i < candidates.size(); ++i) {
                 const int s = candidates[i].second;
                 if (a[i].slot == s && b[i].slot == s)

@@ -26,9 +26,10 @@ struct RecordOptions {
     /// The boards, taken beforehand; without them each is taken here (building a scene, so only
     /// on the thread that may build scenes).
     const BoardSnapshots* boards = nullptr;
-    /// When given and set, recording ends at the next pass and reports false, having written
-    /// no more tables (a game that quits while it regenerates its tables).
+    /// When given and set, recording ends within a step of the physics and reports false, having
+    /// written no more tables (a game that quits while it regenerates its tables).
     const std::atomic<bool>* stop = nullptr;
+    std::atomic<long>* drops = nullptr;  // counts the drops made (landed or timed out), when given
 };
 
 /// What one board gave.

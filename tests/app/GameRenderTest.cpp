@@ -33,6 +33,7 @@
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/window/GameWindow.hpp"
+#include "support/OffscreenWindow.hpp"
 #include "support/TempDataDir.hpp"
 #include "platform/physics/SlotCounts.hpp"
 
@@ -87,16 +88,11 @@ Vec2 CentreOf(const json& entry) { return {entry.value("x", 540.0f), entry.value
 Vec2 SizeOf(const json& entry) { return {entry.value("w", 0.0f), entry.value("h", 0.0f)}; }
 
 /// One offscreen window for the suite (the first frames compile shaders); a fresh game per test.
-class GameRender : public ::testing::Test {
+class GameRender : public testing_support::OffscreenWindow<GameRender> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto opened = engine::GameWindow::Open({.hidden = true});
-        error_ = new std::string(opened.error);
-        window_ = opened.window.release();  // kept to the end: see RenderSceneTest
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
+        OffscreenWindow::SetUp();
+        if (IsSkipped()) return;
         engine::RemoteTuning::Clear();
         assets = game::GameAssets::Load(engine::Paths::AssetsDir());
         ASSERT_TRUE(assets.has_value());
@@ -104,7 +100,10 @@ protected:
         game = game::BuildGameScene(scene, *assets, nullptr);
         scene.RunFrames(2);
     }
-    void TearDown() override { engine::Camera::main = nullptr; }
+    void TearDown() override {
+        engine::Camera::main = nullptr;
+        OffscreenWindow::TearDown();
+    }
 
     RgbaImage Render() { return window_->CaptureCanvas(scene); }
     Rgb Background() const {
@@ -144,8 +143,6 @@ protected:
     /// A point on a button's face clear of its label and decorations.
     static Vec2 FacePoint(const Placed& p) { return {p.centre.x - 0.3f * p.size.x, p.centre.y}; }
 
-    static inline engine::GameWindow* window_ = nullptr;
-    static inline std::string* error_ = nullptr;
     testing_support::TempDataDir data;
     std::optional<game::GameAssets> assets;
     json layout;

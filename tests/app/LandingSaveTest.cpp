@@ -1,9 +1,14 @@
 // A landing while other bought balls fall leaves its payment to the next save when the ball's
 // stake, already stored, pays exactly what it pays: the store then holds the very balance shown,
 // once a restart settles the stakes. Any other landing, and the last one of a run, saves at once.
+// The restart tells those landed balls from the ones still falling.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Ball.hpp"
+#include "core/Money.hpp"
 #include "core/StakeBook.hpp"
 #include "economy/MoneyManager.hpp"
 #include "economy/ShopManager.hpp"
@@ -13,6 +18,7 @@
 #include "platform/Random.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "platform/SettingsStore.hpp"
+#include "support/LogCapture.hpp"
 
 namespace {
 
@@ -31,12 +37,16 @@ TEST(LandingSave, ALandingKeptByItsStakeWaitsAndARestartFindsTheBalanceShown) {
     ASSERT_TRUE(assets);
     const struct {
         const char* name;
-        bool golden;  // a golden trap revalued the stakes: not stored as they pay
-        bool last;    // play on until the last ball has landed
-        bool waits;   // the first landing leaves its save to the next
-    } cases[] = {{"kept by its stake", false, false, true},
-                 {"revalued stake", true, false, false},
-                 {"last ball", false, true, false}};
+        bool golden;          // a golden trap revalued the stakes: not stored as they pay
+        bool last;            // play on until the last ball has landed
+        bool waits;           // the first landing leaves its save to the next
+        const char* restart;  // how the restart's line begins, empty for none
+    } cases[] = {{"kept by its stake", false, false, true,
+                  "1 ball was still falling when the game last stopped and 1 had landed before "
+                  "its payment was saved: "},
+                 {"revalued stake", true, false, false,
+                  "1 ball was still falling when the game last stopped: "},
+                 {"last ball", false, true, false, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ScratchFolder folder;
@@ -66,9 +76,80 @@ TEST(LandingSave, ALandingKeptByItsStakeWaitsAndARestartFindsTheBalanceShown) {
         const BigInt shown = game.wallet->GetMoney() + StakesPayout();
         engine::SettingsStore::CloseShared();
         engine::SettingsStore::OpenAt(db);
+        testing_support::LogCapture log;
         MoneyManager::SettleStakesLeftInFlight();
         EXPECT_EQ(engine::SettingsStore::Shared().GetString("Money", ""), shown.ToString());
         EXPECT_TRUE(StakeBook::All().empty());
+        if (*c.restart == '\0')
+            EXPECT_TRUE(log.entries.empty());
+        else
+            EXPECT_TRUE(log.Contains(c.restart))
+                << (log.entries.empty() ? "" : log.entries[0].text);
+        engine::SettingsStore::CloseShared();
+    }
+}
+
+// Stakes saved, some of their balls landed and paid in memory only, then the game killed: the
+// restart counts as falling only the balls that had not landed, and pays every stake once.
+TEST(LandingSave, ARestartCountsOnlyTheBallsStillFallingAndPaysEveryStakeOnce) {
+    const BigInt bet(100);
+    const float multiplier = 2.5f;
+    const BigInt payout = MultiplyWithFixedPoint(bet, multiplier);
+    const BigInt start(1000);
+    const struct {
+        const char* name;
+        int falling;
+        int landed;  // landed, paid in memory, their payment waiting for the next save
+        const char* line;
+    } cases[] = {
+        {"none", 0, 0, ""},
+        {"only falling", 2, 0, "2 balls were still falling when the game last stopped: "},
+        {"only landed unsaved", 0, 2,
+         "0 balls were still falling when the game last stopped and 2 had landed before their "
+         "payment was saved: "},
+        {"both", 1, 2,
+         "1 ball was still falling when the game last stopped and 2 had landed before their "
+         "payment was saved: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScratchFolder folder;
+        const auto db = folder / "settings.db";
+        engine::SettingsStore::OpenAt(db);
+        auto& store = engine::SettingsStore::Shared();
+        store.SetString("Money", start.ToString());
+        std::vector<long> ids;
+        const int stakes = c.falling + c.landed;
+        ids.reserve(static_cast<size_t>(stakes));
+        for (int i = 0; i < stakes; ++i)
+            ids.push_back(StakeBook::Open({bet, multiplier, 0, 8, 0.25f * static_cast<float>(i)}));
+        ASSERT_TRUE(store.Save());
+        BigInt shown = start;  // what the wallet shows when the game is killed
+        for (int i = 0; i < c.landed; ++i) {
+            ASSERT_TRUE(StakeBook::Close(ids[static_cast<size_t>(i)], payout));
+            shown += payout;
+            store.SetString("Money", shown.ToString());
+        }
+
+        engine::SettingsStore::CloseShared();  // killed: the landings' payments were not saved
+        engine::SettingsStore::OpenAt(db);
+        testing_support::LogCapture log;
+        MoneyManager::SettleStakesLeftInFlight();
+        MoneyManager::SettleStakesLeftInFlight();  // a second start finds nothing left to pay
+        const BigInt all = start + payout * BigInt(c.falling + c.landed);
+        EXPECT_EQ(engine::SettingsStore::Shared().GetString("Money", ""), all.ToString());
+        EXPECT_EQ(all, shown + payout * BigInt(c.falling));
+        if (*c.line == '\0') {
+            EXPECT_TRUE(log.entries.empty());
+        } else {
+            ASSERT_EQ(log.entries.size(), 1u);
+            EXPECT_EQ(log.entries[0].text,
+                      fmt::format("{}paid {} for stakes of {}, as their drops land; balance now {}",
+                                  c.line,
+                                  MoneyManager::FormatMoney(payout * BigInt(c.falling + c.landed)),
+                                  MoneyManager::FormatMoney(bet * BigInt(c.falling + c.landed)),
+                                  MoneyManager::FormatMoney(all)));
+        }
         engine::SettingsStore::CloseShared();
     }
 }

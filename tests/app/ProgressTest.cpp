@@ -42,12 +42,13 @@ TEST(Progress, LongRunsWriteProgressLinesAndAClosingLineWhenNotOnATerminal) {
     EXPECT_EQ(quiet.output.find("replay-check: "), std::string::npos) << quiet.output;
 }
 
+// Records all seven boards: minutes under the address sanitizer on a busy machine.
 TEST(Progress, RecordReportsEachBoardAsItIsDone) {
     ScratchFolder scratch;
     const auto run = RunGame({"record", "--jobs", "4", "--out", (scratch / "tables").string(),
                               "--data-dir", (scratch / "data").string()},
                              scratch / "out.txt", {"env", "PINFALL_PROGRESS_SECONDS=0.05"},
-                             std::chrono::seconds(300));
+                             std::chrono::seconds(540));
     ASSERT_EQ(run.code, 0) << run.output;
     const size_t nine = run.output.find("9 slots: 30000 starts");
     const size_t ten = run.output.find("record 10 slots: ");

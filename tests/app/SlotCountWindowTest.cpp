@@ -13,33 +13,9 @@
 #include "support/Process.hpp"
 #include "support/WindowDriver.hpp"
 
-using testing_support::Click;
-using testing_support::CountButtonPoint;
-using testing_support::Eventually;
-using testing_support::LoggedGame;
-using testing_support::OnPath;
-using testing_support::PressKey;
-using testing_support::PrivateDisplay;
-using testing_support::Sleep;
-using testing_support::StoredText;
-using testing_support::UiFile;
-using testing_support::UiPoint;
-using testing_support::WindowGame;
-using testing_support::WindowPoint;
+using namespace testing_support;
 
 namespace {
-
-/// Where the player clicks, from the same files the game is built from.
-struct Places {
-    std::pair<int, int> count[7], drop, watch, close;
-    Places() {
-        const auto layout = UiFile("layout"), offers = UiFile("offers");
-        for (int i = 0; i < 7; ++i) count[i] = CountButtonPoint(layout, i);
-        drop = UiPoint(layout.at("bet").at("drop"));
-        watch = UiPoint(offers.at("frame").at("watch"));
-        close = UiPoint(offers.at("frame").at("close"));
-    }
-};
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;

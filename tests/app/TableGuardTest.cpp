@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "support/LogCapture.hpp"
 #include "support/SmallRecording.hpp"
 #include "support/TempDataDir.hpp"
+#include "tools/DropLab.hpp"
 
 using testing_support::SmallRecording;
 
@@ -290,18 +292,31 @@ TEST(StartTableCheck, AQuitDuringARegenerationStopsItAndLeavesNothingToPlayFrom)
     ASSERT_TRUE(assets.has_value());
     assets->tables = Broken(assets->tables);
     testing_support::LogCapture log;
+    constexpr int kJobs = 2;
+    std::atomic<long> drops{0};
+    long atTheQuit = 0;
     {
         // Ten times the small recording: far longer than the moment before the quit.
         tools::RecordOptions longer = SmallRecording();
         longer.startsPerBoard *= 10;
         longer.maxStarts *= 10;
-        app::StartTableCheck check(*assets, 2, longer);
+        longer.drops = &drops;
+        app::StartTableCheck check(*assets, kJobs, longer);
         ASSERT_TRUE(check.Pending());
-        // The regeneration has begun once its folder is made.
-        for (int i = 0; i < 60000 && !std::filesystem::exists(data.path / "tables"); ++i)
+        // The regeneration has begun once its folder is made, and is dropping once a drop ended.
+        for (int i = 0; i < 60000 && drops.load() == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_TRUE(std::filesystem::exists(data.path / "tables"));
-    }  // the game quits
+        ASSERT_GT(drops.load(), 0);
+        check.Stop();  // the game quits
+        atTheQuit = drops.load();
+    }
+    // Only the balls falling on the worker threads at the quit may still end: each thread's
+    // world holds at most one group of balls; none is dropped after it. Waiting for the
+    // regeneration's next pass would end a pass of thousands.
+    const tools::DropOptions dropping;
+    EXPECT_LE(drops.load() - atTheQuit, kJobs * dropping.ballsPerWorld)
+        << "the quit waited for drops begun after it";
     EXPECT_TRUE(log.Contains("do not replay with this build's physics; regenerating them"));
     EXPECT_FALSE(std::filesystem::exists(data.path / "tables" / "shipped-tables.stamp"));
     EXPECT_FALSE(log.Contains("Could not regenerate")) << "a quit is no failure to report";

@@ -44,6 +44,7 @@
 #include "presentation/StatsView.hpp"
 #include "presentation/UnsavedNotice.hpp"
 #include "support/BuiltGame.hpp"
+#include "support/OffscreenWindow.hpp"
 
 namespace {
 
@@ -126,43 +127,23 @@ const engine::GameObject* LayerOf(const engine::GameObject& o) {
     return nullptr;
 }
 
-class TextBounds : public ::testing::TestWithParam<Case>, public testing_support::BuiltGame {
+class TextBounds
+    : public testing_support::OffscreenWindow<TextBounds, ::testing::TestWithParam<Case>>,
+      public testing_support::BuiltGame {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto opened = engine::GameWindow::Open({.hidden = true});
-        error_ = new std::string(opened.error);
-        window_ = opened.window.release();  // kept to the end: see RenderSceneTest
-    }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
+        OffscreenWindow::SetUp();
+        if (IsSkipped()) return;
         engine::RemoteTuning::Clear();
         Build();
     }
     void TearDown() override {
         engine::Camera::main = nullptr;
-        if (target_) SDL_DestroyTexture(target_);
+        OffscreenWindow::TearDown();
     }
 
     /// The scene as the window of the case shows it.
-    engine::RgbaImage Draw() {
-        const Case c = GetParam();
-        SDL_Renderer* renderer = window_->NativeRenderer();
-        if (!target_)
-            target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                        c.width, c.height);
-        engine::RgbaImage image;
-        if (!target_ || SDL_SetRenderTarget(renderer, target_) != 0) return image;
-        window_->Renderer().Draw(scene, View());
-        image.width = c.width;
-        image.height = c.height;
-        image.pixels.resize(std::size_t(c.width) * c.height * 4);
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
-                                 c.width * 4) != 0)
-            image = {};
-        SDL_SetRenderTarget(renderer, nullptr);
-        return image;
-    }
+    engine::RgbaImage Draw() { return DrawScene(scene, GetParam().width, GetParam().height); }
     engine::CanvasView View() const {
         return engine::CanvasView::Fit(GetParam().width, GetParam().height);
     }
@@ -358,10 +339,6 @@ protected:
         }
         scene.RunFrames(30);  // popups pop in, the banner counts up
     }
-
-    static inline engine::GameWindow* window_ = nullptr;
-    static inline std::string* error_ = nullptr;
-    SDL_Texture* target_ = nullptr;
 };
 
 TEST_P(TextBounds, EveryTextStaysInsideItsBoxAndClearOfOtherOutlines) {

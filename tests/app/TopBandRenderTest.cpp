@@ -32,6 +32,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/window/GameWindow.hpp"
 #include "presentation/StatsView.hpp"
+#include "support/OffscreenWindow.hpp"
 #include "support/TempDataDir.hpp"
 
 namespace {
@@ -45,27 +46,25 @@ struct Box {
     }
 };
 
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
-};
+using Frame = engine::RgbaImage;
 
-class TopBandRender : public ::testing::Test {
+class TopBandRender : public testing_support::OffscreenWindow<TopBandRender> {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        auto opened = engine::GameWindow::Open({.hidden = true});
-        error_ = new std::string(opened.error);
-        window_ = opened.window.release();  // kept to the end, as in GameRenderTest
+        OffscreenWindow::SetUpTestSuite();
     }
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
+        OffscreenWindow::SetUp();
+        if (IsSkipped()) return;
         engine::RemoteTuning::Clear();
         assets = game::GameAssets::Load(engine::Paths::AssetsDir());
         ASSERT_TRUE(assets.has_value());
     }
-    void TearDown() override { engine::Camera::main = nullptr; }
+    void TearDown() override {
+        engine::Camera::main = nullptr;
+        OffscreenWindow::TearDown();
+    }
 
     /// A fresh game at `count` slots.
     void Build(int count) {
@@ -82,19 +81,7 @@ protected:
     }
 
     /// The scene drawn as a window of `width` x `height` pixels shows it.
-    Frame Draw(int width, int height) {
-        SDL_Renderer* sdl = window_->NativeRenderer();
-        SDL_Texture* target =
-            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-        Frame frame{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
-        if (!target) return {};
-        SDL_SetRenderTarget(sdl, target);
-        window_->Renderer().Draw(*scene, engine::CanvasView::Fit(width, height));
-        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(), width * 4);
-        SDL_SetRenderTarget(sdl, nullptr);
-        SDL_DestroyTexture(target);
-        return frame;
-    }
+    Frame Draw(int width, int height) { return DrawScene(*scene, width, height); }
 
     static bool InCanvas(const engine::GameObject& object) {
         for (const engine::GameObject* o = &object; o; o = o->Parent())
@@ -211,8 +198,6 @@ protected:
         }
     }
 
-    static inline engine::GameWindow* window_ = nullptr;
-    static inline std::string* error_ = nullptr;
     testing_support::TempDataDir data;
     std::optional<game::GameAssets> assets;
     std::optional<engine::Scene> scene;

@@ -80,6 +80,20 @@ inline std::pair<int, int> CountButtonPoint(const nlohmann::json& layout, int i)
                        counts.value("y", 392.0f));
 }
 
+/// Where the player clicks, from the same files the game is built from.
+struct Places {
+    std::pair<int, int> count[7], drop, watch, close, gemButton, jackpot;
+    Places() {
+        const auto layout = UiFile("layout"), offers = UiFile("offers"), boosts = UiFile("boosts");
+        jackpot = UiPoint(boosts.at("buttons").at(3));  // no-risk zone, golden ball, lines, jackpot
+        for (int i = 0; i < 7; ++i) count[i] = CountButtonPoint(layout, i);
+        drop = UiPoint(layout.at("bet").at("drop"));
+        watch = UiPoint(offers.at("frame").at("watch"));
+        close = UiPoint(offers.at("frame").at("close"));
+        gemButton = UiPoint(offers.at("gemButton"));
+    }
+};
+
 inline void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 /// Waits (up to a minute on a slow machine) until `done` holds.

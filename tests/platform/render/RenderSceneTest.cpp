@@ -19,6 +19,8 @@
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/window/GameWindow.hpp"
+#include "support/OffscreenWindow.hpp"
+#include "support/ScopedEnv.hpp"
 
 using namespace engine;
 
@@ -29,27 +31,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-/// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 struct Rgba {
     int r, g, b, a;
@@ -63,20 +45,11 @@ Rgba PixelAt(const RgbaImage& image, float canvasX, float canvasY) {
 
 constexpr Color kBackground{0.1f, 0.1f, 0.1f, 1};
 
-/// One offscreen window for the whole suite: the first frames compile shaders.
-class OffscreenRender : public ::testing::Test {
+class OffscreenRender : public testing_support::OffscreenWindow<OffscreenRender> {
 protected:
-    static void SetUpTestSuite() {
-        ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-        auto opened = GameWindow::Open({.hidden = true});
-        error_ = new std::string(opened.error);
-        window_ = opened.window.release();
-    }
-    // The window stays open until the process ends: closing it unloads the GL driver, and the
-    // memory the driver never frees would then read as leaks under the sanitizers.
-    static void TearDownTestSuite() {}
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no renderer on this machine: " << *error_;
+        OffscreenWindow::SetUp();
+        if (IsSkipped()) return;
         GameObject& cam = scene.CreateObject("Main Camera");
         camera = &cam.AddComponent<Camera>();
         camera->orthographicSize = 5;  // 192 canvas units per world unit
@@ -85,7 +58,10 @@ protected:
         canvas = &scene.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
     }
-    void TearDown() override { Camera::main = nullptr; }
+    void TearDown() override {
+        Camera::main = nullptr;
+        OffscreenWindow::TearDown();
+    }
 
     SpriteRenderer& Ball(Vec3 at, float radius, Color color) {
         auto& r = scene.CreateObject("Ball").AddComponent<SpriteRenderer>();
@@ -114,8 +90,6 @@ protected:
     }
     RgbaImage Render() { return window_->CaptureCanvas(scene); }
 
-    static inline GameWindow* window_ = nullptr;
-    static inline std::string* error_ = nullptr;
     Scene scene;
     Camera* camera = nullptr;
     GameObject* canvas = nullptr;
