@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,32 @@ void NoteLanding(const std::string& key, const std::string& stored) {
     out << LandingNote(key, stored) << '\n';
 }
 
+/// Keeps only the notes of landings whose save is still to come, once the notes grow long. The
+/// rest are written anew beside the notes and put in their place in one rename: a game killed
+/// in between keeps the old notes.
+void TrimNotes(const engine::SettingsStore& store) {
+    const std::filesystem::path path = LandingsPath();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size < static_cast<std::uintmax_t>(notesLimitBytes)) return;
+    std::string kept;
+    {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            const std::string key = line.substr(0, line.find(' '));
+            if (store.Unsaved(key) && !store.HasKey(key)) kept += line + '\n';
+        }
+    }
+    std::filesystem::path fresh = path;
+    fresh += ".new";
+    {
+        std::ofstream out(fresh, std::ios::trunc);
+        out << kept;
+        if (!out) return;
+    }
+    std::filesystem::rename(fresh, path, ec);
+}
+
 }  // namespace
 
 BigInt Stake::Payout() const { return MultiplyWithFixedPoint(value, multiplier); }
@@ -75,7 +102,10 @@ long Open(const Stake& stake) {
              1;
     if (id <= 0) id = 1;
     // No stake left and everything saved: the noted landings are all settled.
-    if (keys.empty() && store.PendingCount() == 0) ForgetLandings();
+    if (keys.empty() && store.PendingCount() == 0)
+        ForgetLandings();
+    else
+        TrimNotes(store);
     store.SetString(KeyOf(id), Encode(stake));
     return id;
 }

@@ -30,6 +30,9 @@ struct Stake {
 
 /// The store keys of stakes begin with this.
 inline constexpr const char* kKeyPrefix = "InFlight.";
+/// Once the noted landings reach this size (a long run in which balls never stop falling), a
+/// drop keeps only the notes whose landings are still unsaved (tests lower it).
+inline long notesLimitBytes = 64L * 1024;
 
 /// Records a stake (saved with the store's next save) and returns its id, above 0.
 long Open(const Stake& stake);

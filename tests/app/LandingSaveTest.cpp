@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/Ball.hpp"
@@ -152,4 +153,44 @@ TEST(LandingSave, ARestartCountsOnlyTheBallsStillFallingAndPaysEveryStakeOnce) {
         }
         engine::SettingsStore::CloseShared();
     }
+}
+
+// A long run in which balls never stop falling: the landings' notes are trimmed as they grow, yet
+// a landing whose save is still to come keeps its note and is counted as landed.
+TEST(LandingSave, TheNotesOfALongRunStayShortAndKeepTheLandingsStillUnsaved) {
+    const long limit = StakeBook::notesLimitBytes;
+    StakeBook::notesLimitBytes = 400;
+    testing_support::ScratchFolder folder;
+    const auto db = folder / "settings.db";
+    engine::SettingsStore::OpenAt(db);
+    auto& store = engine::SettingsStore::Shared();
+    const BigInt bet(100);
+    const float multiplier = 2.0f;
+    const BigInt payout = MultiplyWithFixedPoint(bet, multiplier);
+    StakeBook::Open({bet, multiplier, 0, 8, 0});  // falls all along
+    for (int i = 1; i <= 100; ++i) {
+        const long id = StakeBook::Open({bet, multiplier, 0, 8, 0.01f * static_cast<float>(i)});
+        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(StakeBook::Close(id, payout));
+        if (i < 100) {
+            ASSERT_TRUE(store.Save());
+        }
+    }
+    auto notes = db;
+    notes += ".landed";
+    EXPECT_LT(std::filesystem::file_size(notes), 500u) << "trimmed near 400 bytes";
+    StakeBook::notesLimitBytes = 1;
+    StakeBook::Open({bet, multiplier, 0, 8, 2});  // trims the notes: the last landing is unsaved
+    EXPECT_GT(std::filesystem::file_size(notes), 0u);
+
+    engine::SettingsStore::CloseShared();  // killed
+    engine::SettingsStore::OpenAt(db);
+    testing_support::LogCapture log;
+    MoneyManager::SettleStakesLeftInFlight();
+    EXPECT_TRUE(
+        log.Contains("1 ball was still falling when the game last stopped and 1 had "
+                     "landed before its payment was saved: "))
+        << (log.entries.empty() ? "" : log.entries[0].text);
+    engine::SettingsStore::CloseShared();
+    StakeBook::notesLimitBytes = limit;
 }
