@@ -1,6 +1,9 @@
 #include "core/StakeBook.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -8,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -35,37 +39,88 @@ std::string LandingNote(const std::string& key, const std::string& stored) {
     return key + " " + stored;
 }
 
+// The notes file stays open while the game plays: a landing costs one write, and a drop looks
+// at the disk only when the notes have grown long or there are notes to forget.
+struct NotesFile {
+    std::mutex mutex;
+    std::filesystem::path path;  // what `fd` and the figures below are about
+    int fd = -1;
+    long bytes = -1;      // its size as written, -1 while unknown
+    bool present = true;  // notes may be there (left by an earlier game, or written since)
+    ~NotesFile() {
+        if (fd >= 0) close(fd);
+    }
+    /// Follows the settings store to another file (tests, tools): nothing known of the new one.
+    void Aim() {
+        std::filesystem::path wanted = LandingsPath();
+        if (wanted == path) return;
+        Shut();
+        path = std::move(wanted);
+        bytes = -1;
+        present = true;
+    }
+    void Shut() {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+};
+
+NotesFile& Notes() {
+    static NotesFile notes;
+    return notes;
+}
+
 void NoteLanding(const std::string& key, const std::string& stored) {
     // Written through at once: a game killed before its next save still leaves the note. A note
     // that cannot be written only makes a restart count the ball as falling.
-    std::ofstream out(LandingsPath(), std::ios::app);
-    out << LandingNote(key, stored) << '\n';
+    NotesFile& notes = Notes();
+    std::lock_guard lock(notes.mutex);
+    notes.Aim();
+    if (notes.fd < 0) {
+        notes.fd = open(notes.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (notes.fd < 0) return;
+        struct stat info {};
+        notes.bytes = fstat(notes.fd, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+    }
+    notes.present = true;
+    const std::string line = LandingNote(key, stored) + '\n';
+    const ssize_t written = write(notes.fd, line.data(), line.size());
+    if (written > 0) notes.bytes += written;
 }
 
 /// Keeps only the notes of landings whose save is still to come, once the notes grow long. The
 /// rest are written anew beside the notes and put in their place in one rename: a game killed
 /// in between keeps the old notes.
 void TrimNotes(const engine::SettingsStore& store) {
-    const std::filesystem::path path = LandingsPath();
+    NotesFile& notes = Notes();
+    std::lock_guard lock(notes.mutex);
+    notes.Aim();
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size < static_cast<std::uintmax_t>(notesLimitBytes)) return;
+    if (notes.bytes < 0) {
+        const auto size = std::filesystem::file_size(notes.path, ec);
+        notes.bytes = ec ? 0 : static_cast<long>(size);
+        notes.present = !ec;
+    }
+    if (notes.bytes < notesLimitBytes) return;
     std::string kept;
     {
-        std::ifstream in(path);
+        std::ifstream in(notes.path);
         for (std::string line; std::getline(in, line);) {
             const std::string key = line.substr(0, line.find(' '));
             if (store.Unsaved(key) && !store.HasKey(key)) kept += line + '\n';
         }
     }
-    std::filesystem::path fresh = path;
+    std::filesystem::path fresh = notes.path;
     fresh += ".new";
     {
         std::ofstream out(fresh, std::ios::trunc);
         out << kept;
         if (!out) return;
     }
-    std::filesystem::rename(fresh, path, ec);
+    std::filesystem::rename(fresh, notes.path, ec);
+    if (ec) return;
+    notes.Shut();  // open on the notes just replaced
+    notes.bytes = static_cast<long>(kept.size());
 }
 
 }  // namespace
@@ -154,8 +209,15 @@ std::vector<Found> All() {
 }
 
 void ForgetLandings() {
+    NotesFile& notes = Notes();
+    std::lock_guard lock(notes.mutex);
+    notes.Aim();
+    if (!notes.present) return;
+    notes.Shut();
     std::error_code ignored;
-    std::filesystem::remove(LandingsPath(), ignored);
+    std::filesystem::remove(notes.path, ignored);
+    notes.present = false;
+    notes.bytes = 0;
 }
 
 }  // namespace StakeBook
