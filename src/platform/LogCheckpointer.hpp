@@ -6,16 +6,12 @@
 #include <mutex>
 #include <thread>
 
-struct sqlite3;
-
 namespace engine {
 
 /// Copies a database's write-ahead log back into the database on a thread of its own, with a
 /// connection of its own. A checkpoint syncs the disk twice (the log, then the database): a few
 /// milliseconds, far longer on a busy disk. The writer that asks goes on at once, and its
-/// commits keep landing in the log while the copy runs. A copy that takes the whole log also
-/// starts it again from its beginning (which syncs the log's new header once), so that the
-/// writer's next commit neither syncs nor waits.
+/// commits keep landing in the log while the copy runs.
 class LogCheckpointer {
 public:
     /// Starts the thread; it opens the database at this path when first asked.
@@ -30,20 +26,14 @@ public:
     /// Waits for a checkpoint in progress to end; none starts while the lock is held, so the
     /// holder can run one of its own without the two getting in each other's way.
     std::unique_lock<std::mutex> Hold();
-    /// Waits until every copy asked for so far has been made (tests, tools).
-    void Finish();
 
 private:
     void Run();
-    void Copy(sqlite3*& db, bool& opened, bool& knowsLog);
-    static void BeginLogAgain(sqlite3* db);
 
     std::filesystem::path path_;
-    std::mutex mutex_;  // guards asked_, running_ and stopping_
+    std::mutex mutex_;  // guards asked_ and stopping_
     std::condition_variable wake_;
-    std::condition_variable finished_;
     bool asked_ = false;
-    bool running_ = false;  // a copy asked for is being made
     bool stopping_ = false;
     std::mutex round_;  // held through each checkpoint
     std::thread thread_;

@@ -46,15 +46,6 @@ bool IsBusy(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-/// Waits for another connection's commit in short steps: the thread copying the log holds it for
-/// one disk sync at most, and a save goes on as soon as that is done.
-int WaitBriefly(void* /*unused*/, int tries) {
-    constexpr int kStepMicroseconds = 200;
-    if (static_cast<long>(tries) * kStepMicroseconds >= kBusyTimeoutMs * 1000L) return 0;
-    std::this_thread::sleep_for(std::chrono::microseconds(kStepMicroseconds));
-    return 1;
-}
-
 Attempt FromCode(sqlite3* db, int code) {
     return {IsDamage(code) ? Outcome::Damaged : Outcome::Failed,
             db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), code};
@@ -312,7 +303,7 @@ SettingsStore::Attempt SettingsStore::TryOpen(const std::string& name, int flags
     values_.clear();
     int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) return FromCode(db_, code);
-    sqlite3_busy_handler(db_, &WaitBriefly, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     const bool writing =
         (flags & SQLITE_OPEN_READWRITE) != 0 && sqlite3_db_readonly(db_, "main") == 0;
     Attempt result = CheckIntegrity(db_);
@@ -750,13 +741,8 @@ int SettingsStore::LogGrew(void* self, sqlite3* db, const char* /*name*/, int fr
     if (bytes < logLimitBytes) return SQLITE_OK;
     // Saves came faster than the disk syncs (each copy found new saves behind it): this one
     // waits for the copy in progress and copies the rest itself, with no save landing meanwhile.
-    {
-        const auto hold = store.checkpointer_->Hold();
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    }
-    // The copying thread finds nothing left to copy and starts the log again (the sync of its
-    // new header), unless the next save comes first.
-    store.checkpointer_->Ask();
+    const auto hold = store.checkpointer_->Hold();
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/LogCheckpointer.hpp"
 #include "platform/ScratchFolder.hpp"
 #include "platform/SettingsStore.hpp"
 
@@ -22,7 +21,7 @@ using engine::SettingsStore;
 using testing_support::ScratchFolder;
 
 /// While it lives, every connection opened goes through a file layer that counts the syncs of
-/// database files, on the thread that made it and on any other, and of their logs on that thread.
+/// database files (not their logs), on the thread that made it and on any other.
 class SyncCounter {
 public:
     SyncCounter() {
@@ -43,14 +42,12 @@ public:
 
     std::atomic<int> databaseSyncsHere{0};
     std::atomic<int> databaseSyncsElsewhere{0};
-    std::atomic<int> logSyncsHere{0};
 
 private:
     struct File {
         sqlite3_file base;
         SyncCounter* counter;
         bool database;
-        bool log;
         sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
     static File& Of(sqlite3_file* file) { return *reinterpret_cast<File*>(file); }
@@ -67,8 +64,6 @@ private:
                               : shim.counter->databaseSyncsElsewhere;
             ++count;
         }
-        if (shim.log && std::this_thread::get_id() == shim.counter->saver_)
-            ++shim.counter->logSyncsHere;
         return Real(file)->pMethods->xSync(Real(file), flags);
     }
 
@@ -88,7 +83,6 @@ int SyncCounter::Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* fil
     if (code != SQLITE_OK || shim.Real()->pMethods == nullptr) return code;
     shim.counter = counter;
     shim.database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    shim.log = (flags & SQLITE_OPEN_WAL) != 0;
     // Every method goes straight to the real file but the sync, which is counted first. (The
     // store's own connection opens first, before any other thread.)
     std::call_once(counter->methodsMade_, [&] { counter->MakeMethods(*shim.Real()->pMethods); });
@@ -159,18 +153,6 @@ private:
     long saved_;
 };
 
-/// Keeps the store from asking for copies of its log, for the length of a test.
-class NoLogCopies {
-public:
-    NoLogCopies() : saved_(SettingsStore::logCopyBytes) { SettingsStore::logCopyBytes = 1L << 40; }
-    ~NoLogCopies() { SettingsStore::logCopyBytes = saved_; }
-    NoLogCopies(const NoLogCopies&) = delete;
-    NoLogCopies& operator=(const NoLogCopies&) = delete;
-
-private:
-    long saved_;
-};
-
 }  // namespace
 
 TEST(LogCheckpointer, SavesLeaveTheDatabaseFileToAnotherThreadAndAClosedStoreKeepsThemAll) {
@@ -207,38 +189,6 @@ TEST(LogCheckpointer, SavesLeaveTheDatabaseFileToAnotherThreadAndAClosedStoreKee
     SettingsStore reopened(path);
     EXPECT_EQ(reopened.GetString("Money", ""), "77");
     EXPECT_EQ(reopened.KeysWithPrefix("InFlight."), std::vector<std::string>{"InFlight.399"});
-}
-
-// A copy that takes the whole log also starts the log again from its beginning, on its own
-// thread: the save after it syncs nothing, neither the log's new header nor the database.
-TEST(LogCheckpointer, AWholeCopyStartsTheLogAgainSoTheNextSaveSyncsNothing) {
-    ScratchFolder scratch;
-    const auto path = scratch / "settings.db";
-    SyncCounter syncs;
-    const NoLogCopies unasked;  // only the copier below copies the log
-    SettingsStore store(path);
-    engine::LogCheckpointer copier(path);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        for (int i = 0; i < 60; ++i) {
-            store.SetString("Money", std::to_string(10000 + i));
-            store.SetString("InFlight." + std::to_string(round * 100 + i), "stake");
-            ASSERT_TRUE(store.Save());
-        }
-        const int copiesBefore = syncs.databaseSyncsElsewhere.load();
-        copier.Ask();
-        copier.Finish();
-        EXPECT_GT(syncs.databaseSyncsElsewhere.load(), copiesBefore) << "nothing was copied";
-        syncs.logSyncsHere = 0;
-        syncs.databaseSyncsHere = 0;
-        store.SetString("Money", std::to_string(77 + round));
-        ASSERT_TRUE(store.Save());
-        EXPECT_EQ(syncs.logSyncsHere.load(), 0) << "the save started the log again itself";
-        EXPECT_EQ(syncs.databaseSyncsHere.load(), 0);
-    }
-    const SettingsStore reader(path);
-    EXPECT_EQ(reader.GetString("Money", ""), "78");
-    EXPECT_EQ(reader.KeysWithPrefix("InFlight.").size(), 120U);
 }
 
 namespace {
