@@ -476,9 +476,9 @@ TEST_F(OffscreenRender, ScreenshotRunSavesAPngAndQuitsTheScene) {
 }
 
 TEST(GameWindowDisplay, WithoutAnyDisplayOpeningFailsWithOneLineThatSuggestsHeadless) {
-    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
-    ScopedEnv x11("DISPLAY", nullptr);
-    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
+    ScopedEnv x11("DISPLAY", std::nullopt);
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
     auto opened = GameWindow::Open();
     EXPECT_EQ(opened.window, nullptr);
     EXPECT_NE(opened.error.find("pinfall play --headless"), std::string::npos) << opened.error;
