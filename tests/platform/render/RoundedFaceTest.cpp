@@ -10,20 +10,15 @@
 
 #include "platform/render/GeometryBatch.hpp"
 #include "support/DrawTarget.hpp"
+#include "support/RoundedOutline.hpp"
 
 using namespace engine;
+using testing_support::RoundedBox;
+using testing_support::RoundedOutline;
 
 namespace {
 
 constexpr int kSize = 160;
-constexpr float kTwoPi = 6.2831853f;
-
-struct Box {
-    const char* name;
-    Vec2 topLeft, size;
-    float radius;
-    Color color;
-};
 
 class RoundedFace : public testing_support::DrawTarget<kSize> {
 protected:
@@ -32,29 +27,8 @@ protected:
     }
 };
 
-/// The outline AddRoundedRect follows, point for point, for one fan from the centroid.
-std::vector<Vec2> Outline(const Box& box) {
-    const float l = box.topLeft.x, t = box.topLeft.y, r = l + box.size.x, b = t + box.size.y;
-    const float radius = std::fmin(box.radius, std::fmin(box.size.x, box.size.y) / 2);
-    const int n = GeometryBatch::SegmentsFor(radius, kTwoPi / 4);
-    const Vec2 centres[4] = {{r - radius, t + radius},
-                             {r - radius, b - radius},
-                             {l + radius, b - radius},
-                             {l + radius, t + radius}};
-    std::vector<Vec2> outline;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = -kTwoPi / 4 + corner * kTwoPi / 4;
-        for (int i = 0; i <= n; ++i) {
-            const float a = start + (kTwoPi / 4) * i / n;
-            outline.push_back({centres[corner].x + std::cos(a) * radius,
-                               centres[corner].y + std::sin(a) * radius});
-        }
-    }
-    return outline;
-}
-
 TEST_F(RoundedFace, EveryPixelIsTheOneFanFromTheMiddleGives) {
-    const std::vector<Box> boxes = {
+    const std::vector<RoundedBox> boxes = {
         {"small corners, half see-through", {10.3f, 12.7f}, {120, 40}, 2.0f, {1, 0.5f, 0.2f, 0.5f}},
         {"big corners", {5, 60.5f}, {150, 90}, 30, {0.2f, 0.9f, 0.4f, 0.6f}},
         {"a pill", {20.5f, 20.25f}, {110, 27.5f}, 100, {0.9f, 0.9f, 1, 0.45f}},
@@ -62,11 +36,11 @@ TEST_F(RoundedFace, EveryPixelIsTheOneFanFromTheMiddleGives) {
         {"nearly a pill", {12.5f, 110.5f}, {130, 21}, 10, {0.3f, 0.6f, 1, 0.5f}},
         {"a tall narrow box", {70.6f, 3.2f}, {9.5f, 150}, 4.5f, {1, 1, 0, 0.3f}},
     };
-    for (const Box& box : boxes) {
+    for (const RoundedBox& box : boxes) {
         SCOPED_TRACE(box.name);
         GeometryBatch hubs, fan;
         hubs.AddRoundedRect(box.topLeft, box.size, box.radius, box.color);
-        fan.AddPolygon(Outline(box), box.color);
+        fan.AddPolygon(RoundedOutline(box, false), box.color);
         const std::vector<Uint8> a = Draw(hubs), b = Draw(fan);
         std::size_t differ = 0, inked = 0;
         for (std::size_t i = 0; i < a.size(); i += 4) {

@@ -12,8 +12,11 @@
 #include "platform/render/CornerAtlas.hpp"
 #include "platform/render/GeometryBatch.hpp"
 #include "support/DrawTarget.hpp"
+#include "support/RoundedOutline.hpp"
 
 using namespace engine;
+using testing_support::RoundedBox;
+using testing_support::RoundedOutline;
 
 namespace {
 
@@ -21,13 +24,6 @@ constexpr int kSize = 200;
 // Edge pixels may differ a little: the texture's fade is sampled between texels and its radii
 // step by a few percent; a crack, a doubled seam or a misplaced corner is far above this.
 constexpr int kTolerance = 12;
-
-struct Box {
-    const char* name;
-    Vec2 topLeft, size;
-    float radius;
-    Color color;
-};
 
 class SlicedBox : public testing_support::DrawTarget<kSize> {
 protected:
@@ -49,39 +45,8 @@ protected:
     std::optional<CornerAtlas> corners;
 };
 
-/// The outline AddRoundedRect follows, without the doubled points where a pill's corners meet
-/// (there the geometry's fringe spreads to three pixels).
-std::vector<Vec2> Outline(const Box& box) {
-    constexpr float kTwoPi = 6.2831853f;
-    const float l = box.topLeft.x, t = box.topLeft.y, r = l + box.size.x, b = t + box.size.y;
-    const float radius = std::fmin(box.radius, std::fmin(box.size.x, box.size.y) / 2);
-    if (radius < 0.5f) return {{l, t}, {r, t}, {r, b}, {l, b}};
-    const int n = GeometryBatch::SegmentsFor(radius, kTwoPi / 4);
-    const Vec2 centres[4] = {{r - radius, t + radius},
-                             {r - radius, b - radius},
-                             {l + radius, b - radius},
-                             {l + radius, t + radius}};
-    std::vector<Vec2> outline;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = -kTwoPi / 4 + corner * kTwoPi / 4;
-        for (int i = 0; i <= n; ++i) {
-            const float a = start + (kTwoPi / 4) * i / n;
-            const Vec2 p{centres[corner].x + std::cos(a) * radius,
-                         centres[corner].y + std::sin(a) * radius};
-            if (!outline.empty() && std::fabs(p.x - outline.back().x) < 1e-3f &&
-                std::fabs(p.y - outline.back().y) < 1e-3f)
-                continue;
-            outline.push_back(p);
-        }
-    }
-    if (std::fabs(outline.front().x - outline.back().x) < 1e-3f &&
-        std::fabs(outline.front().y - outline.back().y) < 1e-3f)
-        outline.pop_back();
-    return outline;
-}
-
 TEST_F(SlicedBox, LooksLikeTheGeometryItReplaces) {
-    const std::vector<Box> boxes = {
+    const std::vector<RoundedBox> boxes = {
         {"small corners, see-through", {10.3f, 12.7f}, {150, 40}, 2.0f, {1, 0.5f, 0.2f, 0.5f}},
         {"big corners, white", {5, 60.5f}, {180, 120}, 40, {1, 1, 1, 1}},
         {"a pill", {20.5f, 20.25f}, {140, 27.5f}, 100, {0.9f, 0.9f, 1, 0.45f}},
@@ -94,12 +59,12 @@ TEST_F(SlicedBox, LooksLikeTheGeometryItReplaces) {
         {"a radius between the texture's steps", {8.7f, 8.2f}, {181, 181}, 57.3f, {1, 1, 1, 1}},
         {"a big radius", {0.5f, 0.5f}, {199, 199}, 63, {0.1f, 1, 0.2f, 0.7f}},
     };
-    for (const Box& box : boxes) {
+    for (const RoundedBox& box : boxes) {
         SCOPED_TRACE(box.name);
         GeometryBatch sliced, geometry;
         sliced.UseCorners(&*corners);
         sliced.AddRoundedRect(box.topLeft, box.size, box.radius, box.color);
-        geometry.AddPolygon(Outline(box), box.color);
+        geometry.AddPolygon(RoundedOutline(box, true), box.color);
         const std::vector<Uint8> a = Draw(sliced), b = Draw(geometry);
         int worst = 0;
         std::size_t differ = 0, inked = 0, missing = 0;
