@@ -67,7 +67,7 @@ void GeometryBatch::AddCircle(Vec2 centre, float radius, const Color& color) {
 void GeometryBatch::AddRoundedRect(Vec2 topLeft, Vec2 size, float radius, const Color& color) {
     if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) / 2);
-    if (corners_ && size.x - 2 * radius >= 0) {
+    if (corners_) {
         if (const CornerAtlas::Cell* cell = corners_->Find(radius))
             return AddSlicedRect(topLeft, size, radius, *cell, ToSdlColor(color));
     }
@@ -115,16 +115,16 @@ void GeometryBatch::AddSlicedRect(Vec2 topLeft, Vec2 size, float radius,
     const float vs[3][2] = {{cell.centreV - dv, cell.centreV},
                             {cell.insideV, cell.insideV},
                             {cell.centreV, cell.centreV - dv}};
+    // SDL refuses a whole call with a coordinate outside the texture.
+    auto uv = [](float u, float v) {
+        return SDL_FPoint{std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)};
+    };
     textured_ = true;
     for (int row = 0; row < 3; ++row) {
         if (ys[row + 1] <= ys[row]) continue;  // a pill has no straight part there
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] <= xs[col]) continue;
             const int first = static_cast<int>(vertices_.size());
-            // SDL refuses a whole call with a coordinate outside the texture.
-            auto uv = [](float u, float v) {
-                return SDL_FPoint{std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)};
-            };
             vertices_.push_back({{xs[col], ys[row]}, color, uv(us[col][0], vs[row][0])});
             vertices_.push_back({{xs[col + 1], ys[row]}, color, uv(us[col][1], vs[row][0])});
             vertices_.push_back({{xs[col + 1], ys[row + 1]}, color, uv(us[col][1], vs[row][1])});
