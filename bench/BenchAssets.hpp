@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnFrame.hpp"
 #include "game/GameAssets.hpp"
 #include "platform/Log.hpp"
 #include "platform/Paths.hpp"
@@ -58,7 +59,7 @@ public:
         const auto t0 = Clock::now();
         step();
         const auto t1 = Clock::now();
-        window.DrawFrame(scene);
+        DrawFrameAndWait(window, scene);
         const auto t2 = Clock::now();
         const double c1 = ThreadCpuMs();
         const double u = std::chrono::duration<double, std::milli>(t1 - t0).count();

@@ -1,6 +1,7 @@
 // Frame time of the real game scene on the 15-slot board with a crowd of balls in flight, as in
 // a multiplier-line storm: one frame of game logic (physics steps, landings, payouts, payout
-// texts, tweens) plus drawing the whole scene into the offscreen window (EGL).
+// texts, tweens) plus drawing the whole scene into a hidden window, each frame waited for until
+// it is rasterised (offscreen EGL unless SDL_VIDEODRIVER names another driver).
 //   BM_GameFrame/balls                  per frame: mean, 99th percentile, worst; update and
 //                                       draw split it
 //   BM_GameFrameKeptVsWalked/balls      the same frames drawn alternately the old way (the
@@ -45,7 +46,7 @@ struct Crowd {
         for (int i = 0; i < balls; ++i) Add(y(rng));
         for (int i = 0; i < 10; ++i) {  // shaders, text textures, pools
             scene.Frame(1.0f / 60);
-            window.DrawFrame(scene);
+            DrawFrameAndWait(window, scene);
         }
     }
     ~Crowd() {

@@ -1,9 +1,12 @@
-// Frame cost of the window layer: scene update plus drawing, offscreen (EGL), with a board of
+// Frame cost of the window layer: scene update plus drawing, each frame waited for until it is
+// rasterised (offscreen EGL unless SDL_VIDEODRIVER names another driver), with a board of
 // balls and a handful of labels, and a storm of flying payout texts over the board.
 //   BM_RenderFrame/balls     balls and 30 outlined labels
 //   BM_PayoutStorm/texts     500 balls and that many payout texts flying and fading
 // Prints figures; asserts nothing.
 #include <benchmark/benchmark.h>
+
+#include "DrawnFrame.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -114,11 +117,11 @@ void BM_RenderFrame(benchmark::State& state) {
     BuildBoard(scene, static_cast<int>(state.range(0)), 30);
     for (int i = 0; i < 10; ++i) {  // shaders and text textures
         scene.Frame(1.0f / 60);
-        window->DrawFrame(scene);
+        DrawFrameAndWait(*window, scene);
     }
     for (auto _ : state) {
         scene.Frame(1.0f / 60);
-        window->DrawFrame(scene);
+        DrawFrameAndWait(*window, scene);
     }
     const RenderStats& stats = window->Renderer().LastFrame();
     state.counters["draw_calls"] = stats.drawCalls;
@@ -146,11 +149,11 @@ void BM_PayoutStorm(benchmark::State& state) {
     AddPayouts(scene, static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i) {  // shaders and text textures
         scene.Frame(1.0f / 60);
-        window->DrawFrame(scene);
+        DrawFrameAndWait(*window, scene);
     }
     for (auto _ : state) {
         scene.Frame(1.0f / 60);
-        window->DrawFrame(scene);
+        DrawFrameAndWait(*window, scene);
     }
     const RenderStats& stats = window->Renderer().LastFrame();
     state.counters["draw_calls"] = stats.drawCalls;

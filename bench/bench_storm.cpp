@@ -1,8 +1,9 @@
 // A multiplier-line storm on the real game scene: four x8 lines shown, a ball dropped every
 // 0.3 s, every entry adding seven balls until the cap on balls in play stops the lines. Per
 // frame of 1/60 s: the mean (frame_ms), 99th percentile (p99_ms) and slowest frame (worst_ms),
-// split into game logic with its physics steps (update_ms) and drawing the whole scene into
-// the offscreen window (draw_ms); the same of the main thread's own processor time (cpu_*),
+// split into game logic with its physics steps (update_ms) and drawing the whole scene into a
+// hidden window until it is rasterised (draw_ms; offscreen EGL unless SDL_VIDEODRIVER names
+// another driver); the same of the main thread's own processor time (cpu_*),
 // the balls in play (balls) and the load average. Run at several caps to choose the default of
 // "max_balls_in_play": the worst frame must stay inside 16.7 ms. Where the slowest 1% of
 // frames lose their time, on average (slow_*), for the game logic and for drawing: wall time,
@@ -107,7 +108,7 @@ void BM_LineStorm(benchmark::State& state) {
         scene.Frame(frame);
     };
     for (int i = 0; i < 60 * 12; ++i) step();  // the storm builds up to the cap
-    for (int i = 0; i < 10; ++i) window->DrawFrame(scene);
+    for (int i = 0; i < 10; ++i) DrawFrameAndWait(*window, scene);
 
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) {
