@@ -23,6 +23,12 @@ using CloneMap = std::unordered_map<const GameObject*, GameObject*>;
 /// component type names its role with a `static constexpr DrawRole kDrawRole`.
 enum class DrawRole : uint8_t { None, Shape, Image, Text, Camera, Canvas, Button };
 
+/// Names a component type made with ComponentBase, and through `base` the ComponentBase type
+/// it derives from (null at the top): GetComponent finds a type by these without a cast.
+struct ComponentType {
+    const ComponentType* base;
+};
+
 /// A solid contact that began between two bodies.
 struct Collision2D {
     GameObject* other = nullptr;
@@ -50,6 +56,12 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
     DrawRole Role() const { return role_; }
+    /// Whether this component is a `type` (its own ComponentBase type or one it derives from).
+    bool IsA(const ComponentType* type) const {
+        for (const ComponentType* t = type_; t; t = t->base)
+            if (t == type) return true;
+        return false;
+    }
     /// Shared with weak references: expires when the component is deleted.
     std::weak_ptr<void> LifeToken() const { return life_; }
 
@@ -91,6 +103,7 @@ protected:
     };
     uint8_t callbacks_ = kAllCallbacks;
     DrawRole role_ = DrawRole::None;
+    const ComponentType* type_ = nullptr;  // set by ComponentBase
 
 private:
     friend class GameObject;
@@ -131,13 +144,25 @@ private:
 template <class Derived, class Base = Component>
 class ComponentBase : public Base {
 public:
+    /// The most derived type made with ComponentBase (GetComponent<T> looks T up by it when
+    /// T's is T itself).
+    using SelfType = Derived;
+    static constexpr ComponentType kType{[] {
+        if constexpr (requires { typename Base::SelfType; })
+            return &Base::SelfType::kType;
+        else
+            return static_cast<const ComponentType*>(nullptr);
+    }()};
+
     ComponentBase() {
         this->callbacks_ = CallbacksOf();
         this->role_ = RoleOf();
+        this->type_ = &kType;
     }
     ComponentBase(const ComponentBase& other) : Base(other) {
         this->callbacks_ = CallbacksOf();
         this->role_ = RoleOf();
+        this->type_ = &kType;
     }
 
     std::unique_ptr<Component> Clone() const override {

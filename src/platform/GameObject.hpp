@@ -103,11 +103,25 @@ T& GameObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+/// `c` as a T, or null: types made with ComponentBase are found by their ComponentType (a
+/// contact asks every pin it touches whether it is a slot), others by a cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (requires { typename T::SelfType; }) {
+        if constexpr (std::is_same_v<typename T::SelfType, T>)
+            return c->IsA(&T::kType) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -117,7 +131,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> found;
     if (!includeInactive && !ActiveInHierarchy()) return found;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) found.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) found.push_back(t);
     for (GameObject* child : children_) {
         auto more = child->GetComponentsInChildren<T>(includeInactive);
         found.insert(found.end(), more.begin(), more.end());
