@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr int kGap = 1;            // clear texels between pictures
+constexpr int kGap = 1;             // clear texels between pictures
 constexpr long kForgetAfter = 120;  // frames a picture is kept without being asked for
 
 std::uint64_t Hash(const void* data, std::size_t bytes, std::uint64_t h) {
@@ -76,17 +76,17 @@ std::optional<SpriteCache::Picture> SpriteCache::Find(const GeometryBatch& shape
     }
     const std::span<const int> indices = shapes.Indices();
     SDL_Texture* texture = shapes.Texture();
-    std::uint64_t key = Hash(relative_.data(), relative_.size() * sizeof(SDL_Vertex),
-                             14695981039346656037ull);
+    std::uint64_t key =
+        Hash(relative_.data(), relative_.size() * sizeof(SDL_Vertex), 14695981039346656037ull);
     key = Hash(indices.data(), indices.size_bytes(), key);
     const auto textureId = reinterpret_cast<std::uintptr_t>(texture);
     key = Hash(&textureId, sizeof textureId, key);
 
     auto [at, added] = entries_.try_emplace(key);
     Entry& entry = at->second;
-    const bool same = !added && entry.texture == texture && SameVertices(entry.vertices, relative_) &&
-                      std::equal(indices.begin(), indices.end(), entry.indices.begin(),
-                                 entry.indices.end());
+    const bool same =
+        !added && entry.texture == texture && SameVertices(entry.vertices, relative_) &&
+        std::equal(indices.begin(), indices.end(), entry.indices.begin(), entry.indices.end());
     if (!same) {  // new, or another geometry of the same hash: seen once, drawn as geometry
         entry.vertices = relative_;
         entry.indices.assign(indices.begin(), indices.end());

@@ -68,7 +68,7 @@ private:
     bool failed_ = false, full_ = false, enabled_ = true;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::vector<std::uint64_t> pending_;  // entries to paint at the start of the next frame
-    std::vector<SDL_Vertex> relative_;  // the geometry asked about, moved to its picture
+    std::vector<SDL_Vertex> relative_;    // the geometry asked about, moved to its picture
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     long frame_ = 0, drawn_ = 0;
 };
