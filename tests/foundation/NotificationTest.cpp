@@ -42,34 +42,42 @@ TEST(Notification, ChangesMadeDuringARaiseTakeEffectFromTheNextRaise) {
         int subscribersAfter;
     };
     const Case cases[] = {
-        {"unsubscribes itself", [](Notification<int>& n, Heard&, int a, int, int) { n.Unsubscribe(a); },
-         {"a1", "b1", "c1", "b2", "c2"}, 2},
-        {"unsubscribes a later one", [](Notification<int>& n, Heard&, int, int b, int) { n.Unsubscribe(b); },
-         {"a1", "b1", "c1", "a2", "c2"}, 2},
+        {"unsubscribes itself",
+         [](Notification<int>& n, Heard&, int a, int, int) { n.Unsubscribe(a); },
+         {"a1", "b1", "c1", "b2", "c2"},
+         2},
+        {"unsubscribes a later one",
+         [](Notification<int>& n, Heard&, int, int b, int) { n.Unsubscribe(b); },
+         {"a1", "b1", "c1", "a2", "c2"},
+         2},
         {"unsubscribes everyone",
          [](Notification<int>& n, Heard&, int a, int b, int c) {
              n.Unsubscribe(c);
              n.Unsubscribe(b);
              n.Unsubscribe(a);
          },
-         {"a1", "b1", "c1"}, 0},
+         {"a1", "b1", "c1"},
+         0},
         {"subscribes a new one",
          [](Notification<int>& n, Heard& h, int, int, int) {
              n.Subscribe([&h](int v) { h.Add("d", v); });
          },
-         {"a1", "b1", "c1", "a2", "b2", "c2", "d2"}, 4},
+         {"a1", "b1", "c1", "a2", "b2", "c2", "d2"},
+         4},
         {"subscribes one and drops it again",
          [](Notification<int>& n, Heard& h, int, int, int) {
              n.Unsubscribe(n.Subscribe([&h](int v) { h.Add("d", v); }));
          },
-         {"a1", "b1", "c1", "a2", "b2", "c2"}, 3},
+         {"a1", "b1", "c1", "a2", "b2", "c2"},
+         3},
         {"raises again from inside",
          [](Notification<int>& n, Heard&, int a, int, int c) {
              n.Unsubscribe(c);
              n.Unsubscribe(a);  // the inner raise below is no longer heard by a or c
              n.Raise(9);
          },
-         {"a1", "b9", "b1", "c1", "b2"}, 1},
+         {"a1", "b9", "b1", "c1", "b2"},
+         1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
