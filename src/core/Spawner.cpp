@@ -191,10 +191,13 @@ void Spawner::Spawn(const BigInt& buyValue) {
             {buyValue, record.targetXBox, saveType, saveXCount + 1, record.spawnXPosition});
         ball->gameObject().SetActive(true);
     }
-    // The used record goes just before the last place, so the next drop of its kind takes the next.
-    saves.erase(saves.begin() + chosen);
-    const auto place = saves.empty() ? saves.begin() : saves.end() - 1;
-    saves.insert(place, record);
+    // The used record goes just before the last place, so the next drop of its kind takes the next
+    // (one pass over the records between: a table holds thousands).
+    const auto used = saves.begin() + chosen;
+    if (used + 1 < saves.end())
+        std::rotate(used, used + 1, saves.end() - 1);
+    else if (saves.size() > 1)
+        std::iter_swap(used - 1, used);
 }
 
 Ball* Spawner::CreateBall(float x, float y, float z, XType type) {

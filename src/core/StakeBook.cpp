@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 #include "core/Money.hpp"
 #include "platform/SettingsStore.hpp"
@@ -49,12 +52,15 @@ struct NotesFile {
     ~NotesFile() {
         if (fd >= 0) close(fd);
     }
+    std::string database;  // the store's file that `path` is beside
     /// Follows the settings store to another file (tests, tools): nothing known of the new one.
     void Aim() {
-        std::filesystem::path wanted = LandingsPath();
-        if (wanted == path) return;
+        // Every drop and landing asks: the store's file name is compared, no path is built.
+        const std::string& current = Store().DatabasePath().native();
+        if (current == database && !path.empty()) return;
+        database = current;
         Shut();
-        path = std::move(wanted);
+        path = LandingsPath();
         bytes = -1;
         present = true;
     }
@@ -132,7 +138,59 @@ std::string Encode(const Stake& stake) {
                        stake.slots, stake.startX);
 }
 
+namespace {
+
+/// A whole token read as a number, or nothing: a token with anything after the number, or a
+/// float that is out of range or not finite, is left to the stream reading below.
+template <class Number>
+std::optional<Number> WholeNumber(std::string_view token) {
+    Number number{};
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
+    if (error != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(number)) return std::nullopt;
+    }
+    return number;
+}
+
+/// The text as the game writes it (five fields, one space apart, numbers in full), read without
+/// a stream: every landing reads its stake. Anything else is left to the stream, which reads it
+/// as it always has.
+std::optional<Stake> DecodeAsWritten(std::string_view text, bool& handled) {
+    handled = false;
+    std::string_view fields[5];
+    size_t start = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const size_t end = i < 4 ? text.find(' ', start) : text.size();
+        if (end == std::string_view::npos || end == start) return std::nullopt;
+        fields[i] = text.substr(start, end - start);
+        if (fields[i].find_first_of(" \t\n\v\f\r") != std::string_view::npos) return std::nullopt;
+        start = end + 1;
+    }
+    const auto risk = WholeNumber<int>(fields[2]);
+    const auto slots = WholeNumber<int>(fields[3]);
+    const auto startX = WholeNumber<float>(fields[4]);
+    if (!risk || !slots || !startX) return std::nullopt;
+    handled = true;
+    Stake stake;
+    stake.risk = *risk;
+    stake.slots = *slots;
+    stake.startX = *startX;
+    if (!BigInt::TryParse(fields[0], stake.value) || stake.value < 0) return {};
+    const std::string multiplier(fields[1]);
+    char* end = nullptr;
+    errno = 0;
+    stake.multiplier = std::strtof(multiplier.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(stake.multiplier) || stake.multiplier < 0)
+        return {};
+    return stake;
+}
+
+}  // namespace
+
 std::optional<Stake> Decode(const std::string& text) {
+    bool handled = false;
+    if (auto stake = DecodeAsWritten(text, handled); handled) return stake;
     std::istringstream in(text);
     std::string value, multiplier;
     Stake stake;
@@ -148,15 +206,14 @@ std::optional<Stake> Decode(const std::string& text) {
 
 long Open(const Stake& stake) {
     auto& store = Store();
-    const auto keys = store.KeysWithPrefix(kKeyPrefix);
+    const std::string last = store.LastKeyWithPrefix(kKeyPrefix);
     long id = 1;
-    if (!keys.empty())
-        id = std::strtol(keys.back().c_str() + std::char_traits<char>::length(kKeyPrefix), nullptr,
-                         10) +
-             1;
+    if (!last.empty())
+        id =
+            std::strtol(last.c_str() + std::char_traits<char>::length(kKeyPrefix), nullptr, 10) + 1;
     if (id <= 0) id = 1;
     // No stake left and everything saved: the noted landings are all settled.
-    if (keys.empty() && store.PendingCount() == 0)
+    if (last.empty() && store.PendingCount() == 0)
         ForgetLandings();
     else
         TrimNotes(store);

@@ -150,14 +150,35 @@ void MoneyManager::SettleStakesLeftInFlight() {
 
 void MoneyManager::LoadMoney() {
     auto& store = engine::SettingsStore::Shared();
+    if (&store == storedIn_ && store.Revision() == storedRevision_) {
+        money = storedMoney_;
+        lastNonZeroAmount = storedLastNonZero_;
+        return;
+    }
     money = ReadAmount(store, kMoneyKey, GetDefaultMoney(), "balance");
     lastNonZeroAmount = ReadAmount(store, kLastNonZeroKey, BigInt(0), "last balance");
+    // What was read is what the store holds now, but for a missing key: the default depends on
+    // the tuning, so that case is read again.
+    if (store.HasKey(kMoneyKey)) RememberStored();
+}
+
+void MoneyManager::RememberStored() {
+    const auto& store = engine::SettingsStore::Shared();
+    storedIn_ = &store;
+    storedRevision_ = store.Revision();
+    storedMoney_ = money;
+    storedLastNonZero_ = lastNonZeroAmount;
 }
 
 void MoneyManager::StoreMoney() {
     auto& store = engine::SettingsStore::Shared();
     store.SetString(kMoneyKey, money.ToString());
     store.SetString(kLastNonZeroKey, lastNonZeroAmount.ToString());
+    // A negative amount is read back as unreadable (kept aside): that is left to LoadMoney.
+    if (money >= 0 && lastNonZeroAmount >= 0)
+        RememberStored();
+    else
+        storedIn_ = nullptr;
 }
 
 void MoneyManager::OnApplicationQuit() {

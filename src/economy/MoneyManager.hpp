@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/BigInt.hpp"
 #include "foundation/Singleton.hpp"
 #include "platform/ui/Text.hpp"
 
+namespace engine {
+class SettingsStore;
+}
 class ShopManager;
 class RankPopUpController;
 
@@ -52,5 +56,12 @@ public:
 private:
     /// Writes the balance to the store, for its next save.
     void StoreMoney();
+    /// Notes what the store now holds, so that LoadMoney need not read it again until it changes.
+    void RememberStored();
     bool paymentUnsaved_ = false;  // a landing kept by its stake waits for the next save
+    // The store's amounts as of its revision `storedRevision_`: the bet selector reloads the
+    // balance on every drop and landing, and the store has mostly not changed since.
+    const engine::SettingsStore* storedIn_ = nullptr;
+    uint64_t storedRevision_ = 0;
+    BigInt storedMoney_, storedLastNonZero_;
 };

@@ -65,11 +65,20 @@ void ShopManager::UpdateUI() {
     if (!moneyManager) return;
     moneyManager->LoadMoney();
     const BigInt& balance = moneyManager->GetMoney();
-    if (moneyText) moneyText->text = MoneyManager::FormatMoney(balance);
+    if (moneyText) moneyText->text = shownBalance_.Of(balance);
     if (selectedAmount > balance) {
         if (balance == 0) save = selectedAmount;
         selectedAmount = balance;
     }
     if (selectedAmount == 0) selectedAmount = save > balance ? balance : save;
-    if (selectedAmountText) selectedAmountText->text = MoneyManager::FormatMoney(selectedAmount);
+    if (selectedAmountText) selectedAmountText->text = shownBet_.Of(selectedAmount);
+}
+
+const std::string& ShopManager::Shown::Of(const BigInt& value) {
+    if (!valid || value != amount) {
+        text = MoneyManager::FormatMoney(value);
+        amount = value;
+        valid = true;
+    }
+    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/BigInt.hpp"
 #include "platform/ui/Button.hpp"
@@ -39,4 +40,15 @@ public:
     void DoubleAmount();
     void BuyItem();
     void UpdateUI();
+
+private:
+    /// An amount's text as last shown: the balance and the bet are shown again after every drop
+    /// and landing, and the bet mostly has not changed.
+    struct Shown {
+        bool valid = false;
+        BigInt amount;
+        std::string text;
+        const std::string& Of(const BigInt& value);
+    };
+    Shown shownBalance_, shownBet_;
 };

@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -197,7 +198,19 @@ std::string ImmutableUri(const fs::path& path) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path databasePath) : path_(std::move(databasePath)) { Open(); }
+namespace {
+std::atomic<uint64_t> revisions{0};  // shared by every store, so no two ever show the same
+}  // namespace
+
+SettingsStore::SettingsStore(fs::path databasePath)
+    : path_(std::move(databasePath)), revision_(++revisions) {
+    Open();
+}
+
+uint64_t SettingsStore::Revision() const {
+    std::lock_guard lock(mutex_);
+    return revision_;
+}
 
 SettingsStore::~SettingsStore() { Close(); }
 
@@ -503,6 +516,7 @@ void SettingsStore::Remove(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
+    revision_ = ++revisions;
     if (pending_.find(key) == pending_.end()) pending_.emplace(key);
 }
 
@@ -514,6 +528,23 @@ std::vector<std::string> SettingsStore::KeysWithPrefix(std::string_view prefix) 
          ++it)
         keys.push_back(it->first);
     return keys;
+}
+
+std::string SettingsStore::LastKeyWithPrefix(std::string_view prefix) const {
+    std::lock_guard lock(mutex_);
+    // The first key past every key with the prefix: the prefix with its last byte that can
+    // grow grown by one, or the end of the keys when none can.
+    std::string past(prefix);
+    while (!past.empty() && static_cast<unsigned char>(past.back()) == 0xff) past.pop_back();
+    auto it = values_.end();
+    if (!past.empty()) {
+        past.back() = static_cast<char>(static_cast<unsigned char>(past.back()) + 1);
+        it = values_.lower_bound(past);
+    }
+    if (it == values_.begin()) return {};
+    --it;
+    if (std::string_view(it->first).substr(0, prefix.size()) != prefix) return {};
+    return it->first;
 }
 
 std::optional<SettingsStore::StoredValue> SettingsStore::GetStored(std::string_view key) const {
@@ -626,6 +657,7 @@ void SettingsStore::Set(std::string_view key, Value value) {
         if (same && db_ != nullptr && !readOnly_ && pending_.find(key) == pending_.end()) return;
         it->second = std::move(value);
     }
+    revision_ = ++revisions;
     if (pending_.find(key) == pending_.end()) pending_.emplace(key);
 }
 

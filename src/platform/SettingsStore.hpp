@@ -49,6 +49,8 @@ public:
     void Remove(std::string_view key);
     /// Every key that begins with `prefix`, in key order.
     std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
+    /// The last of those keys in key order, empty when there is none.
+    std::string LastKeyWithPrefix(std::string_view prefix) const;
 
     /// A value as the database holds it, whatever its kind: for readers that can make sense of
     /// a value stored in another form than the one they write (a number where a text belongs).
@@ -89,6 +91,9 @@ public:
     /// True when `key` holds a change (a write or a removal) not yet saved.
     bool Unsaved(std::string_view key) const;
     const std::filesystem::path& DatabasePath() const { return path_; }
+    /// Changes whenever a value is written or removed (saved or not), and differs between any
+    /// two stores: a reader that keeps what it read knows when it must read again.
+    uint64_t Revision() const;
 
     /// The game's store, opened on first use at Paths::DataDir()/settings.db.
     static SettingsStore& Shared();
@@ -169,6 +174,7 @@ private:
     mutable std::mutex mutex_;
     Values values_;
     std::set<std::string, std::less<>> pending_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace engine

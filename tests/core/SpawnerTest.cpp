@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Random.hpp"
 #include "support/MiniRow.hpp"
 
@@ -106,6 +108,42 @@ TEST(Spawner, DropStartsABallAtTheRecordAndCyclesRecordsBeforeTheLast) {
     EXPECT_EQ(firstFour.size(), 4u);
     EXPECT_EQ(std::vector<float>(starts.begin() + 4, starts.begin() + 8),
               std::vector<float>(starts.begin(), starts.begin() + 4));
+}
+
+TEST(Spawner, TheUsedRecordMovesJustBeforeTheLastWhereverItWas) {
+    // Losses only: the drop takes the table's one loss (multiplier below 1).
+    struct Case {
+        std::vector<float> before;  // multipliers in table order; x is the index
+        std::vector<float> after;
+    };
+    const std::vector<Case> cases = {
+        {{0.5f, 2, 3, 4}, {2, 3, 0.5f, 4}},  // first
+        {{2, 0.5f, 3, 4}, {2, 3, 0.5f, 4}},
+        {{2, 3, 0.5f, 4}, {2, 3, 0.5f, 4}},  // already there
+        {{2, 3, 4, 0.5f}, {2, 3, 0.5f, 4}},  // the last trades places with the one before
+        {{2, 0.5f}, {0.5f, 2}},
+        {{0.5f}, {0.5f}},
+    };
+    for (const auto& c : cases) {
+        MiniRow game;
+        Spawner& spawner = *game.spawner;
+        spawner.low = std::vector<std::string>(7, MiniRow::Table({{0.1f, 0.5f}}));
+        spawner.lowPercentage = 0;
+        spawner.Spawn(BigInt(50));  // loads the table of this row
+        auto& saves = spawner.saveBallSpawnAndBox.BallSaves;
+        saves.clear();
+        saves.reserve(c.before.size());
+        for (size_t i = 0; i < c.before.size(); ++i)
+            saves.push_back({static_cast<float>(i), c.before[i]});
+        spawner.Spawn(BigInt(50));
+        std::vector<float> after;
+        after.reserve(saves.size());
+        for (const BallSave& save : saves) after.push_back(save.targetXBox);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(BallsIn(*game.balls).back()->gameObject().Position().x,
+                  static_cast<float>(std::find(c.before.begin(), c.before.end(), 0.5f) -
+                                     c.before.begin()));
+    }
 }
 
 TEST(Spawner, EmptyKindMakesNoBallAndLeavesTheTable) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/LogCapture.hpp"
 #include "support/MiniGame.hpp"
 
@@ -42,6 +45,36 @@ TEST(Wallet, EveryChangeIsSavedAndSurvivesARestart) {
     game.wallet->LoadMoney();
     EXPECT_EQ(game.wallet->GetMoney(), BigInt(250));
     EXPECT_EQ(game.wallet->GetLastNonZeroAmount(), BigInt(250));
+}
+
+TEST(Wallet, ReloadingReadsWhateverTheStoreNowHolds) {
+    MiniGame game;
+    MoneyManager& wallet = *game.wallet;
+    wallet.SubtractMoney(BigInt(1));  // stored and saved: 9999
+    auto store = [] { return &engine::SettingsStore::Shared(); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        BigInt shown;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, BigInt(9999)},
+        {"a balance only in memory", [&] { wallet.money = BigInt(77); }, BigInt(9999)},
+        {"another writer", [&] { store()->SetString("Money", "4321"); }, BigInt(4321)},
+        {"the store opened again, the write unsaved", [&] { game.data.ReopenStore(); },
+         BigInt(9999)},
+        {"an unrelated key", [&] { store()->SetInt("Sound", 0); }, BigInt(9999)},
+        {"the balance removed", [&] { store()->Remove("Money"); }, BigInt(10000)},
+        {"the balance written again", [&] { wallet.SubtractMoney(BigInt(500)); }, BigInt(9500)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        wallet.LoadMoney();
+        EXPECT_EQ(wallet.GetMoney(), step.shown);
+        wallet.LoadMoney();  // twice: the second reads the same
+        EXPECT_EQ(wallet.GetMoney(), step.shown);
+    }
 }
 
 TEST(Wallet, SubtractingMoreThanTheBalanceChangesNothing) {

@@ -110,6 +110,35 @@ TEST_F(SettingsStoreTest, ValuesAreTypedAndKeysCaseSensitive) {
     EXPECT_EQ(store.GetString("changes", "gone"), "gone");
 }
 
+TEST_F(SettingsStoreTest, TheLastKeyWithAPrefixIsTheLastOfThemInKeyOrder) {
+    SettingsStore store(path);
+    for (const char* key : {"A", "In", "InFlight.000000000002", "InFlight.000000000010",
+                            "InFlight/", "\xff", "\xff\xff", "\xff\xffz"})
+        store.SetInt(key, 1);
+    struct Case {
+        const char* prefix;
+        const char* last;
+    };
+    const std::vector<Case> cases = {
+        {"InFlight.", "InFlight.000000000010"},
+        {"In", "InFlight/"},
+        {"InFlight.1", ""},
+        {"B", ""},
+        {"", "\xff\xffz"},
+        {"\xff", "\xff\xffz"},
+        {"\xff\xff", "\xff\xffz"},
+        {"0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        EXPECT_EQ(store.LastKeyWithPrefix(c.prefix), c.last);
+        const auto all = store.KeysWithPrefix(c.prefix);
+        EXPECT_EQ(all.empty() ? "" : all.back(), c.last);
+    }
+    store.Remove("InFlight.000000000010");  // unsaved removals count too
+    EXPECT_EQ(store.LastKeyWithPrefix("InFlight."), "InFlight.000000000002");
+}
+
 TEST_F(SettingsStoreTest, AwkwardKeysAndTextsRoundTripAsData) {
     const std::pair<std::string, std::string> entries[] = {
         {"x'); DROP TABLE settings; --", "'; DELETE FROM settings; --"},
