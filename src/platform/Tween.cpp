@@ -31,9 +31,9 @@ float Evaluate(Ease ease, float t) {
 void Tween::Kill(bool complete) {
     if (!alive_) return;
     if (complete) {
-        if (!started_ && begin_) begin_();
+        if (!started_) Begin();
         started_ = true;
-        apply_(1.0f);
+        Apply(1.0f);
         Finish();
         return;
     }
@@ -43,7 +43,7 @@ void Tween::Kill(bool complete) {
 void Tween::Step(float dt) {
     if (!started_) {
         started_ = true;
-        if (begin_) begin_();
+        Begin();
     }
     elapsed_ += dt;
     // Summed float steps fall an ulp or two short of a duration that is a whole number of
@@ -51,9 +51,33 @@ void Tween::Step(float dt) {
     // on its last step, not one step late.
     float t = duration_ <= 0 ? 1.0f : std::min(1.0f, elapsed_ / duration_);
     if (t >= 1.0f - 1e-6f) t = 1.0f;
-    apply_(t >= 1.0f ? 1.0f : Evaluate(ease_, t));
+    Apply(t >= 1.0f ? 1.0f : Evaluate(ease_, t));
     if (onUpdate_) onUpdate_();
     if (t >= 1.0f) Finish();
+}
+
+void Tween::Begin() {
+    switch (kind_) {
+        case Kind::Value:
+            if (begin_) begin_();
+            break;
+        case Kind::Position: from_ = object_->Position(); break;
+        case Kind::LocalY: from_.y = object_->localPosition.y; break;
+        case Kind::LocalScale: from_ = object_->localScale; break;
+    }
+}
+
+void Tween::Apply(float t) {
+    // The eased value may overshoot 1 before the end (OutBack): that counts as the end, as it
+    // does for a value tween (To).
+    switch (kind_) {
+        case Kind::Value: apply_(t); break;
+        case Kind::Position: object_->SetPosition(t >= 1.0f ? to_ : Lerp(from_, to_, t)); break;
+        case Kind::LocalY:
+            object_->localPosition.y = t >= 1.0f ? to_.y : Lerp(from_.y, to_.y, t);
+            break;
+        case Kind::LocalScale: object_->localScale = t >= 1.0f ? to_ : Lerp(from_, to_, t); break;
+    }
 }
 
 void Tween::Finish() {
@@ -66,28 +90,27 @@ TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween) {
     return tween;
 }
 
+TweenHandle TweenManager::Transform(GameObject& object, Tween::Kind kind, Vec3 target,
+                                    float duration) {
+    auto tween = std::make_shared<Tween>();
+    tween->duration_ = duration;
+    tween->kind_ = kind;
+    tween->object_ = &object;
+    tween->to_ = target;
+    tween->SetTarget(&object);
+    return Add(std::move(tween));
+}
+
 TweenHandle TweenManager::Move(GameObject& object, Vec3 target, float duration) {
-    GameObject* o = &object;
-    auto t = To<Vec3>([o] { return o->Position(); }, [o](const Vec3& v) { o->SetPosition(v); },
-                      target, duration);
-    t->SetTarget(o);
-    return t;
+    return Transform(object, Tween::Kind::Position, target, duration);
 }
 
 TweenHandle TweenManager::LocalMoveY(GameObject& object, float y, float duration) {
-    GameObject* o = &object;
-    auto t = Float([o] { return o->localPosition.y; }, [o](float v) { o->localPosition.y = v; }, y,
-                   duration);
-    t->SetTarget(o);
-    return t;
+    return Transform(object, Tween::Kind::LocalY, {0, y, 0}, duration);
 }
 
 TweenHandle TweenManager::Scale(GameObject& object, Vec3 target, float duration) {
-    GameObject* o = &object;
-    auto t = To<Vec3>([o] { return o->localScale; }, [o](const Vec3& v) { o->localScale = v; },
-                      target, duration);
-    t->SetTarget(o);
-    return t;
+    return Transform(object, Tween::Kind::LocalScale, target, duration);
 }
 
 TweenHandle TweenManager::Float(std::function<float()> get, std::function<void(float)> set,
@@ -103,12 +126,16 @@ TweenHandle TweenManager::ColorTo(std::function<Color()> get, std::function<void
 
 void TweenManager::Advance(float dt, TweenUpdate mode) {
     // Callbacks may add tweens; those wait for the next advance.
+    // The list only grows meanwhile (KillAll marks, see there), so each tween stays alive
+    // through its own step without a handle of its own.
     const size_t count = tweens_.size();
+    ++advancing_;
     for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
-        TweenHandle tween = tweens_[i];
+        Tween* tween = tweens_[i].get();
         if (tween->alive_ && tween->mode_ == mode) tween->Step(dt);
     }
-    std::erase_if(tweens_, [](const TweenHandle& t) { return !t->alive_; });
+    --advancing_;
+    if (advancing_ == 0) std::erase_if(tweens_, [](const TweenHandle& t) { return !t->alive_; });
 }
 
 void TweenManager::KillTargets(const std::vector<GameObject*>& objects) {
@@ -119,7 +146,7 @@ void TweenManager::KillTargets(const std::vector<GameObject*>& objects) {
 
 void TweenManager::KillAll() {
     for (auto& t : tweens_) t->alive_ = false;
-    tweens_.clear();
+    if (advancing_ == 0) tweens_.clear();
 }
 
 int TweenManager::ActiveCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,11 +50,19 @@ public:
 
 private:
     friend class TweenManager;
+    // What the tween moves: a value through begin_ and apply_, or an object's transform,
+    // written directly (most tweens move an object, every step they run).
+    enum class Kind : uint8_t { Value, Position, LocalY, LocalScale };
     void Step(float dt);
+    void Begin();
+    void Apply(float t);
     void Finish();
 
     std::function<void()> begin_;
     std::function<void(float)> apply_;
+    Kind kind_ = Kind::Value;
+    GameObject* object_ = nullptr;
+    Vec3 from_, to_;  // of an object's transform (LocalY: y only)
     std::function<void()> onComplete_;
     std::function<void()> onUpdate_;
     const GameObject* target_ = nullptr;
@@ -92,7 +101,9 @@ public:
 
 private:
     TweenHandle Add(std::shared_ptr<Tween> tween);
+    TweenHandle Transform(GameObject& object, Tween::Kind kind, Vec3 target, float duration);
     std::vector<TweenHandle> tweens_;
+    int advancing_ = 0;  // Advance calls under way: KillAll then only marks the tweens dead
 };
 
 template <class T>

@@ -31,6 +31,13 @@ void BetButtonLooks::Show(engine::Button* button, bool changes) {
 void BetButtonLooks::LateUpdate() {
     if (!bet || !balance) return;
     const BigInt b = bet(), money = balance();
-    Show(halve, HalvingChanges(b, money));
-    Show(doubler, DoublingChanges(b, money));
+    if (!shownOnce_ || b != shownBet_ || money != shownBalance_) {
+        halvingChanges_ = HalvingChanges(b, money);
+        doublingChanges_ = DoublingChanges(b, money);
+        shownBet_ = b;
+        shownBalance_ = money;
+        shownOnce_ = true;
+    }
+    Show(halve, halvingChanges_);
+    Show(doubler, doublingChanges_);
 }

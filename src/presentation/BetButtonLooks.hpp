@@ -26,4 +26,9 @@ public:
 
 private:
     void Show(engine::Button* button, bool changes);
+
+    // The bet and balance last looked at, and what halving and doubling would do with them:
+    // most frames neither has changed.
+    BigInt shownBet_, shownBalance_;
+    bool halvingChanges_ = false, doublingChanges_ = false, shownOnce_ = false;
 };

@@ -24,12 +24,24 @@ engine::Color SlotHeat::HeatColor(float multiplier, const Ramp& ramp) {
 
 void SlotHeat::LateUpdate() {
     if (!row) return;
-    for (XButton* slot : row->xButtons) {
+    if (shownRamp_ != ramp) {
+        shownRamp_ = ramp;
+        shown_.clear();
+    }
+    if (shown_.size() < row->xButtons.size()) shown_.resize(row->xButtons.size());
+    for (std::size_t i = 0; i < row->xButtons.size(); ++i) {
+        XButton* slot = row->xButtons[i];
         if (!slot || !slot->renderer || slot->IsJackPot() || !slot->gameObject().ActiveSelf())
             continue;
         // The slots the no-risk zone lifted to 1 show the zone, not the heat of 1x.
-        slot->renderer->color = slot->noRiskLifted && row->noRiskColor.a > 0
-                                    ? row->noRiskColor
-                                    : HeatColor(slot->xValue, ramp);
+        if (slot->noRiskLifted && row->noRiskColor.a > 0) {
+            slot->renderer->color = row->noRiskColor;
+            continue;
+        }
+        Shown& shown = shown_[i];
+        if (!shown.known || shown.multiplier != slot->xValue) {
+            shown = {slot->xValue, HeatColor(slot->xValue, ramp), true};
+        }
+        slot->renderer->color = shown.color;
     }
 }

@@ -22,4 +22,15 @@ public:
 
     void LateUpdate() override;
     static engine::Color HeatColor(float multiplier, const Ramp& ramp);
+
+private:
+    // Each slot's last multiplier and its heat (by the slot's place in the row), and the ramp
+    // they were worked out on: a slot's colour is worked out again only when either changed.
+    struct Shown {
+        float multiplier = 0;
+        engine::Color color;
+        bool known = false;
+    };
+    std::vector<Shown> shown_;
+    Ramp shownRamp_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "foundation/BetterWaitForSeconds.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Tween.hpp"
@@ -245,5 +247,53 @@ TEST(Tweens, DestroyedTargetKillsItsTweens) {
     scene.Destroy(object);
     scene.RunFor(1.0f);
     EXPECT_FALSE(completed);
+    EXPECT_EQ(scene.Tweens().ActiveCount(), 0);
+}
+
+TEST(Tweens, ObjectTweensMoveOnlyWhatTheyNameAndKillCompleteJumpsToTheEnd) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("P");
+    parent.localPosition = {10, 0, 0};
+    parent.localScale = {2, 2, 2};
+    GameObject& child = scene.CreateObject("C");
+    child.SetParent(&parent, false);
+    child.localPosition = {1, 4, 3};
+    scene.Tweens().LocalMoveY(child, 2.0f, 1.0f);
+    scene.RunFor(0.5f);
+    EXPECT_FLOAT_EQ(child.localPosition.x, 1.0f);
+    EXPECT_NEAR(child.localPosition.y, 3.0f, 0.05f);  // halfway from 4 to 2
+    EXPECT_FLOAT_EQ(child.localPosition.z, 3.0f);
+    scene.RunFor(0.6f);
+    EXPECT_EQ(child.localPosition.y, 2.0f);
+
+    // Killed with completion before its first step: starts from where things are, ends there.
+    auto move = scene.Tweens().Move(child, {20, 8, 6}, 1.0f);
+    auto grow = scene.Tweens().Scale(child, {3, 3, 3}, 1.0f);
+    bool done = false;
+    move->OnComplete([&] { done = true; });
+    move->Kill(true);
+    grow->Kill(true);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(child.Position(), (engine::Vec3{20, 8, 6}));
+    EXPECT_EQ(child.localScale, (engine::Vec3{3, 3, 3}));
+    EXPECT_EQ(scene.Tweens().ActiveCount(), 0);
+}
+
+TEST(Tweens, KillingAllFromACallbackStopsTheOthersAndKeepsWhatItStartsForTheNextAdvance) {
+    Scene scene;
+    std::vector<std::string> ran;
+    float value = 0;
+    scene.Tweens().Float([] { return 0.0f; }, [&](float) {}, 1.0f, 0.0f)->OnComplete([&] {
+        ran.push_back("first");
+        scene.Tweens().KillAll();
+        scene.Tweens().Float([] { return 0.0f; }, [&](float v) { value = v; }, 1.0f, 0.0f);
+    });
+    scene.Tweens().Float([] { return 0.0f; }, [&](float) { ran.push_back("second"); }, 1.0f, 1.0f);
+    scene.Tweens().Advance(0.1f, engine::TweenUpdate::Frame);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(scene.Tweens().ActiveCount(), 1);
+    scene.Tweens().Advance(0.1f, engine::TweenUpdate::Frame);
+    EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(scene.Tweens().ActiveCount(), 0);
 }
