@@ -21,6 +21,11 @@ constexpr float kDegToRad = kPi / 180;
 
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+std::uint32_t PackColor(SDL_Color c) {
+    return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) |
+           c.a;
+}
+
 /// Fills, borders and icons of a sprite style in an output-pixel box.
 void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 size, float scale,
                 const Color& tint, FillMethod fill, float amount) {
@@ -217,6 +222,10 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     DrawItems(list.ui, camera, true);
     FlushShapes();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Lines of texts no longer drawn (gone, or hidden a while) are let go now and then.
+    if (++frame_ % 64 == 0)
+        std::erase_if(lines_,
+                      [this](const auto& kept) { return kept.second.lastDrawn < frame_ - 1; });
 }
 
 void SceneRenderer::DimLabels(const GameObject& object) {
@@ -340,22 +349,6 @@ struct SceneRenderer::TextSpot {
     float boxWidth = 0;  // the text's box in the units of its font size (0: none)
 };
 
-// One line of text laid out: each run cut into pieces by face (the lowercase of a
-// capitals-only face comes from its companion), all on one baseline.
-struct SceneRenderer::TextLine {
-    struct Piece {
-        bool icon;
-        std::string content;
-        bool lower;
-        const TextTexture* texture;
-        float width;
-    };
-    std::vector<Piece> pieces;
-    int px = 0;  // the letters' size in output pixels
-    float total = 0, height = 0, ascent = 0;
-    float iconWidth = 0;
-};
-
 void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanvas) {
     if (text.text.empty() || text.color.a <= 0) return;
     const std::optional<TextSpot> spot = PlaceText(text, camera, inCanvas);
@@ -371,14 +364,50 @@ void SceneRenderer::DrawText(const Text& text, const Camera* camera, bool inCanv
     SDL_Color outline = ToSdlColor(text.outline);
     if (outline.a > 0) outline.a = 255;
 
-    const std::vector<TextRun> runs =
-        text.text.find('<') == std::string::npos
-            ? std::vector<TextRun>{{false, text.text}}
-            : ParseTextMarkup(text.text, text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
-    if (const float limit = text.WidthLimit(spot->boxWidth); limit > 0 && text.fontSize > 0)
-        px = FitTextSize(text, runs, px, limit * spot->pixelSize / text.fontSize);
-    const TextLine line = LayOutText(text, runs, px, rgb, outline);
-    PaintText(text, line, *spot, face, rgb, alpha, outline);
+    PaintText(text, LineFor(text, *spot, px, rgb, outline), *spot, face, rgb, alpha, outline);
+}
+
+const SceneRenderer::TextLine& SceneRenderer::LineFor(const Text& text, const TextSpot& spot,
+                                                      int px, SDL_Color rgb, SDL_Color outline) {
+    const float widest = text.WidthLimit(spot.boxWidth);
+    const bool fit = widest > 0 && text.fontSize > 0;
+    const float limit = fit ? widest * spot.pixelSize / text.fontSize : 0.0f;
+    const std::uint32_t rgbKey = PackColor(rgb), outlineKey = PackColor(outline);
+    KeptLine& kept = lines_[&text];
+    kept.lastDrawn = frame_;
+    const bool same = kept.made && texts_.KeepsMeasures() && kept.px == px && kept.fit == fit &&
+                      kept.limit == limit && kept.bold == text.bold &&
+                      kept.condensed == text.condensed && kept.display == text.display &&
+                      kept.outlined == (text.outline.a > 0) && kept.rgb == rgbKey &&
+                      kept.outline == outlineKey && kept.text == text.text &&
+                      kept.iconSet == text.iconSet;
+    if (!same) {
+        kept.text = text.text;
+        kept.iconSet = text.iconSet;
+        kept.px = px;
+        kept.fit = fit;
+        kept.limit = limit;
+        kept.bold = text.bold;
+        kept.condensed = text.condensed;
+        kept.display = text.display;
+        kept.outlined = text.outline.a > 0;
+        kept.rgb = rgbKey;
+        kept.outline = outlineKey;
+        kept.runs = text.text.find('<') == std::string::npos
+                        ? std::vector<TextRun>{{false, text.text}}
+                        : ParseTextMarkup(text.text,
+                                          text.iconSet.empty() ? DefaultTextIcons() : text.iconSet);
+        kept.made = true;
+        const int fitted = fit ? FitTextSize(text, kept.runs, px, limit) : px;
+        kept.line = LayOutText(text, kept.runs, fitted, rgb, outline);
+    } else if (kept.generation != texts_.Generation() || !kept.line.complete) {
+        kept.line = LayOutText(text, kept.runs, kept.line.px, rgb, outline);
+    } else {
+        for (const TextLine::Piece& piece : kept.line.pieces)
+            if (piece.texture) texts_.Touch(*piece.texture);
+    }
+    kept.generation = texts_.Generation();
+    return kept.line;
 }
 
 std::optional<SceneRenderer::TextSpot> SceneRenderer::PlaceText(const Text& text,
@@ -456,6 +485,7 @@ SceneRenderer::TextLine SceneRenderer::LayOutText(const Text& text,
              texts_.Pieces(run.content, text.bold, text.condensed, text.display)) {
             const TextTexture* t = texts_.Get({piece.text, px, text.bold, rgb, outline,
                                                text.condensed, text.display, piece.lower});
+            if (!t && !piece.text.empty()) line.complete = false;
             const float w = t ? float(t->width - 2 * t->pad) : 0.0f;
             if (t && !piece.lower && line.height <= 0) {  // the main face sets the line
                 line.height = float(t->height - 2 * t->pad);

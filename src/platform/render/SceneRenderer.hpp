@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <SDL.h>
@@ -70,8 +73,41 @@ private:
     // A text is drawn in four steps: placed on the output, shrunk to its width, laid out
     // as pieces on one line, painted (shadows, faces, icons).
     struct TextSpot;
-    struct TextLine;
+    // One line of text laid out: each run cut into pieces by face (the lowercase of a
+    // capitals-only face comes from its companion), all on one baseline.
+    struct TextLine {
+        struct Piece {
+            bool icon;
+            std::string content;
+            bool lower;
+            const TextTexture* texture;
+            float width;
+        };
+        std::vector<Piece> pieces;
+        int px = 0;  // the letters' size in output pixels
+        float total = 0, height = 0, ascent = 0;
+        float iconWidth = 0;
+        bool complete = true;  // every piece of letters got its image
+    };
+    // A text's line as last laid out, with all it was made from: while those stay the same (and
+    // no text image was dropped) the next frame draws it as it is.
+    struct KeptLine {
+        std::string text;
+        std::vector<std::string> iconSet;
+        int px = 0;
+        bool fit = false;
+        float limit = 0;
+        bool bold = false, condensed = false, display = false, outlined = false;
+        std::uint32_t rgb = 0, outline = 0;
+        std::vector<TextRun> runs;
+        TextLine line;
+        long generation = -1;  // of the text images the line points at
+        long lastDrawn = 0;
+        bool made = false;
+    };
     void DrawText(const Text& text, const Camera* camera, bool inCanvas);
+    const TextLine& LineFor(const Text& text, const TextSpot& spot, int px, SDL_Color rgb,
+                            SDL_Color outline);
     std::optional<TextSpot> PlaceText(const Text& text, const Camera* camera, bool inCanvas) const;
     int FitTextSize(const Text& text, const std::vector<TextRun>& runs, int px, float limit);
     TextLine LayOutText(const Text& text, const std::vector<TextRun>& runs, int px, SDL_Color rgb,
@@ -103,6 +139,8 @@ private:
     RenderStats stats_;
     std::unordered_set<const Image*> dimmed_;
     std::unordered_set<const Text*> dimmedTexts_;  // labels on buttons that cannot be pressed
+    std::unordered_map<const Text*, KeptLine> lines_;
+    long frame_ = 0;
     bool warnedNoCamera_ = false;
 };
 

@@ -43,6 +43,7 @@ TextCache::TextCache(SDL_Renderer* renderer, TextAtlas::Limits limits, int settl
 TextCache::~TextCache() { Clear(); }
 
 void TextCache::Clear() {
+    ++generation_;
     measures_.clear();
     DropPending();
     entries_.clear();
@@ -50,6 +51,7 @@ void TextCache::Clear() {
 }
 
 void TextCache::DropPending() {
+    ++generation_;
     for (Pending& p : pending_) {
         if (auto it = entries_.find(p.key); it != entries_.end() && it->second.page < 0) {
             SDL_DestroyTexture(it->second.texture);
@@ -84,6 +86,7 @@ void TextCache::Settle() {
         SDL_DestroyTexture(entry.texture);
         if (slot.page < 0) {
             entries_.erase(it);  // no page to be had: made again when next shown
+            ++generation_;
             continue;
         }
         entry.texture = atlas_.Texture(slot.page);
@@ -95,6 +98,7 @@ void TextCache::Settle() {
 }
 
 void TextCache::Forget(int page) {
+    ++generation_;
     std::erase_if(entries_, [page](const auto& entry) { return entry.second.page == page; });
 }
 

@@ -41,8 +41,8 @@ struct TextTexture {
     int width = 0;
     int height = 0;
     int pad = 0;
-    int ascent = 0;  // of the font: where the baseline lies below the text's top
-    long lastUsed = 0;
+    int ascent = 0;             // of the font: where the baseline lies below the text's top
+    mutable long lastUsed = 0;  // set by Touch on an image already handed out
 };
 
 /// A stretch of a text drawn in one face: lowercase letters of a capitals-only face are pieces
@@ -94,6 +94,15 @@ public:
     long Shaped() const { return shaped_; }
     /// false measures every string anew each time (the way to see what keeping them saves).
     void SetKeepMeasures(bool keep) { keepMeasures_ = keep; }
+    bool KeepsMeasures() const { return keepMeasures_; }
+    /// Goes up whenever images are dropped: an image from Get stays valid in later frames
+    /// while this is unchanged (settling moves it onto a page in place).
+    long Generation() const { return generation_; }
+    /// Marks an image Get returned as shown this frame, as getting it again would.
+    void Touch(const TextTexture& image) {
+        image.lastUsed = frame_;
+        atlas_.Touch(image.page, frame_);
+    }
     int Pages() const { return atlas_.PageCount(); }
     FontLibrary& Fonts() { return fonts_; }
 
@@ -149,6 +158,7 @@ private:
     long frame_ = 0;
     long misses_ = 0;
     long shaped_ = 0;
+    long generation_ = 0;
     bool keepMeasures_ = true;
     std::unordered_map<MeasureKey, Measured, MeasureHash> measures_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -307,6 +308,67 @@ TEST_F(OffscreenRender, TextsLongerThanTheirLimitShrinkToFitAndShortOnesKeepThei
     const auto [worldLo, worldHi] = extent(image, 384);
     EXPECT_LE(worldHi - worldLo, 117);
     EXPECT_GT(worldHi - worldLo, 95);
+}
+
+TEST_F(OffscreenRender, ATextChangedBetweenFramesLooksAsIfDrawnFresh) {
+    // Each change, made to a label already drawn, must show in the next frame exactly as the
+    // same label drawn for the first time (a line kept from the last frame would not).
+    auto base = [&](const std::string& name) -> Text& {
+        Text& t = Label({540, 960}, {1000, 160}, "WIN 1,234,567<sprite=0>", 70);
+        t.gameObject().name = name;
+        t.maxWidth = 900;
+        return t;
+    };
+    const std::vector<std::pair<std::string, std::function<void(Text&)>>> changes = {
+        {"string", [](Text& t) { t.text = "WIN 7,654,321<sprite=0>"; }},
+        {"font size", [](Text& t) { t.fontSize = 84; }},
+        {"bold", [](Text& t) { t.bold = true; }},
+        {"condensed", [](Text& t) { t.condensed = true; }},
+        {"display face", [](Text& t) { t.display = true; }},
+        {"colour",
+         [](Text& t) {
+             t.color = {1, 0.8f, 0.1f, 1};
+         }},
+        {"outline",
+         [](Text& t) {
+             t.outline = {0.9f, 0.2f, 0.2f, 1};
+         }},
+        {"shadow",
+         [](Text& t) {
+             t.shadow = {0.9f, 0.9f, 0.2f, 1};
+         }},
+        {"width limit", [](Text& t) { t.maxWidth = 400; }},
+        {"rect width",
+         [](Text& t) {
+             t.gameObject().GetComponent<RectTransform>()->size = {450, 160};
+         }},
+        {"alignment", [](Text& t) { t.align = TextAlign::Left; }},
+        {"icon set", [](Text& t) { t.iconSet = {"gem"}; }},
+        {"markup", [](Text& t) { t.text = "<sprite name=gem> 1,234,567"; }},
+        {"object scale",
+         [](Text& t) {
+             t.gameObject().localScale = {1.3f, 1.3f, 1};
+         }},
+    };
+    auto frame = [&] {
+        scene.RunFrames(1);
+        return Render();
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Text& shown = base("shown");
+        const RgbaImage before = frame();
+        frame();  // kept from one frame to the next
+        change(shown);
+        const RgbaImage changed = frame();
+        shown.gameObject().SetActive(false);
+        Text& fresh = base("fresh");
+        change(fresh);
+        const RgbaImage expected = frame();
+        fresh.gameObject().SetActive(false);
+        EXPECT_NE(before.pixels, expected.pixels) << "the change shows";
+        EXPECT_TRUE(changed.pixels == expected.pixels) << "drawn as a fresh label would be";
+    }
 }
 
 TEST_F(OffscreenRender, WorldTextsScaleWithTheCamera) {
