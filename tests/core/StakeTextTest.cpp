@@ -28,7 +28,7 @@ TEST(StakeText, ReadsWhatTheGameWroteAndOddTextsAsBefore) {
         {"50 0.9 0 12 1e-50", stake("50", 0.9f, 0, 12, 0.0f)},  // below a float: zero
         {"+50 0.9 +1 012 +.5", stake("50", 0.9f, 1, 12, 0.5f)},
         {"  50\t0.9  0\n12 0.5 and more", stake("50", 0.9f, 0, 12, 0.5f)},
-        {"50 0.9 0 12abc 0.5", std::nullopt},  // "abc" is no start
+        {"50 0.9 0 12abc 0.5", std::nullopt},                  // "abc" is no start
         {"50 0.9 0 12 0.5x", stake("50", 0.9f, 0, 12, 0.5f)},  // the stream stops at the x
         {"50 0.9 0 12 nan", std::nullopt},
         {"50 0.9 0 12 inf", std::nullopt},
