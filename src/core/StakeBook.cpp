@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -153,6 +152,15 @@ std::optional<Number> WholeNumber(std::string_view token) {
     return number;
 }
 
+/// A multiplier of 0 or more, read the same whatever the number locale: the game writes it with
+/// a point, and a window in a locale with a decimal comma must still read its own stakes.
+std::optional<float> MultiplierOf(std::string_view token) {
+    if (token.size() > 1 && token.front() == '+' && token[1] != '-') token.remove_prefix(1);
+    const auto multiplier = WholeNumber<float>(token);
+    if (!multiplier || *multiplier < 0) return std::nullopt;
+    return multiplier;
+}
+
 /// The text as the game writes it (five fields, one space apart, numbers in full), read without
 /// a stream: every landing reads its stake. Anything else is left to the stream, which reads it
 /// as it always has.
@@ -177,12 +185,9 @@ std::optional<Stake> DecodeAsWritten(std::string_view text, bool& handled) {
     stake.slots = *slots;
     stake.startX = *startX;
     if (!BigInt::TryParse(fields[0], stake.value) || stake.value < 0) return {};
-    const std::string multiplier(fields[1]);
-    char* end = nullptr;
-    errno = 0;
-    stake.multiplier = std::strtof(multiplier.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(stake.multiplier) || stake.multiplier < 0)
-        return {};
+    const auto multiplier = MultiplierOf(fields[1]);
+    if (!multiplier) return {};
+    stake.multiplier = *multiplier;
     return stake;
 }
 
@@ -196,11 +201,9 @@ std::optional<Stake> Decode(const std::string& text) {
     Stake stake;
     if (!(in >> value >> multiplier >> stake.risk >> stake.slots >> stake.startX)) return {};
     if (!BigInt::TryParse(value, stake.value) || stake.value < 0) return {};
-    char* end = nullptr;
-    errno = 0;
-    stake.multiplier = std::strtof(multiplier.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(stake.multiplier) || stake.multiplier < 0)
-        return {};
+    const auto read = MultiplierOf(multiplier);
+    if (!read) return {};
+    stake.multiplier = *read;
     return stake;
 }
 

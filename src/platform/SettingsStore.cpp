@@ -616,7 +616,13 @@ bool SettingsStore::HoldsInt(std::string_view key) const {
 }
 
 int SettingsStore::GetIntKeepingOthers(std::string_view key, int defaultValue) {
-    if (HoldsInt(key)) return GetInt(key, defaultValue);
+    {
+        // Settings read every frame (reduced motion) find their int in one look.
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(key);
+        if (it == values_.end()) return defaultValue;
+        if (const int* number = std::get_if<int>(&it->second)) return *number;
+    }
     const auto stored = GetStored(key);
     if (!stored) return defaultValue;
     const std::string copyKey = KeepAside(key);

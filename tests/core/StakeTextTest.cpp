@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,33 @@ TEST(StakeText, EveryStakeReadsBackExactly) {
         EXPECT_EQ(read->risk, stake.risk);
         EXPECT_EQ(read->slots, stake.slots);
         EXPECT_EQ(read->startX, stake.startX);
+    }
+}
+
+// The window groups amounts the way the player's number locale does (LC_NUMERIC from the
+// environment): a stake it wrote must read back there too, or a restart would leave it unpaid.
+TEST(StakeText, ReadsBackUnderALocaleWithADecimalComma) {
+    struct Restore {
+        std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restore() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    bool found = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            found = true;
+            break;
+        }
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma here";
+    const StakeBook::Stake stake{BigInt(250), 5.6f, 2, 16, -0.125f};
+    const std::string text = StakeBook::Encode(stake);
+    for (const std::string& written :
+         std::vector<std::string>{text, "  " + text, "250 +5.6 2 16 -0.125"}) {
+        SCOPED_TRACE(written);
+        const auto read = StakeBook::Decode(written);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->multiplier, 5.6f);
+        EXPECT_EQ(read->startX, -0.125f);
+        EXPECT_EQ(read->Payout(), BigInt(1400));
     }
 }
 

@@ -317,6 +317,14 @@ void GeometryBatch::AddHubbedFace(int first, int n, std::span<const Vec2> hubs, 
         indices_.insert(indices_.end(), {hub, hub + k, hub + k + 1});
 }
 
+void GeometryBatch::Append(const GeometryBatch& other) {
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    indices_.reserve(indices_.size() + other.indices_.size());
+    for (int i : other.indices_) indices_.push_back(base + i);
+    textured_ = textured_ || other.textured_;
+}
+
 int GeometryBatch::Flush(SDL_Renderer* renderer) {
     if (indices_.empty()) return 0;
     // Untextured geometry uses the draw blend mode, and that starts as "none".

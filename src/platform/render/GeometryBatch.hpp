@@ -43,6 +43,12 @@ public:
 
     bool Empty() const { return indices_.empty(); }
     std::size_t VertexCount() const { return vertices_.size(); }
+    std::span<const SDL_Vertex> Vertices() const { return vertices_; }
+    std::span<const int> Indices() const { return indices_; }
+    /// The texture what is collected samples (the corner texture), or null.
+    SDL_Texture* Texture() const { return textured_ ? corners_->Texture() : nullptr; }
+    /// Adds what `other` holds after what this batch holds (both with the same corners).
+    void Append(const GeometryBatch& other);
     /// Draws everything collected with alpha blending in one call and empties the batch.
     /// Returns the number of SDL draw calls made (0 or 1).
     int Flush(SDL_Renderer* renderer);

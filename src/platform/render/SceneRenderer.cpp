@@ -101,8 +101,13 @@ void DrawSprite(GeometryBatch& batch, const Sprite& sprite, Vec2 topLeft, Vec2 s
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), corners_(renderer), discs_(renderer), texts_(renderer) {
+    : renderer_(renderer),
+      corners_(renderer),
+      discs_(renderer),
+      sprites_(renderer),
+      texts_(renderer) {
     batch_.UseCorners(&corners_);
+    picture_.UseCorners(&corners_);
 }
 
 void SceneRenderer::FlushTexts() {
@@ -180,6 +185,7 @@ void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
     view_ = view;
     stats_ = {};
     texts_.NextFrame();
+    sprites_.NextFrame();
 
     const DrawList& list = drawList_.For(scene);
     const Camera* camera = list.MainCamera();
@@ -302,22 +308,28 @@ void SceneRenderer::DrawImage(const Image& image) {
     if (dimmed_.count(&image)) tint = Times(tint, kDisabledTint);
     if (tint.a <= 0 || (image.fillAmount <= 0 && image.fillMethod != FillMethod::None)) return;
     ++stats_.shapes;
-    Shapes();
+    // The box is made on its own first: one that looks as it did is a kept picture.
+    picture_.Clear();
     if (image.sprite) {
-        DrawSprite(batch_, *image.sprite, topLeft, size, view_.scale, tint, image.fillMethod,
+        DrawSprite(picture_, *image.sprite, topLeft, size, view_.scale, tint, image.fillMethod,
                    image.fillAmount);
-        return;
-    }
-    Vec2 filled = size;
-    if (image.fillMethod == FillMethod::Horizontal)
-        filled.x *= std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (image.fillMethod == FillMethod::Radial && image.fillAmount < 1) {
+    } else if (image.fillMethod == FillMethod::Radial && image.fillAmount < 1) {
         const Vec2 centre{topLeft.x + size.x / 2, topLeft.y + size.y / 2};
-        batch_.AddPie(centre, std::min(size.x, size.y) / 2, -kPi / 2,
-                      -kPi / 2 + 2 * kPi * std::clamp(image.fillAmount, 0.0f, 1.0f), tint);
-        return;
+        picture_.AddPie(centre, std::min(size.x, size.y) / 2, -kPi / 2,
+                        -kPi / 2 + 2 * kPi * std::clamp(image.fillAmount, 0.0f, 1.0f), tint);
+    } else {
+        Vec2 filled = size;
+        if (image.fillMethod == FillMethod::Horizontal)
+            filled.x *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+        picture_.AddRoundedRect(topLeft, filled, 0, tint);
     }
-    batch_.AddRoundedRect(topLeft, filled, 0, tint);
+    if (picture_.Empty()) return;
+    if (const std::optional<SpriteCache::Picture> kept = sprites_.Find(picture_)) {
+        ++stats_.keptPictures;
+        TextQuads().Add(kept->image, kept->topLeft, {255, 255, 255, 255});
+    } else {
+        Shapes().Append(picture_);
+    }
 }
 
 // Where a text goes on the output: the size of its letters in output pixels, its box's left

@@ -13,6 +13,7 @@
 #include "platform/render/DiscAtlas.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/render/GeometryBatch.hpp"
+#include "platform/render/SpriteCache.hpp"
 #include "platform/render/TextBatch.hpp"
 #include "platform/render/TextCache.hpp"
 #include "platform/render/TextMarkup.hpp"
@@ -29,6 +30,7 @@ struct RenderStats {
     int drawCalls = 0;  // SDL geometry and texture calls
     int shapes = 0;
     int texts = 0;
+    int keptPictures = 0;  // boxes drawn as one quad of their kept picture
     std::size_t vertices = 0;
 };
 
@@ -54,6 +56,9 @@ public:
     TextCache& Texts() { return texts_; }
     /// The draw list kept between frames; SetEnabled(false) on it walks the scene every frame.
     DrawListCache& DrawLists() { return drawList_; }
+    /// The pictures of interface boxes kept between frames (SetEnabled(false) draws them as
+    /// geometry every frame).
+    SpriteCache& Pictures() { return sprites_; }
 
     /// Colour multiplier of a button's graphic and labels while it is not interactable (opaque,
     /// so that overlapping parts of a shape do not show through each other).
@@ -90,6 +95,8 @@ private:
     CornerAtlas corners_;  // the rounded boxes of batch_
     GeometryBatch batch_;
     DiscAtlas discs_;
+    SpriteCache sprites_;
+    GeometryBatch picture_;  // one image's box, before it is kept or drawn
     TextCache texts_;
     TextBatch textQuads_;
     DrawListCache drawList_;
