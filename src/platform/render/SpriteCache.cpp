@@ -14,8 +14,21 @@ constexpr int kGap = 1;             // clear texels between pictures
 constexpr long kForgetAfter = 120;  // frames a picture is kept without being asked for
 
 std::uint64_t Hash(const void* data, std::size_t bytes, std::uint64_t h) {
+    // Eight bytes a step: a box is a few kilobytes of vertices, asked about every frame.
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + i, 8);
+        mix(word);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p + i, bytes - i);
+    mix(tail ^ (std::uint64_t{bytes} << 56));
     return h;
 }
 
