@@ -91,7 +91,7 @@ void GameObject::PropagateActivation(bool becameActive) {
 
 Vec3 GameObject::Position() const {
     if (!parent_) return localPosition;
-    return parent_->Position() + localPosition.Scaled(parent_->LossyScale());
+    return PositionUnder(parent_->Position(), parent_->LossyScale());
 }
 
 void GameObject::SetPosition(const Vec3& world) {
@@ -99,8 +99,10 @@ void GameObject::SetPosition(const Vec3& world) {
         localPosition = world;
         return;
     }
-    const Vec3 origin = parent_->Position();
-    const Vec3 s = parent_->LossyScale();
+    SetPositionUnder(world, parent_->Position(), parent_->LossyScale());
+}
+
+void GameObject::SetPositionUnder(const Vec3& world, const Vec3& origin, const Vec3& s) {
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     localPosition = {safeDiv(world.x - origin.x, s.x), safeDiv(world.y - origin.y, s.y),
                      safeDiv(world.z - origin.z, s.z)};

@@ -54,6 +54,12 @@ public:
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
     Vec3 LossyScale() const;
+    /// Position and SetPosition given the parent's world position and scale, for a caller that
+    /// moves many children of one parent (the same sums, so the same bits).
+    Vec3 PositionUnder(const Vec3& parentOrigin, const Vec3& parentScale) const {
+        return parentOrigin + localPosition.Scaled(parentScale);
+    }
+    void SetPositionUnder(const Vec3& world, const Vec3& parentOrigin, const Vec3& parentScale);
 
     // Components.
     template <class T, class... Args>

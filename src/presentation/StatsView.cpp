@@ -1,5 +1,7 @@
 #include "presentation/StatsView.hpp"
 
+#include <bit>
+
 #include "core/Money.hpp"
 #include "core/XButton.hpp"
 
@@ -32,8 +34,14 @@ void StatsView::Redraw() {
             chips[i]->gameObject().SetActive(shown);
             if (shown) chips[i]->color = SlotHeat::HeatColor(recent[i], ramp);
         }
-        if (shown && i < chipTexts.size() && chipTexts[i])
-            chipTexts[i]->text = MultiplierLabel(recent[i]);
+        if (shown && i < chipTexts.size() && chipTexts[i]) {
+            if (chipLabels_.size() <= i) chipLabels_.resize(i + 1);
+            const uint32_t bits = std::bit_cast<uint32_t>(recent[i]);
+            if (!chipLabels_[i].written || chipLabels_[i].bits != bits) {
+                chipTexts[i]->text = MultiplierLabel(recent[i]);
+                chipLabels_[i] = {true, bits};
+            }
+        }
     }
     if (!Open()) return;
     if (drops) drops->text = std::to_string(stats.Drops());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "presentation/PlayStats.hpp"
@@ -35,4 +36,11 @@ public:
 private:
     void Redraw();
     bool dirty_ = true;
+    // The multiplier each chip's text shows: the recent list mostly moves by one a landing, so
+    // a chip's label is written again only when its multiplier changed.
+    struct ChipLabel {
+        bool written = false;
+        uint32_t bits = 0;  // of the multiplier: -0 and 0 read apart ("-0x")
+    };
+    std::vector<ChipLabel> chipLabels_;
 };

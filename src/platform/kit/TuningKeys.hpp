@@ -75,7 +75,7 @@ inline constexpr TuningKey kHighPercentage{
 inline constexpr TuningKey kMaxBallsInPlay{
     .name = "max_balls_in_play",
     .kind = Kind::Int,
-    .number = 400,
+    .number = 500,
     .min = 1,
     .meaning =
         "most balls multiplier lines may bring about; "

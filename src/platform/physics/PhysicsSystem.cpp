@@ -296,6 +296,16 @@ void PhysicsSystem::Step() {
     // Few worlds, and balls of one world mostly follow each other: the last one found is
     // looked at first.
     const World* last = nullptr;
+    // Balls share a parent: its world place and scale are worked out once a run of them (unless
+    // a ball above it moves in this very loop).
+    const GameObject* parent = nullptr;
+    Vec3 parentOrigin, parentScale;
+    auto still = [](const GameObject* o) {
+        for (; o; o = o->parent_)
+            if (o->bodies_ > 0) return false;
+        return true;
+    };
+    bool parentStill = false;
     for (auto& [id, body] : bodies_) {
         if (!last || last->serial != body->worldSerial) {
             last = nullptr;
@@ -306,7 +316,20 @@ void PhysicsSystem::Step() {
         const PhysicsWorld& world = *last->physics;
         const Vec2f p = world.Position(body->handle);
         GameObject& object = body->gameObject();
-        object.SetPosition({p.x, p.y, object.Position().z});
+        if (object.parent_ && object.parent_ != parent) {
+            parent = object.parent_;
+            parentStill = still(parent);
+            if (parentStill) {
+                parentOrigin = parent->Position();
+                parentScale = parent->LossyScale();
+            }
+        }
+        if (object.parent_ && parentStill) {
+            const float z = object.PositionUnder(parentOrigin, parentScale).z;
+            object.SetPositionUnder({p.x, p.y, z}, parentOrigin, parentScale);
+        } else {
+            object.SetPosition({p.x, p.y, object.Position().z});
+        }
         object.rotation = world.Angle(body->handle) * 180.0f / std::numbers::pi_v<float>;
         const Vec2f v = world.Velocity(body->handle);
         body->velocity = {v.x, v.y};
