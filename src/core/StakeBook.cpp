@@ -162,10 +162,9 @@ std::optional<float> MultiplierOf(std::string_view token) {
 }
 
 /// The text as the game writes it (five fields, one space apart, numbers in full), read without
-/// a stream: every landing reads its stake. Anything else is left to the stream, which reads it
-/// as it always has.
-std::optional<Stake> DecodeAsWritten(std::string_view text, bool& handled) {
-    handled = false;
+/// a stream: every landing reads its stake. Anything else, and a stake it turns down, is left to
+/// the stream, which reads it as it always has (and turns the same stake down the same way).
+std::optional<Stake> DecodeAsWritten(std::string_view text) {
     std::string_view fields[5];
     size_t start = 0;
     for (size_t i = 0; i < 5; ++i) {
@@ -179,7 +178,6 @@ std::optional<Stake> DecodeAsWritten(std::string_view text, bool& handled) {
     const auto slots = WholeNumber<int>(fields[3]);
     const auto startX = WholeNumber<float>(fields[4]);
     if (!risk || !slots || !startX) return std::nullopt;
-    handled = true;
     Stake stake;
     stake.risk = *risk;
     stake.slots = *slots;
@@ -194,8 +192,7 @@ std::optional<Stake> DecodeAsWritten(std::string_view text, bool& handled) {
 }  // namespace
 
 std::optional<Stake> Decode(const std::string& text) {
-    bool handled = false;
-    if (auto stake = DecodeAsWritten(text, handled); handled) return stake;
+    if (auto stake = DecodeAsWritten(text)) return stake;
     std::istringstream in(text);
     std::string value, multiplier;
     Stake stake;

@@ -150,7 +150,7 @@ void MoneyManager::SettleStakesLeftInFlight() {
 
 void MoneyManager::LoadMoney() {
     auto& store = engine::SettingsStore::Shared();
-    if (&store == storedIn_ && store.Revision() == storedRevision_) {
+    if (store.Revision() == storedRevision_) {
         money = storedMoney_;
         lastNonZeroAmount = storedLastNonZero_;
         return;
@@ -163,9 +163,7 @@ void MoneyManager::LoadMoney() {
 }
 
 void MoneyManager::RememberStored() {
-    const auto& store = engine::SettingsStore::Shared();
-    storedIn_ = &store;
-    storedRevision_ = store.Revision();
+    storedRevision_ = engine::SettingsStore::Shared().Revision();
     storedMoney_ = money;
     storedLastNonZero_ = lastNonZeroAmount;
 }
@@ -178,7 +176,7 @@ void MoneyManager::StoreMoney() {
     if (money >= 0 && lastNonZeroAmount >= 0)
         RememberStored();
     else
-        storedIn_ = nullptr;
+        storedRevision_ = 0;
 }
 
 void MoneyManager::OnApplicationQuit() {

@@ -7,9 +7,6 @@
 #include "foundation/Singleton.hpp"
 #include "platform/ui/Text.hpp"
 
-namespace engine {
-class SettingsStore;
-}
 class ShopManager;
 class RankPopUpController;
 
@@ -59,9 +56,9 @@ private:
     /// Notes what the store now holds, so that LoadMoney need not read it again until it changes.
     void RememberStored();
     bool paymentUnsaved_ = false;  // a landing kept by its stake waits for the next save
-    // The store's amounts as of its revision `storedRevision_`: the bet selector reloads the
-    // balance on every drop and landing, and the store has mostly not changed since.
-    const engine::SettingsStore* storedIn_ = nullptr;
+    // The store's amounts as of its revision `storedRevision_` (0: none; revisions differ between
+    // stores): the bet selector reloads the balance on every drop and landing, and the store has
+    // mostly not changed since.
     uint64_t storedRevision_ = 0;
     BigInt storedMoney_, storedLastNonZero_;
 };

@@ -109,18 +109,18 @@ T& GameObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+/// A type made with ComponentBase as itself (not a type derived from one without it).
+template <class T>
+concept TaggedComponent = std::is_same_v<typename T::SelfType, T>;  // false without SelfType
+
 /// `c` as a T, or null: types made with ComponentBase are found by their ComponentType (a
 /// contact asks every pin it touches whether it is a slot), others by a cast.
 template <class T>
 T* ComponentAs(Component* c) {
-    if constexpr (requires { typename T::SelfType; }) {
-        if constexpr (std::is_same_v<typename T::SelfType, T>)
-            return c->IsA(&T::kType) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
-    } else {
+    if constexpr (TaggedComponent<T>)
+        return c->IsA(&T::kType) ? static_cast<T*>(c) : nullptr;
+    else
         return dynamic_cast<T*>(c);
-    }
 }
 
 template <class T>

@@ -372,27 +372,23 @@ const SceneRenderer::TextLine& SceneRenderer::LineFor(const Text& text, const Te
     const float widest = text.WidthLimit(spot.boxWidth);
     const bool fit = widest > 0 && text.fontSize > 0;
     const float limit = fit ? widest * spot.pixelSize / text.fontSize : 0.0f;
-    const std::uint32_t rgbKey = PackColor(rgb), outlineKey = PackColor(outline);
+    const LineLook look{px,
+                        fit,
+                        limit,
+                        text.bold,
+                        text.condensed,
+                        text.display,
+                        text.outline.a > 0,
+                        PackColor(rgb),
+                        PackColor(outline)};
     KeptLine& kept = lines_[&text];
     kept.lastDrawn = frame_;
-    const bool same = kept.made && texts_.KeepsMeasures() && kept.px == px && kept.fit == fit &&
-                      kept.limit == limit && kept.bold == text.bold &&
-                      kept.condensed == text.condensed && kept.display == text.display &&
-                      kept.outlined == (text.outline.a > 0) && kept.rgb == rgbKey &&
-                      kept.outline == outlineKey && kept.text == text.text &&
-                      kept.iconSet == text.iconSet;
+    const bool same = kept.made && texts_.KeepsMeasures() && kept.look == look &&
+                      kept.text == text.text && kept.iconSet == text.iconSet;
     if (!same) {
         kept.text = text.text;
         kept.iconSet = text.iconSet;
-        kept.px = px;
-        kept.fit = fit;
-        kept.limit = limit;
-        kept.bold = text.bold;
-        kept.condensed = text.condensed;
-        kept.display = text.display;
-        kept.outlined = text.outline.a > 0;
-        kept.rgb = rgbKey;
-        kept.outline = outlineKey;
+        kept.look = look;
         kept.runs = text.text.find('<') == std::string::npos
                         ? std::vector<TextRun>{{false, text.text}}
                         : ParseTextMarkup(text.text,

@@ -89,16 +89,21 @@ private:
         float iconWidth = 0;
         bool complete = true;  // every piece of letters got its image
     };
-    // A text's line as last laid out, with all it was made from: while those stay the same (and
-    // no text image was dropped) the next frame draws it as it is.
-    struct KeptLine {
-        std::string text;
-        std::vector<std::string> iconSet;
+    // What a text's line is made from besides its string and icons: sizes, faces, colours.
+    struct LineLook {
         int px = 0;
         bool fit = false;
         float limit = 0;
         bool bold = false, condensed = false, display = false, outlined = false;
         std::uint32_t rgb = 0, outline = 0;
+        bool operator==(const LineLook&) const = default;
+    };
+    // A text's line as last laid out, with all it was made from: while those stay the same (and
+    // no text image was dropped) the next frame draws it as it is.
+    struct KeptLine {
+        std::string text;
+        std::vector<std::string> iconSet;
+        LineLook look;
         std::vector<TextRun> runs;
         TextLine line;
         long generation = -1;  // of the text images the line points at

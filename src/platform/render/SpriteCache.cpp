@@ -43,6 +43,12 @@ SpriteCache::~SpriteCache() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+void SpriteCache::GiveUp() {
+    Log::Info(std::string("Interface boxes are drawn as geometry every frame (") + SDL_GetError() +
+              ")");
+    failed_ = true;
+}
+
 bool SpriteCache::Ready() {
     if (texture_) return true;
     if (failed_ || !renderer_) return false;
@@ -54,11 +60,9 @@ bool SpriteCache::Ready() {
                                  kTextureSize, kTextureSize);
     if (!texture_ || SDL_SetTextureBlendMode(texture_, premultiplied) != 0) {
         // A renderer without target textures or that blending draws every box as geometry.
-        Log::Info(std::string("Interface boxes are drawn as geometry every frame (") +
-                  SDL_GetError() + ")");
+        GiveUp();
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
-        failed_ = true;
         return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // texel for pixel
@@ -155,9 +159,7 @@ void SpriteCache::PaintPending() {
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
     if (SDL_SetRenderTarget(renderer_, texture_) != 0) {
-        Log::Info(std::string("Interface boxes are drawn as geometry every frame (") +
-                  SDL_GetError() + ")");
-        failed_ = true;
+        GiveUp();
         pending_.clear();
         return;
     }

@@ -59,6 +59,8 @@ private:
         long seen = 0;              // the last frame that asked for it
     };
     bool Ready();
+    /// Says why, once, and draws every box as geometry from then on.
+    void GiveUp();
     bool Place(SDL_Point size, SDL_Rect& cell);
     void PaintPending();
     void Empty();
