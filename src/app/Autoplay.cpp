@@ -21,6 +21,7 @@
 #include "economy/ShopManager.hpp"
 #include "platform/QuitSignals.hpp"
 #include "platform/Random.hpp"
+#include "platform/SettingsStore.hpp"
 #include "platform/physics/SlotCounts.hpp"
 #include "platform/ui/ModalLayer.hpp"
 
@@ -126,7 +127,7 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
         if (options.keepBoost && BoostEnded(game, *options.keepBoost))
             BoostGrants::Grant(*options.keepBoost);
         if (scene.Time() - lastDrop >= options.dropInterval) {
-            if (game.wallet->GetMoney() <= 0) {
+            if (game.wallet->money <= 0) {
                 // Balls still falling may pay the wallet back; only an empty wallet with no ball
                 // in play ends the session (where the money offer would open).
                 if (bornAt.empty()) {
@@ -143,7 +144,10 @@ AutoplayResult Autoplay(const game::GameAssets& assets, const AutoplayOptions& o
             result.staked += bet;
             ++result.drops;
             lastDrop = scene.Time();
-            if (options.progress) options.progress(result.drops);
+            if (options.progress) {
+                engine::SettingsStore::WaitForShared();  // what is reported is stored
+                options.progress(result.drops);
+            }
         }
         // A rank-up announcement is dismissed as a player would: left open, it would keep every
         // automatic offer waiting (a deep wallet reaches the top rank on its first payment).

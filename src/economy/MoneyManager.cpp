@@ -180,14 +180,17 @@ void MoneyManager::StoreMoney() {
 }
 
 void MoneyManager::OnApplicationQuit() {
-    if (paymentUnsaved_) engine::SettingsStore::Shared().Save();
+    if (paymentUnsaved_)
+        engine::SettingsStore::Shared().Save();
+    else
+        engine::SettingsStore::WaitForShared();
     paymentUnsaved_ = false;
     Singleton::OnApplicationQuit();
 }
 
 void MoneyManager::SaveMoney() {
     StoreMoney();
-    engine::SettingsStore::Shared().Save();
+    engine::SettingsStore::Shared().SaveSoon();
     paymentUnsaved_ = false;
     if (shopManager) shopManager->UpdateUI();
 }
@@ -217,7 +220,7 @@ void MoneyManager::AddMoney(const BigInt& amount, float xValue, bool isGolden, b
     if (spawner && spawner->BallsInPlay() > 1) {
         paymentUnsaved_ = true;
     } else {
-        engine::SettingsStore::Shared().Save();
+        engine::SettingsStore::Shared().SaveSoon();
         paymentUnsaved_ = false;
     }
     if (shopManager) shopManager->UpdateUI();
@@ -235,8 +238,16 @@ void MoneyManager::SubtractMoney(const BigInt& amount) {
     }
 }
 
-std::string MoneyManager::GetFormattedMoney() const { return FormatMoney(money); }
+const BigInt& MoneyManager::GetMoney() const {
+    engine::SettingsStore::WaitForShared();
+    return money;
+}
+const BigInt& MoneyManager::GetLastNonZeroAmount() const {
+    engine::SettingsStore::WaitForShared();
+    return lastNonZeroAmount;
+}
+std::string MoneyManager::GetFormattedMoney() const { return FormatMoney(GetMoney()); }
 std::string MoneyManager::GetFormattedLastNonZeroAmount() const {
-    return FormatMoney(lastNonZeroAmount);
+    return FormatMoney(GetLastNonZeroAmount());
 }
 std::string MoneyManager::FormatMoney(const BigInt& value) { return ::FormatMoney(value); }

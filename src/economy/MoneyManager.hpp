@@ -10,10 +10,12 @@
 class ShopManager;
 class RankPopUpController;
 
-/// The wallet: the one owner of the player's balance. Every change is saved and flushed at
-/// once, but for a landing whose stored stake already pays it (a restart pays the same) while
-/// other balls still fall: that one goes with the next save. Every payment shows a flying payout
-/// text and refreshes the bet selector.
+/// The wallet: the one owner of the player's balance. Every change is handed to the store's
+/// writer at once, but for a landing whose stored stake already pays it (a restart pays the same)
+/// while other balls still fall: that one goes with the next save. Every payment shows a flying
+/// payout text and refreshes the bet selector. The balance as the outside sees it (GetMoney and
+/// the formatted amounts) waits for those saves to be stored; game logic that only needs the
+/// number (can the bet be paid?) reads `money`.
 class MoneyManager : public Misc::Singleton<MoneyManager> {
 public:
     BigInt money;
@@ -36,8 +38,9 @@ public:
     /// `keptByStake`: the store already keeps this payment (see StakeBook::Close).
     void AddMoney(const BigInt& amount, float xValue, bool isGolden, bool keptByStake = false);
     void SubtractMoney(const BigInt& amount);
-    const BigInt& GetMoney() const { return money; }
-    const BigInt& GetLastNonZeroAmount() const { return lastNonZeroAmount; }
+    /// The balance once it is stored (waits for the saves in flight).
+    const BigInt& GetMoney() const;
+    const BigInt& GetLastNonZeroAmount() const;
     std::string GetFormattedMoney() const;
     std::string GetFormattedLastNonZeroAmount() const;
     static std::string FormatMoney(const BigInt& value);

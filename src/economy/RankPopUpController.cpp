@@ -17,7 +17,7 @@ void RankPopUpController::RankControl() {
     for (std::size_t k = 0; k < ranks.size(); ++k) {
         BigInt threshold;
         BigInt::TryParse(ranks[k].addValue, threshold);
-        if (threshold <= wallet->GetMoney()) continue;
+        if (threshold <= wallet->money) continue;  // every payment asks: no wait for its save
         // The first rank is where every player starts: nothing to announce.
         if (k == 0 || !Misc::Constants::GetRankPopOp(ranks[k].rankName)) return;
         Show(ranks[k].rankName);

@@ -33,8 +33,7 @@ void ShopManager::HalveAmount() {
 
 void ShopManager::DoubleAmount() {
     selectedAmount = MultiplyWithFixedPoint(selectedAmount, 2.0f);
-    if (moneyManager && selectedAmount > moneyManager->GetMoney())
-        selectedAmount = moneyManager->GetMoney();
+    if (moneyManager && selectedAmount > moneyManager->money) selectedAmount = moneyManager->money;
     PlaySound(&Manager::SoundData::currencyChanged);
     UpdateUI();
 }
@@ -45,7 +44,7 @@ void ShopManager::BuyItem() {
         if (onTablesPending) onTablesPending();
         return;
     }
-    if (moneyManager->GetMoney() > 0) {
+    if (moneyManager->money > 0) {  // the field: a drop never waits for the last one's save
         // The bet is taken after the ball is asked for, whether or not a ball was made.
         if (auto* spawner = Spawner::Instance()) spawner->Spawn(selectedAmount);
         const BigInt bet = selectedAmount;
@@ -64,7 +63,8 @@ void ShopManager::BuyItem() {
 void ShopManager::UpdateUI() {
     if (!moneyManager) return;
     moneyManager->LoadMoney();
-    const BigInt& balance = moneyManager->GetMoney();
+    // Shown at the next frame drawn, which waits for the saves in flight.
+    const BigInt& balance = moneyManager->money;
     if (moneyText) moneyText->text = shownBalance_.Of(balance);
     if (selectedAmount > balance) {
         if (balance == 0) save = selectedAmount;

@@ -270,7 +270,7 @@ void Builder::BuildBetRow(engine::Text& balance, GameObject& payoutEnd) {
     wallet.warning = built_.warning;
     if (auto* wording = built_.warning->GetComponent<LowBalanceWarning>())
         wording->lowerBetExists = [&shop, &wallet] {
-            return BetButtonLooks::HalvingChanges(shop.selectedAmount, wallet.GetMoney());
+            return BetButtonLooks::HalvingChanges(shop.selectedAmount, wallet.money);
         };
 }
 

@@ -116,7 +116,7 @@ void Builder::BuildLook() {
     ShopManager* shop = built_.shop;
     MoneyManager* wallet = built_.wallet;
     looks.bet = [shop] { return shop->selectedAmount; };
-    looks.balance = [wallet] { return wallet->GetMoney(); };
+    looks.balance = [wallet] { return wallet->money; };  // every frame: the number, no wait
 
     // Staging for screenshots: the stats panel open, a big-win banner as after a 1000x landing.
     built_.openScreen["stats"] = [stats = built_.stats] {
@@ -308,7 +308,7 @@ void Builder::BuildAutoDrop(const json& spec) {
     toggle.onLook = assets_.Sprite(Need<std::string>(spec, "onSprite", "ui/look.json: auto"));
     toggle.interval = std::max(0.05f, Need<float>(spec, "interval", "ui/look.json: auto"));
     MoneyManager* wallet = built_.wallet;
-    toggle.canPay = [wallet] { return wallet->GetMoney() > 0; };
+    toggle.canPay = [wallet] { return wallet->money > 0; };
     toggle.blocked = [] { return engine::ModalLayer::Top() != nullptr; };
     button.AddListener([&toggle] { toggle.Toggle(); });
     built_.autoButton = &button;

@@ -212,7 +212,10 @@ uint64_t SettingsStore::Revision() const {
     return revision_;
 }
 
-SettingsStore::~SettingsStore() { Close(); }
+SettingsStore::~SettingsStore() {
+    StopWriter();  // what was handed over is committed before the connection closes
+    Close();
+}
 
 void SettingsStore::Close() {
     checkpointer_.reset();  // before the store's connection: the last one to close copies the log
@@ -478,7 +481,7 @@ void SettingsStore::StartAfterDamage(const std::string& reason) {
     }
     constexpr size_t kNamed = 120;
     if (kept.size() > kNamed) kept = kept.substr(0, kNamed) + "...";
-    const bool saved = salvaged.empty() || SaveLocked();
+    const bool saved = salvaged.empty() || Save();
     Log::Error(fmt::format(
         "Settings database {} is damaged ({}); moved it to {} and started a fresh one, {}",
         path_.string(), verdict, movedTo.string(),
@@ -668,36 +671,153 @@ void SettingsStore::Set(std::string_view key, Value value) {
 }
 
 bool SettingsStore::SavesFailing() const {
+    WaitForSaves();
     std::lock_guard lock(mutex_);
     return failedSaves_ > 0 || db_ == nullptr || readOnly_;  // the latter from the start
 }
 
 int SettingsStore::PendingCount() const {
+    WaitForSaves();
     std::lock_guard lock(mutex_);
     return static_cast<int>(pending_.size());
 }
 
 bool SettingsStore::Unsaved(std::string_view key) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.find(key) != pending_.end()) return true;
+        // Each landing asks about its own ball's stake, long since stored: waits are rare.
+        if (queued_.find(key) == queued_.end() && committing_.find(key) == committing_.end())
+            return false;
+    }
+    WaitForSaves();
     std::lock_guard lock(mutex_);
     return pending_.find(key) != pending_.end();
 }
 
-bool SettingsStore::Save() {
-    std::lock_guard lock(mutex_);
-    return SaveLocked();
+void SettingsStore::WaitForSaves() const {
+    std::unique_lock lock(mutex_);
+    const uint64_t target = handedOver_;
+    auto* self = const_cast<SettingsStore*>(this);  // a commit taken up here changes the store
+    while (settled_ < target) {
+        if (!queued_.empty()) {
+            // The writer has not taken the changes up yet (on a busy machine it may wait for a
+            // core): this thread commits them rather than wait for it. A commit that runs is
+            // waited for.
+            lock.unlock();
+            std::unique_lock commit(self->commitMutex_, std::try_to_lock);
+            if (commit.owns_lock()) self->Commit(false);
+            lock.lock();
+            if (commit.owns_lock()) continue;
+        }
+        const uint64_t seen = settled_;
+        done_.wait(lock, [&] { return settled_ != seen; });
+    }
 }
 
-bool SettingsStore::SaveLocked() {
-    if (pending_.empty()) return true;
-    auto fail = [this](const std::string& reason) {
-        if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
+bool SettingsStore::Save() {
+    std::lock_guard commit(commitMutex_);
+    return Commit(true);
+}
+
+void SettingsStore::SaveSoon() {
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return;
+        if (db_ != nullptr && !readOnly_ && StartWriter()) {
+            HandOver();
+            wake_.notify_one();
+            return;
+        }
+    }
+    Save();  // nothing can be saved (said at the start), or no thread to be had
+}
+
+void SettingsStore::HandOver() {
+    for (const std::string& key : pending_) {
+        const auto found = values_.find(key);
+        auto& change = queued_[key];
+        if (found == values_.end())
+            change.reset();  // removed since the last save
+        else
+            change = found->second;
+    }
+    pending_.clear();
+    ++handedOver_;
+}
+
+bool SettingsStore::StartWriter() {
+    if (writer_.joinable()) return true;
+    try {
+        writer_ = std::thread([this] { RunWriter(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::RunWriter() {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+            if (queued_.empty()) return;  // stopping, with everything handed over committed
+        }
+        std::lock_guard commit(commitMutex_);
+        Commit(false);
+    }
+}
+
+void SettingsStore::StopWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable()) writer_.join();
+}
+
+bool SettingsStore::Commit(bool withPending) {
+    uint64_t through = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (withPending && !pending_.empty()) {
+            if (db_ == nullptr) return SaveFailed("no database is open");
+            if (readOnly_) return SaveFailed("it can only be read");
+            HandOver();
+        }
+        through = handedOver_;
+        if (queued_.empty()) {
+            settled_ = through;
+            done_.notify_all();
+            return true;
+        }
+        committing_.swap(queued_);
+    }
+    const std::optional<std::string> error = Write(committing_);
+    std::lock_guard lock(mutex_);
+    if (error) {
+        // The values are in values_ still (or their later ones): the next save writes them.
+        for (const auto& change : committing_) pending_.insert(change.first);
+        SaveFailed(*error);
+    } else {
+        failedSaves_ = 0;
+        saveFailureReported_ = false;
+    }
+    committing_.clear();
+    settled_ = through;
+    done_.notify_all();
+    return !error;
+}
+
+std::optional<std::string> SettingsStore::Write(const Batch& batch) {
+    auto fail = [this]() -> std::optional<std::string> {
+        std::string reason = sqlite3_errmsg(db_);
+        if (sqlite3_get_autocommit(db_) == 0) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        return SaveFailed(reason);
+        return reason;
     };
-    if (db_ == nullptr) return fail("no database is open");
-    if (readOnly_) return fail("it can only be read");
-
     // The wallet saves after every drop and landing: the statements are prepared once per
     // open database, not parsed again for every save.
     for (auto [statement, sql] :
@@ -708,8 +828,7 @@ bool SettingsStore::SaveLocked() {
           std::pair{&delete_, "DELETE FROM settings WHERE key = ?1"},
           std::pair{&commit_, "COMMIT"}}) {
         if (*statement != nullptr) continue;
-        if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK)
-            return fail(sqlite3_errmsg(db_));
+        if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) return fail();
     }
     auto run = [](sqlite3_stmt* statement) {
         const int result = sqlite3_step(statement);
@@ -717,18 +836,17 @@ bool SettingsStore::SaveLocked() {
         return result;
     };
     int code = run(begin_);
-    if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+    if (code != SQLITE_DONE) return fail();
     sqlite3_stmt* upsert = upsert_;
-    for (const std::string& key : pending_) {
-        const auto found = values_.find(key);
-        if (found == values_.end()) {  // removed since the last save
+    for (const auto& [key, change] : batch) {
+        if (!change) {
             sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             code = run(delete_);
             sqlite3_clear_bindings(delete_);
-            if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
+            if (code != SQLITE_DONE) return fail();
             continue;
         }
-        const Value& value = found->second;
+        const Value& value = *change;
         sqlite3_reset(upsert);
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const int* number = std::get_if<int>(&value)) {
@@ -749,18 +867,14 @@ bool SettingsStore::SaveLocked() {
         code = sqlite3_step(upsert);
         if (code != SQLITE_DONE) {
             sqlite3_reset(upsert);
-            return fail(sqlite3_errmsg(db_));
+            return fail();
         }
     }
     sqlite3_reset(upsert);
-    sqlite3_clear_bindings(
-        upsert);  // the bound texts are the store's; do not keep pointing at them
+    sqlite3_clear_bindings(upsert);  // the bound texts are the batch's; do not keep them
     code = run(commit_);
-    if (code != SQLITE_DONE) return fail(sqlite3_errmsg(db_));
-    pending_.clear();
-    failedSaves_ = 0;
-    saveFailureReported_ = false;
-    return true;
+    if (code != SQLITE_DONE) return fail();
+    return std::nullopt;
 }
 
 int SettingsStore::LogGrew(void* self, sqlite3* db, const char* /*name*/, int frames) {
@@ -831,6 +945,11 @@ void SettingsStore::OpenAt(const fs::path& databasePath) {
 void SettingsStore::CloseShared() {
     std::lock_guard lock(sharedMutex);
     sharedStore.reset();
+}
+
+void SettingsStore::WaitForShared() {
+    std::lock_guard lock(sharedMutex);
+    if (sharedStore) sharedStore->WaitForSaves();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -30,6 +32,12 @@ class LogCheckpointer;
 /// error line and replaced by a fresh one; nothing is thrown to the caller. A database that
 /// can be read but not written (a read-only folder or file) is read and played from, with one
 /// line that progress will not be saved; saves that fail are reported once, not every time.
+///
+/// The wallet's saves, one per drop and landing, are handed to a writer thread of the store's
+/// own (SaveSoon) so that the game goes on while they commit. What the player is shown must be
+/// stored first: every read meant for the outside (SavesFailing, PendingCount, Unsaved of a key
+/// being written, Save, closing) and the game before it draws a frame (WaitForShared) waits for
+/// the saves handed over so far.
 class SettingsStore {
 public:
     /// Opens (or creates) the database at this path, creating its folder if needed.
@@ -79,16 +87,28 @@ public:
     /// False when the database could only be read, or not opened at all: saves will fail.
     bool Writable() const;
     /// Writes every unsaved change in one transaction. On failure logs one error, keeps the
-    /// changes in memory for the next Save() and returns false.
+    /// changes in memory for the next Save() and returns false. Waits for the writer thread
+    /// first: true only when everything handed to it is stored too.
     bool Save();
+    /// Hands the unsaved changes, as they are now, to the writer thread, which commits them in
+    /// one transaction after those handed over before (changes handed over while it commits go
+    /// together in its next one); returns at once. A commit that fails is reported as Save()'s
+    /// are and its changes wait for the next save.
+    void SaveSoon();
+    /// Returns once every save handed over so far is committed (or has failed).
+    void WaitForSaves() const;
+    /// WaitForSaves() on the shared store, if one is open: before the game shows anything
+    /// that was saved (a frame drawn, a balance reported).
+    static void WaitForShared();
 
     /// True from a save that failed until one succeeds again, and all along for a store that
     /// can only be read or did not open: while it holds, progress is not being kept, and the
-    /// game keeps saying so on screen.
+    /// game keeps saying so on screen. Waits for the saves in flight.
     bool SavesFailing() const;
-    /// Changes not yet saved.
+    /// Changes not yet saved; waits for the saves in flight.
     int PendingCount() const;
-    /// True when `key` holds a change (a write or a removal) not yet saved.
+    /// True when `key` holds a change (a write or a removal) not yet saved; waits for the saves
+    /// in flight when one of them writes `key`.
     bool Unsaved(std::string_view key) const;
     const std::filesystem::path& DatabasePath() const { return path_; }
     /// Changes whenever a value is written or removed (saved or not), and differs between any
@@ -98,9 +118,10 @@ public:
     /// The game's store, opened on first use at Paths::DataDir()/settings.db.
     static SettingsStore& Shared();
     /// Replaces the shared store by one on this file (tests, tools). Unsaved writes of the
-    /// previous one are dropped.
+    /// previous one are dropped; the saves it handed over are committed first.
     static void OpenAt(const std::filesystem::path& databasePath);
-    /// Closes the shared store without saving; the next Shared() opens it again.
+    /// Closes the shared store without saving (once its writer has committed what it was handed);
+    /// the next Shared() opens it again.
     static void CloseShared();
 
     /// How far opening got: a damaged file is moved aside, any other failure (locked, no
@@ -119,8 +140,9 @@ public:
     static inline std::chrono::milliseconds repeatFailureReport{60000};
     /// Once the write-ahead log holds logCopyBytes, it is copied back into the database on a
     /// thread of its own (LogCheckpointer). A save that finds it at logLimitBytes (saves came
-    /// faster than the disk syncs) copies the rest itself, so that the log starts again from its
-    /// beginning at the next save (tests raise the limit).
+    /// faster than the disk syncs) copies the rest itself, on the thread that commits it (the
+    /// writer's, for the wallet), so that the log starts again from its beginning at the next
+    /// save (tests raise the limit).
     static inline long logCopyBytes = 96L * 1024;
     static inline long logLimitBytes = 192L * 1024;
 
@@ -136,6 +158,8 @@ private:
     using Value = std::variant<Foreign, int, std::string>;
 
     using Values = std::map<std::string, Value, std::less<>>;
+    /// Changes handed to the writer: each key's value as it was then, empty for a removal.
+    using Batch = std::map<std::string, std::optional<Value>, std::less<>>;
 
     // Opening, step by step: a log left without its database is kept aside; the file is opened
     // for writing, else read (through a copy when its log cannot be read in place); a damaged
@@ -149,7 +173,16 @@ private:
     static std::pair<Values, int> ReadRows(sqlite3* db);
     Values Salvage();
     void StartAfterDamage(const std::string& reason);
-    bool SaveLocked();
+    /// Commits the changes handed over (and, for Save(), those not yet handed over) in one
+    /// transaction. The caller holds commitMutex_.
+    bool Commit(bool withPending);
+    /// The database work of a commit, without the store's lock: the error, empty when stored.
+    std::optional<std::string> Write(const Batch& batch);
+    /// Copies the pending changes into queued_ (mutex_ held).
+    void HandOver();
+    bool StartWriter();
+    void RunWriter();
+    void StopWriter();
     /// After each commit: asks for the log to be copied back, or copies it at its limit.
     static int LogGrew(void* self, sqlite3* db, const char* name, int frames);
     void Close();
@@ -173,8 +206,20 @@ private:
     std::chrono::steady_clock::time_point lastFailureReport_{};
     mutable std::mutex mutex_;
     Values values_;
-    std::set<std::string, std::less<>> pending_;
+    std::set<std::string, std::less<>> pending_;  // changed since the last hand-over
     uint64_t revision_ = 0;
+
+    // The writer thread. mutex_ guards all of this; commitMutex_ is held through each commit
+    // (writer or Save), so one runs at a time on the connection. Always taken before mutex_.
+    std::mutex commitMutex_;
+    Batch queued_;                  // handed over, waiting for the writer
+    Batch committing_;              // being committed; written only by the commit holding it
+    uint64_t handedOver_ = 0;       // hand-overs so far
+    uint64_t settled_ = 0;          // hand-overs committed (or failed) so far
+    std::condition_variable wake_;  // the writer: something was handed over, or stop
+    mutable std::condition_variable done_;  // waiters: settled_ moved
+    bool stopping_ = false;
+    std::thread writer_;  // started at the first hand-over
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/SettingsStore.hpp"
 #include "support/LogCapture.hpp"
 #include "support/MiniGame.hpp"
 
@@ -63,6 +64,7 @@ TEST(StoredBalance, ANumberStoredWhereTheGameWritesTextIsReadExactly) {
         EXPECT_EQ(stored.game.wallet->GetMoney(), balance);
         EXPECT_TRUE(log.entries.empty());
         stored.game.wallet->SubtractMoney(BigInt(5));  // saved as text from now on
+        engine::SettingsStore::WaitForShared();        // the save is the writer thread's
         EXPECT_EQ(Sql(stored.db, "SELECT typeof(value), value FROM settings WHERE key = 'Money'"),
                   "text|" + (balance - BigInt(5)).ToString());
     }
@@ -103,6 +105,7 @@ TEST(StoredBalance, AValueThatIsNoBalanceIsKeptAsideThenReplacedAndReportedOnce)
             std::string(c.key) + ".unreadable'";
         EXPECT_EQ(Sql(stored.db, copy), "");
         wallet.SubtractMoney(BigInt(1));
+        engine::SettingsStore::WaitForShared();
         EXPECT_EQ(Sql(stored.db, copy), c.keptAs);
     }
 }
@@ -113,6 +116,7 @@ TEST(StoredBalance, ASecondUnreadableValueDoesNotOverwriteTheFirstCopy) {
     stored.game.data.ReopenStore();
     stored.game.scene.RunFrames(1);
     stored.game.wallet->SubtractMoney(BigInt(1));
+    engine::SettingsStore::WaitForShared();
     EXPECT_EQ(Sql(stored.db, "SELECT value FROM settings WHERE key = 'Money.unreadable'"),
               "from before");
     EXPECT_EQ(Sql(stored.db, "SELECT value FROM settings WHERE key = 'Money.unreadable-2'"),

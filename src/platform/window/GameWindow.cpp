@@ -9,6 +9,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/QuitSignals.hpp"
+#include "platform/SettingsStore.hpp"
 #include "platform/StartupTrace.hpp"
 #include "platform/render/CornerAtlas.hpp"
 #include "platform/render/PngReader.hpp"
@@ -187,12 +188,14 @@ bool GameWindow::PumpEvents(Scene& scene) {
 void GameWindow::DrawFrame(const Scene& scene) {
     sceneRenderer_->Draw(scene, outputView_);
     StartupTrace::Mark("drawn");
+    SettingsStore::WaitForShared();  // nothing is shown before it is stored
     SDL_RenderPresent(renderer_);
     StartupTrace::Mark("presented");
 }
 
 RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
     RgbaImage image;
+    SettingsStore::WaitForShared();  // a picture shows nothing that is not stored
     if (!canvasTarget_) {
         canvasTarget_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
@@ -222,6 +225,7 @@ RgbaImage GameWindow::CaptureCanvas(const Scene& scene) {
 
 RgbaImage GameWindow::CaptureWindow(const Scene& scene) {
     RgbaImage image;
+    SettingsStore::WaitForShared();
     SDL_SetRenderTarget(renderer_, nullptr);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
