@@ -130,7 +130,10 @@ void Scene::Destroy(GameObject& object) {
 void Scene::DestroyComponent(Component& component) {
     if (component.destroyed_) return;
     component.StopAllCoroutines();
-    if (dynamic_cast<Rigidbody2D*>(&component)) --component.owner_->bodies_;
+    if (dynamic_cast<Rigidbody2D*>(&component)) {
+        --component.owner_->bodies_;
+        physics_->BodyRemoved();
+    }
     if (component.enabledCalled_) {
         component.enabledCalled_ = false;
         component.OnDisable();

@@ -106,6 +106,7 @@ void PhysicsSystem::AddCollider(Collider2D& collider) {
             PlaceOf(colliders_.back(), colliders_.back()->gameObject().serial_))
         collidersInOrder_ = false;
     colliders_.push_back(&collider);
+    added_.push_back(&collider);
 }
 
 void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) {
@@ -121,6 +122,10 @@ void PhysicsSystem::ForgetComponents(const std::vector<Component*>& sortedDead) 
     colliders_.erase(std::remove_if(from, colliders_.end(),
                                     [](const Collider2D* c) { return c->IsDestroyed(); }),
                      colliders_.end());
+    std::erase_if(added_, [](const Collider2D* c) { return c->IsDestroyed(); });
+    // A ball's colliders go with it; any other was board, or may have been.
+    for (const Component* c : sortedDead)
+        if (c->IsA(&Collider2D::kType) && c->gameObject().bodies_ == 0) listed_ = false;
 }
 
 std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* colliders) const {
@@ -131,8 +136,23 @@ std::vector<StaticShape> PhysicsSystem::CollectBoard(std::vector<Collider2D*>* c
     return board;
 }
 
-void PhysicsSystem::CollectInto(std::vector<StaticShape>& board,
-                                std::vector<Collider2D*>& colliders) const {
+bool PhysicsSystem::IsBoard(const Collider2D& collider) {
+    const GameObject& object = collider.gameObject();
+    return !object.IsDestroyed() && !collider.IsDestroyed() && object.bodies_ == 0;
+}
+
+bool PhysicsSystem::ListStillHolds() const {
+    if (!listed_) return false;
+    for (const Collider2D* c : added_)
+        if (IsBoard(*c)) return false;
+    // A ball's colliders stay out of the board until it loses its body (BodyRemoved).
+    added_.clear();
+    for (const Top& top : tops_)
+        if (top.life.expired() || top.object->SubtreeVersion() != top.version) return false;
+    return true;
+}
+
+void PhysicsSystem::ListBoard() const {
     if (!collidersInOrder_) {
         auto place = [](const Collider2D* c) { return PlaceOf(c, c->gameObject().serial_); };
         std::stable_sort(
@@ -140,17 +160,41 @@ void PhysicsSystem::CollectInto(std::vector<StaticShape>& board,
             [&](const Collider2D* a, const Collider2D* b) { return place(a) < place(b); });
         collidersInOrder_ = true;
     }
+    boardList_.clear();
+    boardObjects_.clear();
+    tops_.clear();
+    added_.clear();
+    for (Collider2D* collider : colliders_) {
+        if (!IsBoard(*collider)) continue;  // balls are not board
+        const GameObject* top = &collider->gameObject();
+        while (top->parent_) top = top->parent_;
+        if (std::none_of(tops_.begin(), tops_.end(),
+                         [top](const Top& t) { return t.object == top; }))
+            tops_.push_back({top, top->LifeToken(), top->SubtreeVersion()});
+        if (!collider->alwaysInWorld && !collider->IsActiveAndEnabled()) continue;
+        boardList_.push_back(collider);
+        boardObjects_.push_back(&collider->gameObject());
+    }
+    listed_ = true;
+}
+
+void PhysicsSystem::CollectInto(std::vector<StaticShape>& board,
+                                std::vector<Collider2D*>& colliders) const {
+    if (!ListStillHolds()) ListBoard();
     colliders.clear();
     size_t count = 0;
     // Pins come in runs of siblings: their parent's world place and scale are worked out once a
     // run, with the very sums Position and LossyScale do, so every shape is the same to the bit.
     const GameObject* parent = nullptr;
     Vec3 parentOrigin, parentScale;
-    for (Collider2D* collider : colliders_) {
+    // The balls' physics in between has pushed the board out of the cache: ask for all of it at
+    // once rather than wait for each piece in turn.
+    for (size_t i = 0; i < boardList_.size(); ++i) {
+        __builtin_prefetch(boardList_[i]);
+        __builtin_prefetch(&boardObjects_[i]->localPosition);
+    }
+    for (Collider2D* collider : boardList_) {
         const GameObject& object = collider->gameObject();
-        if (object.IsDestroyed() || object.bodies_ > 0) continue;  // balls are not board
-        if (collider->IsDestroyed()) continue;
-        if (!collider->alwaysInWorld && !collider->IsActiveAndEnabled()) continue;
         Vec3 origin = object.localPosition, scale = object.localScale;
         if (object.parent_) {
             if (object.parent_ != parent) {

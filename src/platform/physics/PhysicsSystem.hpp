@@ -13,6 +13,7 @@ class Collider2D;
 class Rigidbody2D;
 class Component;
 class PhysicsWorld;
+class GameObject;
 
 /// The scene's 2D physics. Balls live in Box2D worlds built from the board's static colliders
 /// as they are when the ball is placed. A ball stays in the world it was placed in; a world holds
@@ -60,6 +61,8 @@ public:
     // Called by the scene: every collider it holds, and the components it has deleted (sorted).
     void AddCollider(Collider2D& collider);
     void ForgetComponents(const std::vector<Component*>& sortedDead);
+    /// Called by the scene when an object loses a body: its colliders become board.
+    void BodyRemoved() { listed_ = false; }
 
     // Called by Rigidbody2D.
     void Register(Rigidbody2D& body);
@@ -72,6 +75,12 @@ private:
                     const std::vector<Collider2D*>& colliders);
     /// CollectBoard into buffers that keep their memory from one placing to the next.
     void CollectInto(std::vector<StaticShape>& board, std::vector<Collider2D*>& colliders) const;
+    /// Not a ball's, and not going.
+    static bool IsBoard(const Collider2D& collider);
+    /// Whether the colliders that make up the board are still those listed last.
+    bool ListStillHolds() const;
+    /// Lists the colliders of the board, and the tops of the hierarchies they live in.
+    void ListBoard() const;
     World* FindWorld(int serial);
     void PlacePending();
     void Deliver(World& world);
@@ -94,6 +103,20 @@ private:
     // before the board is read from them.
     mutable std::vector<Collider2D*> colliders_;
     mutable bool collidersInOrder_ = true;
+    // Which colliders are board (not a ball's, active or always in the world) only changes with
+    // the hierarchy above them: the list is kept while the subtree version of every top object
+    // that holds a collider which is not a ball's stays, and no collider added since (a ball's,
+    // mostly) is board. Their places are read afresh each time.
+    struct Top {
+        const GameObject* object;
+        std::weak_ptr<void> life;
+        uint64_t version;
+    };
+    mutable std::vector<Collider2D*> boardList_;
+    mutable std::vector<const GameObject*> boardObjects_;  // the object of each
+    mutable std::vector<Top> tops_;
+    mutable std::vector<Collider2D*> added_;  // since the list was made
+    mutable bool listed_ = false;
     // The board as the last placed balls saw it, and its colliders (by shape id).
     std::vector<StaticShape> board_;
     std::vector<Collider2D*> boardColliders_;

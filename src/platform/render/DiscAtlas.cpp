@@ -77,9 +77,11 @@ DiscAtlas::Box DiscAtlas::InkBox(Part part, int size) {
 bool DiscAtlas::Ready() {
     if (texture_) return true;
     if (failed_ || !renderer_) return false;
-    width_ = kParts * CellSpan(kLargest);
+    cellsLeft_ = kParts * CellSpan(kLargest);
+    width_ = cellsLeft_ + ShadedCells::Width();
     height_ = 0;
     for (int size : kLevels) height_ += CellSpan(size);
+    height_ = std::max(height_, ShadedCells::Height());
     std::vector<Uint32> pixels(static_cast<std::size_t>(width_) * height_, 0);
     SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
     int top = 0;
@@ -99,6 +101,22 @@ bool DiscAtlas::Ready() {
     SDL_FreeFormat(format);
     for (std::size_t level = 0; level < std::size(kLevels); ++level)
         highlight_[level] = InkBox(kHighlight, kLevels[level]);
+    for (std::size_t level = 0; level < std::size(ShadedCells::kLevels); ++level) {
+        // Outside the cell both are clear, the body's colour carrying on (see Texel).
+        const int size = ShadedCells::kLevels[level], pad = ShadedCells::Pad(size);
+        bodyTexels_[level].clear();
+        highlightTexels_[level].clear();
+        for (int y = -pad; y < size + pad; ++y)
+            for (int x = -pad; x < size + pad; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < size && y < size;
+                SDL_Color body = Texel(kBody, x + 0.5f, y + 0.5f, size);
+                SDL_Color highlight = Texel(kHighlight, x + 0.5f, y + 0.5f, size);
+                if (!inside) body.a = highlight.a = 0;
+                bodyTexels_[level].push_back(body);
+                highlightTexels_[level].push_back(highlight);
+            }
+    }
+    cells_.Clear();
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                  width_, height_);
     if (!texture_ || SDL_UpdateTexture(texture_, nullptr, pixels.data(), width_ * 4) != 0) {
@@ -150,11 +168,68 @@ void DiscAtlas::Quad(Vec2 centre, float radius, Part part, SDL_Color color) {
     indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
+bool DiscAtlas::Paint(int slot, SDL_Color color) {
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    bool painted = true;
+    std::vector<Uint32> pixels;
+    for (std::size_t level = 0; level < std::size(ShadedCells::kLevels); ++level) {
+        const int span = ShadedCells::Span(ShadedCells::kLevels[level]);
+        pixels.resize(bodyTexels_[level].size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const SDL_Color c =
+                ShadedCells::Compose(bodyTexels_[level][i], highlightTexels_[level][i], color);
+            pixels[i] = SDL_MapRGBA(format, c.r, c.g, c.b, c.a);
+        }
+        const SDL_Point at = ShadedCells::Origin(slot, static_cast<int>(level));
+        const SDL_Rect rect{cellsLeft_ + at.x, at.y, span, span};
+        painted = painted && SDL_UpdateTexture(texture_, &rect, pixels.data(), span * 4) == 0;
+    }
+    SDL_FreeFormat(format);
+    return painted;
+}
+
+bool DiscAtlas::Baked(Vec2 centre, float radius, SDL_Color color) {
+    // The same cell size the body quad would take.
+    const float diameter = 2 * radius;
+    int level = 0;
+    while (level + 1 < static_cast<int>(std::size(ShadedCells::kLevels)) &&
+           ShadedCells::kLevels[level] < diameter)
+        ++level;
+    const int size = ShadedCells::kLevels[level];
+    if (size < diameter) return false;
+    bool paint = false;
+    const std::uint32_t rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
+    const int slot = cells_.SlotFor(rgb, calls_, &paint);
+    if (slot < 0) return false;
+    if (paint && !Paint(slot, color)) {
+        cells_.Clear();  // nothing is known to be in the texture any more
+        return false;
+    }
+    // Texels map to pixels as on the body quad: the cell's centre on the disc's centre.
+    const float texel = 2 * radius / (size - 2.0f);
+    const SDL_Point at = ShadedCells::Origin(slot, level);
+    const float cu = float(cellsLeft_ + at.x + ShadedCells::Pad(size)) + size / 2.0f,
+                cv = float(at.y + ShadedCells::Pad(size)) + size / 2.0f;
+    // A triangle around the inked disc (half a cell and a texel, in texels): every texel it
+    // reads outside that is clear, so it draws what the cell would.
+    const float r = size / 2.0f + 1, side = std::sqrt(3.0f) * r;
+    const Vec2 corners[3] = {{0, -2 * r}, {side, r}, {-side, r}};
+    const SDL_Color white{255, 255, 255, 255};
+    const int first = static_cast<int>(vertices_.size());
+    for (const Vec2& k : corners)
+        vertices_.push_back({{centre.x + k.x * texel, centre.y + k.y * texel},
+                             white,
+                             {(cu + k.x) / float(width_), (cv + k.y) / float(height_)}});
+    indices_.insert(indices_.end(), {first, first + 1, first + 2});
+    return true;
+}
+
 void DiscAtlas::Add(Vec2 centre, float radius, DiscLook look, const Color& color) {
     if (radius <= 0 || color.a <= 0 || !Ready()) return;
     const SDL_Color c = ToSdlColor(color);
     switch (look) {
         case DiscLook::Shaded:
+            if (baking_ && c.a == 255 && Baked(centre, radius, c)) break;
             Quad(centre, radius, kBody, c);
             Quad(centre, radius, kHighlight, {255, 255, 255, c.a});
             break;
@@ -169,6 +244,7 @@ int DiscAtlas::Flush() {
                        indices_.data(), static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
+    ++calls_;
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/Math.hpp"
+#include "platform/render/ShadedCells.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 
 namespace engine {
@@ -13,7 +14,8 @@ namespace engine {
 /// highlight, a halo and a flat disc, each at a few sizes so that a quad is never shrunk more
 /// than twice (bilinear filtering keeps the edge one pixel soft). The shapes are white and
 /// take their colour from the vertices, so one texture serves every colour and all of a
-/// layer's discs go to SDL in a single call.
+/// layer's discs go to SDL in a single call. A small shaded disc of an opaque colour is one
+/// triangle over a cell of that colour with its highlight baked in (see ShadedCells).
 class DiscAtlas {
 public:
     explicit DiscAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -28,6 +30,9 @@ public:
     /// Draws what was collected in one call; returns the calls made (0 or 1). Without a
     /// texture (a renderer that cannot make one) nothing is drawn.
     int Flush();
+    /// Off: every shaded disc is a body quad and a highlight quad, as bigger or see-through
+    /// ones always are (tests compare the two).
+    void SetBaking(bool on) { baking_ = on; }
 
     /// Cell sizes in texels, smallest first.
     static constexpr int kLevels[] = {16, 32, 64, 128};
@@ -49,6 +54,8 @@ public:
 private:
     bool Ready();
     void Quad(Vec2 centre, float radius, Part part, SDL_Color color);
+    bool Baked(Vec2 centre, float radius, SDL_Color color);
+    bool Paint(int slot, SDL_Color color);
 
     Box highlight_[std::size(kLevels)] = {};  // InkBox of the highlight at each level
 
@@ -58,6 +65,14 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+
+    ShadedCells cells_;
+    bool baking_ = true;
+    long calls_ = 0;     // draw calls made, so that a slot in the call being built is kept
+    int cellsLeft_ = 0;  // where the shaded cells start in the texture
+    // The body's and highlight's texels over each shaded cell with its border, row by row.
+    std::vector<SDL_Color> bodyTexels_[std::size(ShadedCells::kLevels)],
+        highlightTexels_[std::size(ShadedCells::kLevels)];
 };
 
 }  // namespace engine

@@ -39,8 +39,8 @@ struct RenderStats {
 
 /// Draws a scene's world and user interface with SDL. Shapes are batched into one geometry call
 /// per layer, a layer being the run of shapes between two texts in drawing order; world circles
-/// (pins, balls, glows) are textured quads from the disc atlas, one call per run of them, so a
-/// crowd of balls costs four vertices a ball. Texts are rendered at output pixel size onto
+/// (pins, balls, glows) are textured quads from the disc atlas, one call per run of them, and a
+/// small ball or pin one triangle (see ShadedCells). Texts are rendered at output pixel size onto
 /// shared atlas pages and drawn as textured quads: a run of texts on one page (shadows
 /// included) is one call.
 ///

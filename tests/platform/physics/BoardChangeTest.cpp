@@ -1,6 +1,7 @@
 // A ball is placed in a world built from the board as it is at that step. The board is read
-// into buffers kept from one placing to the next, with the place and scale of a run of sibling
-// pins worked out once: these tests catch a board read that kept something from before.
+// into buffers kept from one placing to the next, from a list of its colliders kept while the
+// hierarchy above them stays, with the place and scale of a run of sibling pins worked out once:
+// these tests catch a board read that kept something from before.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,6 +128,52 @@ TEST(BoardChange, EachBallIsPlacedInAWorldOfTheBoardAsItStandsThen) {
          },
          true},
         {"a pin added", [](Board& b) { b.Pin("A3", b.rowA, 1.5f); }, true},
+        {"a post added outside the board's hierarchy",
+         [](Board& b) {
+             GameObject& post = b.scene.CreateObject("Post");
+             post.localPosition = {1, -1, 0};
+             b.colliders.push_back(&post.AddComponent<Collider2D>());
+         },
+         true},
+        {"the wall's collider destroyed",
+         [](Board& b) {
+             Collider2D* wall = b.wall->GetComponent<Collider2D>();
+             std::erase(b.colliders, wall);
+             b.scene.DestroyComponent(*wall);
+         },
+         true},
+        {"a pin given a body (it falls: no longer board)",
+         [](Board& b) {
+             std::erase(b.colliders, b.pinB1->GetComponent<Collider2D>());
+             b.pinB1->AddComponent<engine::Rigidbody2D>();
+         },
+         true},
+        {"a falling stone that loses its body (it stays: board)",
+         [](Board& b) {
+             GameObject& stone = b.scene.CreateObject("Stone");  // a hierarchy of its own
+             stone.localPosition = {0.2f, 3, 0};
+             auto& body = stone.AddComponent<engine::Rigidbody2D>();
+             Collider2D& c = stone.AddComponent<Collider2D>();
+             b.scene.Frame(0.02f);  // placed as a ball: the board does not change
+             c.radius = 0.2f;
+             b.scene.DestroyComponent(body);
+             b.colliders.push_back(&c);
+         },
+         true},
+        {"the whole board put under a switched-off object",
+         [](Board& b) {
+             GameObject& away = b.scene.CreateObject("Away");
+             away.SetActive(false);
+             b.root->SetParent(&away, false);
+         },
+         true},
+        {"the whole board put under another object",
+         [](Board& b) {
+             GameObject& holder = b.scene.CreateObject("Holder");
+             holder.localPosition = {0, -0.5f, 0};
+             b.root->SetParent(&holder, false);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
