@@ -24,9 +24,11 @@ TEST(WalletSave, EveryOutsideLookAtTheBalanceFindsItOnDisk) {
         std::function<void(MoneyManager&)> look;
     } cases[] = {
         {"the balance", [](MoneyManager& w) { EXPECT_EQ(w.GetMoney(), BigInt(9996)); }},
-        {"the formatted balance", [](MoneyManager& w) { EXPECT_FALSE(w.GetFormattedMoney().empty()); }},
+        {"the formatted balance",
+         [](MoneyManager& w) { EXPECT_FALSE(w.GetFormattedMoney().empty()); }},
         {"a frame about to be drawn", [](MoneyManager&) { SettingsStore::WaitForShared(); }},
-        {"the unsaved notice", [](MoneyManager&) { EXPECT_FALSE(SettingsStore::Shared().SavesFailing()); }},
+        {"the unsaved notice",
+         [](MoneyManager&) { EXPECT_FALSE(SettingsStore::Shared().SavesFailing()); }},
         {"an explicit save", [](MoneyManager&) { EXPECT_TRUE(SettingsStore::Shared().Save()); }},
         {"closing the store", [](MoneyManager&) { SettingsStore::CloseShared(); }},
         {"opening another", [&other](MoneyManager&) { SettingsStore::OpenAt(other); }},
