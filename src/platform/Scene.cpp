@@ -71,8 +71,9 @@ void Scene::Register(Component& component) {
     if (component.callbacks_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&component);
     if (component.callbacks_ & Component::kLateUpdate) lateUpdaters_.push_back(&component);
     // The physics keeps its own lists, so that placing a ball never searches the scene.
-    if (auto* collider = dynamic_cast<Collider2D*>(&component)) physics_->AddCollider(*collider);
-    if (dynamic_cast<Rigidbody2D*>(&component)) ++component.owner_->bodies_;
+    // Found by their type tags, not a cast: every component of every new ball comes through here.
+    if (auto* collider = ComponentAs<Collider2D>(&component)) physics_->AddCollider(*collider);
+    if (ComponentAs<Rigidbody2D>(&component)) ++component.owner_->bodies_;
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
@@ -130,7 +131,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::DestroyComponent(Component& component) {
     if (component.destroyed_) return;
     component.StopAllCoroutines();
-    if (dynamic_cast<Rigidbody2D*>(&component)) {
+    if (ComponentAs<Rigidbody2D>(&component)) {
         --component.owner_->bodies_;
         physics_->BodyRemoved();
     }

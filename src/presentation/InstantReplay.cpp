@@ -45,23 +45,21 @@ const std::vector<int>& InstantReplay::SlotsOfShapes(
     ShapeSlots& kept = shapeSlots_;
     const std::vector<XButton*> none;
     const std::vector<XButton*>& slots = row ? row->xButtons : none;
-    bool same = kept.colliders.size() == colliders.size() &&
-                std::equal(colliders.begin(), colliders.end(), kept.colliders.begin()) &&
-                std::equal(slots.begin(), slots.end(), kept.row.begin(), kept.row.end());
-    for (std::size_t i = 0; same && i < colliders.size(); ++i)
-        same = !colliders[i] || colliders[i]->gameObject().SubtreeVersion() == kept.versions[i];
+    // A slot added to or taken from a collider's object changes the board list's version: the
+    // kept answer holds without a look at each collider.
+    const uint64_t version = scene().Physics().BoardListVersion();
+    const bool same = kept.boardVersion == version && kept.colliders.size() == colliders.size() &&
+                      std::equal(colliders.begin(), colliders.end(), kept.colliders.begin()) &&
+                      std::equal(slots.begin(), slots.end(), kept.row.begin(), kept.row.end());
     if (same) return kept.slotOfShape;
     kept.colliders.assign(colliders.begin(), colliders.end());
     kept.row.assign(slots.begin(), slots.end());
-    kept.versions.clear();
+    kept.boardVersion = version;
     kept.slotOfShape.clear();
-    kept.versions.reserve(colliders.size());
     kept.slotOfShape.reserve(colliders.size());
-    for (const engine::Collider2D* collider : colliders) {
-        kept.versions.push_back(collider ? collider->gameObject().SubtreeVersion() : 0);
+    for (const engine::Collider2D* collider : colliders)
         kept.slotOfShape.push_back(
             collider ? PlaceInRow(row, collider->gameObject().GetComponent<XButton>()) : -1);
-    }
     return kept.slotOfShape;
 }
 

@@ -113,7 +113,7 @@ private:
     /// a storm lands many balls a frame on one board, and each lookup tries every component.
     struct ShapeSlots {
         std::vector<const engine::Collider2D*> colliders;
-        std::vector<uint64_t> versions;  // each collider's object's subtree version
+        uint64_t boardVersion = 0;  // the physics' BoardListVersion then
         std::vector<const XButton*> row;
         std::vector<int> slotOfShape;
     };

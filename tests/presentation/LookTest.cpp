@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/XButton.hpp"
 #include "core/XButtonController.hpp"
@@ -250,6 +252,45 @@ TEST(PinFlashes, AHitPinLightsAndFadesBackAndReducedMotionKeepsItStill) {
     EXPECT_EQ(pin.color.b, rest.b);
     Presentation::MotionSetting::SetReduced(false);
     EXPECT_FALSE(Presentation::MotionSetting::Reduced());
+}
+
+TEST(ReducedMotion, EveryChangeOfTheStoreIsSeenAtTheNextAsk) {
+    // The choice is asked at every pin hit and kept between changes of the store.
+    testing_support::TempDataDir data;
+    using Presentation::MotionSetting;
+    auto store = []() -> engine::SettingsStore& { return engine::SettingsStore::Shared(); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool reduced;
+    };
+    const std::vector<Case> cases = {
+        {"the settings screen's switch on", [] { MotionSetting::SetReduced(true); }, true},
+        {"written to the store", [&] { store().SetInt(MotionSetting::Key, 0); }, false},
+        {"written again", [&] { store().SetInt(MotionSetting::Key, 1); }, true},
+        {"removed (the default)", [&] { store().Remove(MotionSetting::Key); }, false},
+        {"not a number (kept aside, the default)",
+         [&] {
+             store().SetInt(MotionSetting::Key, 1);
+             ASSERT_TRUE(MotionSetting::Reduced());
+             store().SetString(MotionSetting::Key, "yes");
+         },
+         false},
+        {"saved on, then the game restarted",
+         [&] {
+             MotionSetting::SetReduced(true);
+             data.ReopenStore();
+         },
+         true},
+        {"another store, with nothing stored",
+         [&] { engine::SettingsStore::OpenAt(data.path / "other.db"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(MotionSetting::Reduced(), c.reduced);
+        EXPECT_EQ(MotionSetting::Reduced(), c.reduced);  // the kept answer
+    }
 }
 
 TEST(SoundManager, PinTicksAreCappedPerFrameAndFollowTheSoundSwitch) {

@@ -176,6 +176,12 @@ void PhysicsSystem::ListBoard() const {
         boardObjects_.push_back(&collider->gameObject());
     }
     listed_ = true;
+    listedAt_ = scene_.HierarchyVersion();
+}
+
+uint64_t PhysicsSystem::BoardListVersion() const {
+    if (!ListStillHolds()) ListBoard();
+    return listedAt_;
 }
 
 void PhysicsSystem::CollectInto(std::vector<StaticShape>& board,

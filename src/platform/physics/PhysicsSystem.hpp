@@ -55,6 +55,11 @@ public:
     const std::vector<StaticShape>* BoardOf(const Rigidbody2D& body) const;
     const std::vector<Collider2D*>* CollidersOf(const Rigidbody2D& body) const;
 
+    /// Changes whenever which colliders make up the board may have changed, or anything else in
+    /// the hierarchies they live in (an object switched, a component added or gone; not a move):
+    /// a reader that keeps what it found on the board's colliders knows when to look again.
+    uint64_t BoardListVersion() const;
+
     int WorldCount() const { return static_cast<int>(worlds_.size()); }
     int BallCount() const;
 
@@ -117,6 +122,7 @@ private:
     mutable std::vector<Top> tops_;
     mutable std::vector<Collider2D*> added_;  // since the list was made
     mutable bool listed_ = false;
+    mutable uint64_t listedAt_ = 0;  // the scene's hierarchy version then
     // The board as the last placed balls saw it, and its colliders (by shape id).
     std::vector<StaticShape> board_;
     std::vector<Collider2D*> boardColliders_;

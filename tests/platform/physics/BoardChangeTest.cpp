@@ -196,4 +196,35 @@ TEST(BoardChange, EachBallIsPlacedInAWorldOfTheBoardAsItStandsThen) {
     }
 }
 
+// What a reader keeps about the board's colliders (the slot of each shape, for the replay) holds
+// while the board list's version stays: every change to the hierarchies of the board moves it.
+TEST(BoardChange, TheBoardListVersionMovesWithEveryChangeAboveTheBoardsColliders) {
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> change;
+        bool moves;
+    };
+    struct Tag : engine::ComponentBase<Tag> {};
+    const std::vector<Case> cases = {
+        {"nothing", [](Board&) {}, false},
+        {"a ball dropped", [](Board& b) { b.Drop(); }, false},
+        {"a component added to a pin", [](Board& b) { b.pinA2->AddComponent<Tag>(); }, true},
+        {"a component of a pin destroyed",
+         [](Board& b) { b.scene.DestroyComponent(*b.pinA1->GetComponent<Tag>()); }, true},
+        {"a pin switched off", [](Board& b) { b.pinB1->SetActive(false); }, true},
+        {"a pin moved to the other row", [](Board& b) { b.pinA1->SetParent(b.rowB, false); }, true},
+        {"a post added outside the board's hierarchy",
+         [](Board& b) { b.scene.CreateObject("Post").AddComponent<Collider2D>(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board;
+        board.pinA1->AddComponent<Tag>();
+        board.Drop();
+        const uint64_t before = board.scene.Physics().BoardListVersion();
+        c.change(board);
+        EXPECT_EQ(board.scene.Physics().BoardListVersion() != before, c.moves);
+    }
+}
+
 }  // namespace
