@@ -135,8 +135,9 @@ TEST_F(ShadedCellsDraw, CrowdsOfManyColoursDrawAsTheTwoQuadsDo) {
     storm.reserve(60);
     const Color few[] = {{0.2f, 0.85f, 0.35f, 1}, {1, 0.8f, 0.1f, 1}, {0.9f, 0.2f, 0.2f, 1}};
     for (int i = 0; i < 60; ++i)
-        storm.push_back(
-            {{10 + float(i * 37 % 76), 10 + float(i * 53 % 77) + 0.37f}, 4.33f, few[i % 3]});
+        storm.push_back({{10 + float(i * 37 % 76), 10 + float(i * 53 % 77) + 0.37f},
+                         4.33f,
+                         few[i % 3]});
     SCOPED_TRACE("overlapping balls");
     ExpectSamePixels(storm, 25);
 }
