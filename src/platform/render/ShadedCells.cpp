@@ -44,20 +44,21 @@ int ShadedCells::SlotFor(std::uint32_t rgb, long call, bool* paint) {
         slots_[last_].used = call;
         return last_;
     }
-    int oldest = -1;
+    int free = -1;
     for (int i = 0; i < kSlots; ++i) {
         Slot& slot = slots_[i];
         if (slot.used >= 0 && slot.rgb == rgb) {
             slot.used = call;
             return last_ = i;
         }
-        // A slot this call already drew from keeps its colour: its vertices are not sent yet.
-        if (slot.used < call && (oldest < 0 || slot.used < slots_[oldest].used)) oldest = i;
+        // An empty slot first, else the one unused the longest, if long enough.
+        const bool open = slot.used < 0 || slot.used + kStale < call;
+        if (open && (free < 0 || slot.used < slots_[free].used)) free = i;
     }
-    if (oldest < 0) return -1;
-    slots_[oldest] = {rgb, call};
+    if (free < 0) return -1;
+    slots_[free] = {rgb, call};
     *paint = true;
-    return last_ = oldest;
+    return last_ = free;
 }
 
 }  // namespace engine

@@ -33,12 +33,20 @@ public:
     /// would blend onto the board: one colour and alpha (straight, not premultiplied).
     static SDL_Color Compose(SDL_Color body, SDL_Color highlight, SDL_Color tint);
 
+    /// Draw calls a slot's colour must go unused before another colour takes its cell: a
+    /// flashing pin has another colour every frame, and repainting a cell the frame still
+    /// reads makes software GL finish everything drawn so far first.
+    static constexpr long kStale = 600;
+
     /// The slot of colour `rgb` for a draw call numbered `call`; `paint` is set when the
-    /// slot was given to this colour now and needs its texels. -1 when every slot holds a
-    /// colour this call already uses. Slots are reused least recently used first.
+    /// slot was given to this colour now and needs its texels. -1 (draw it the two-quad way)
+    /// when no slot is empty or stale.
     int SlotFor(std::uint32_t rgb, long call, bool* paint);
     /// Forgets every colour (the texture was made anew).
-    void Clear() { slots_ = {}; }
+    void Clear() {
+        slots_ = {};
+        last_ = -1;
+    }
 
 private:
     struct Slot {

@@ -1,7 +1,9 @@
 // A small shaded disc of an opaque colour is one triangle over a cell with its colour and
 // highlight baked in: it must give the pixels of the body quad and highlight quad it replaces
 // (to rounding), at any size it is used for, between pixels, in any colour, and still when a
-// draw call holds more colours than there are cells or the colours change between calls.
+// draw call holds more colours than there are cells or the colours change between calls. A
+// cell goes to another colour only once its own has gone unused a while, so that a flashing
+// pin does not repaint cells frame after frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,14 +132,15 @@ TEST_F(ShadedCellsDraw, CrowdsOfManyColoursDrawAsTheTwoQuadsDo) {
         SCOPED_TRACE("a call a disc");
         ExpectSamePixels(crowd, 1);
     }
-    // Overlapping balls of a few colours, as in a storm.
+    // Overlapping balls of a few colours, as in a storm (on an atlas of its own: the crowd
+    // above holds every cell).
+    atlas.emplace(renderer);
     std::vector<Disc> storm;
     storm.reserve(60);
     const Color few[] = {{0.2f, 0.85f, 0.35f, 1}, {1, 0.8f, 0.1f, 1}, {0.9f, 0.2f, 0.2f, 1}};
     for (int i = 0; i < 60; ++i)
-        storm.push_back({{10 + float(i * 37 % 76), 10 + float(i * 53 % 77) + 0.37f},
-                         4.33f,
-                         few[i % 3]});
+        storm.push_back(
+            {{10 + float(i * 37 % 76), 10 + float(i * 53 % 77) + 0.37f}, 4.33f, few[i % 3]});
     SCOPED_TRACE("overlapping balls");
     ExpectSamePixels(storm, 25);
 }
@@ -162,6 +165,24 @@ TEST_F(ShadedCellsDraw, OnlySmallOpaqueDiscsAreOneTriangle) {
     ExpectSamePixels(
         {{{40, 40}, 20.0f, {0.9f, 0.2f, 0.2f, 1}}, {{60, 60}, 4.33f, {0.9f, 0.2f, 0.2f, 0.5f}}},
         1000, false);
+}
+
+TEST_F(ShadedCellsDraw, ANewColourTakesACellOnlyOnceAnotherHasGoneUnusedAWhile) {
+    auto ball = [](int colour) { return Color{0.2f + 0.03f * float(colour), 0.5f, 0.8f, 1}; };
+    auto vertices = [&](int colour) {
+        atlas->Add({30, 30}, 4.33f, DiscLook::Shaded, ball(colour));
+        const std::size_t n = atlas->VertexCount();
+        atlas->Flush();
+        return n;
+    };
+    for (int colour = 0; colour < ShadedCells::kSlots; ++colour)
+        ASSERT_EQ(vertices(colour), 3u) << "an empty cell for colour " << colour;
+    EXPECT_EQ(vertices(ShadedCells::kSlots), 8u) << "every cell in use lately";
+    // Colour 0 stays in use; the others go stale.
+    for (long call = 0; call < ShadedCells::kStale; ++call) vertices(0);
+    EXPECT_EQ(vertices(ShadedCells::kSlots), 3u) << "a stale cell taken";
+    EXPECT_EQ(vertices(0), 3u) << "the colour in use kept its cell";
+    ExpectSamePixels({{{30, 30}, 4.33f, ball(ShadedCells::kSlots)}, {{60, 50}, 4.33f, ball(0)}});
 }
 
 }  // namespace
