@@ -30,5 +30,6 @@ private:
     // The bet and balance last looked at, and what halving and doubling would do with them:
     // most frames neither has changed.
     BigInt shownBet_, shownBalance_;
+    BigInt halved_, doubled_;  // what a press would make of shownBet_, before the balance
     bool halvingChanges_ = false, doublingChanges_ = false, shownOnce_ = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioMixer.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "presentation/AutoDropToggle.hpp"
 #include "presentation/BetButtonLooks.hpp"
@@ -105,6 +106,44 @@ TEST(BetButtonLooks, HalvingAndDoublingAreShownUsableOnlyWhereTheyChangeTheBet) 
             << c.bet << "/" << c.balance;
         EXPECT_EQ(BetButtonLooks::DoublingChanges(c.bet, c.balance), c.doubles)
             << c.bet << "/" << c.balance;
+    }
+}
+
+TEST(BetButtonLooks, EachFrameShowsWhatThePressesWouldDoWithTheBetAndBalanceOfThatFrame) {
+    engine::Scene scene;
+    auto button = [&](const char* name) {
+        auto& object = scene.CreateObject(name);
+        auto& b = object.AddComponent<engine::Button>();
+        b.targetGraphic = &object.AddComponent<engine::Image>();
+        return &b;
+    };
+    engine::Sprite usable, idle;
+    usable.name = "usable";
+    idle.name = "idle";
+    BigInt bet = 100, balance = 10000;
+    auto& looks = scene.CreateObject("Looks").AddComponent<BetButtonLooks>();
+    looks.halve = button("Halve");
+    looks.doubler = button("Double");
+    looks.usable = &usable;
+    looks.idle = &idle;
+    looks.bet = [&] { return bet; };
+    looks.balance = [&] { return balance; };
+    struct Step {
+        int bet, balance;
+        bool halves, doubles;
+    } steps[] = {
+        {100, 10000, true, true}, {100, 100, true, false}, {100, 150, true, true},
+        {50, 150, false, true},   {200, 150, true, true},  {200, 30, true, true},
+        {30, 30, false, false},   {60, 30, true, true},    {60, 100000, true, true},
+    };
+    for (const Step& s : steps) {
+        bet = s.bet;
+        balance = s.balance;
+        scene.RunFrames(1);
+        EXPECT_EQ(looks.halve->targetGraphic->sprite, s.halves ? &usable : &idle)
+            << s.bet << "/" << s.balance;
+        EXPECT_EQ(looks.doubler->targetGraphic->sprite, s.doubles ? &usable : &idle)
+            << s.bet << "/" << s.balance;
     }
 }
 
