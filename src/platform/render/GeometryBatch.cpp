@@ -224,15 +224,30 @@ void GeometryBatch::AddLine(Vec2 from, Vec2 to, float width, const Color& color)
     AddPolygon(quad, color);
 }
 
-void GeometryBatch::AddVignette(Vec2 centre, Vec2 radii, Vec2 output, const Color& color) {
-    if (color.a <= 0 || output.x <= 0 || output.y <= 0) return;
-    const SDL_Color dark = ToSdlColor(color), clear = Transparent(dark);
+void GeometryBatch::AddBackdrop(Vec2 output, SDL_Color top, SDL_Color bottom, Vec2 centre,
+                                Vec2 radii, SDL_Color vignette) {
+    if (output.x <= 0 || output.y <= 0) return;
+    // The gradient's colour at a height, with the vignette's share `dark` (0..1) over it: the
+    // same sums the blending of a vignette band over a gradient quad makes at each vertex.
+    const float alpha = float(vignette.a) / 255;
+    auto shade = [&](Vec2 p, float dark) {
+        const float t = p.y / output.y;
+        auto channel = [&](Uint8 a, Uint8 b, Uint8 v) {
+            const float g = float(a) + (float(b) - float(a)) * t;
+            return static_cast<Uint8>(
+                std::lround(std::clamp(g + (float(v) - g) * dark, 0.f, 255.f)));
+        };
+        return SDL_Color{channel(top.r, bottom.r, vignette.r), channel(top.g, bottom.g, vignette.g),
+                         channel(top.b, bottom.b, vignette.b), 255};
+    };
     constexpr int kSteps = 48;
+    const int hub = Vertex(centre, shade(centre, 0));
     const int first = static_cast<int>(vertices_.size());
     for (int i = 0; i < kSteps; ++i) {
         const float a = kTwoPi * i / kSteps;
         const Vec2 dir{std::cos(a), std::sin(a)};
-        Vertex({centre.x + dir.x * radii.x, centre.y + dir.y * radii.y}, clear);
+        const Vec2 in{centre.x + dir.x * radii.x, centre.y + dir.y * radii.y};
+        Vertex(in, shade(in, 0));
         // Out along the same ray to the area's border (a box around it, so corners are reached).
         const float tx = std::fabs(dir.x) > 1e-6f
                              ? (dir.x > 0 ? output.x - centre.x : centre.x) / std::fabs(dir.x)
@@ -241,17 +256,18 @@ void GeometryBatch::AddVignette(Vec2 centre, Vec2 radii, Vec2 output, const Colo
                              ? (dir.y > 0 ? output.y - centre.y : centre.y) / std::fabs(dir.y)
                              : 1e9f;
         const float t = std::min(tx, ty) * 1.02f;
-        Vertex({centre.x + dir.x * t, centre.y + dir.y * t}, dark);
+        const Vec2 out{centre.x + dir.x * t, centre.y + dir.y * t};
+        Vertex(out, shade(out, alpha));
     }
     for (int i = 0; i < kSteps; ++i) {
         const int in0 = first + 2 * i, out0 = in0 + 1;
         const int in1 = first + 2 * ((i + 1) % kSteps), out1 = in1 + 1;
-        indices_.insert(indices_.end(), {in0, out0, out1, in0, out1, in1});
+        indices_.insert(indices_.end(), {hub, in0, in1, in0, out0, out1, in0, out1, in1});
     }
     // The four corners lie beyond the ring's outer points between rays: cover them.
     const Vec2 corners[4] = {{0, 0}, {output.x, 0}, {output.x, output.y}, {0, output.y}};
     for (const Vec2& c : corners) {
-        const int k = Vertex(c, dark);
+        const int k = Vertex(c, shade(c, alpha));
         // The nearest outer ring point on either side of the corner's direction.
         const float a = std::atan2(c.y - centre.y, c.x - centre.x);
         int i = static_cast<int>(std::floor((a < 0 ? a + kTwoPi : a) / kTwoPi * kSteps)) % kSteps;
@@ -325,10 +341,10 @@ void GeometryBatch::Append(const GeometryBatch& other) {
     textured_ = textured_ || other.textured_;
 }
 
-int GeometryBatch::Flush(SDL_Renderer* renderer) {
+int GeometryBatch::Flush(SDL_Renderer* renderer, SDL_BlendMode blend) {
     if (indices_.empty()) return 0;
     // Untextured geometry uses the draw blend mode, and that starts as "none".
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, blend);
     SDL_RenderGeometry(renderer, textured_ ? corners_->Texture() : nullptr, vertices_.data(),
                        static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));

@@ -31,9 +31,13 @@ public:
     void AddPie(Vec2 centre, float radius, float from, float to, const Color& color);
     /// A polygon seen from its centroid (convex or star-shaped), either winding.
     void AddPolygon(std::span<const Vec2> outline, const Color& color);
-    /// Darkening of an `output`-sized area towards its edges: clear inside the ellipse of
-    /// `radii` around `centre`, `color` at the area's border.
-    void AddVignette(Vec2 centre, Vec2 radii, Vec2 output, const Color& color);
+    /// An opaque `output`-sized backdrop: a vertical gradient from `top` to `bottom`, darkened
+    /// towards the edges by `vignette` (none inside the ellipse of `radii` around `centre`, its
+    /// alpha at the area's border). One layer, the vignette mixed into the vertex colours,
+    /// for software GL shades every pixel of the window once instead of the vignette's band twice.
+    /// Draw it with Flush(renderer, SDL_BLENDMODE_NONE).
+    void AddBackdrop(Vec2 output, SDL_Color top, SDL_Color bottom, Vec2 centre, Vec2 radii,
+                     SDL_Color vignette);
     /// A thick line segment with flat ends.
     void AddLine(Vec2 from, Vec2 to, float width, const Color& color);
 
@@ -49,9 +53,9 @@ public:
     SDL_Texture* Texture() const { return textured_ ? corners_->Texture() : nullptr; }
     /// Adds what `other` holds after what this batch holds (both with the same corners).
     void Append(const GeometryBatch& other);
-    /// Draws everything collected with alpha blending in one call and empties the batch.
-    /// Returns the number of SDL draw calls made (0 or 1).
-    int Flush(SDL_Renderer* renderer);
+    /// Draws everything collected with alpha blending (or `blend`) in one call and empties the
+    /// batch. Returns the number of SDL draw calls made (0 or 1).
+    int Flush(SDL_Renderer* renderer, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
     void Clear();
 
     /// Points on a circle for a chord error under half a pixel (the fade hides the facets, and

@@ -171,19 +171,22 @@ void SceneRenderer::DrawBackdrop(const Camera* camera) {
     if (w <= 0 || h <= 0) return;
     SDL_Color t = ToSdlColor(top), b = ToSdlColor(bottom);
     t.a = b.a = 255;
+    if (camera && camera->vignette.a > 0) {
+        batch_.AddBackdrop({w, h}, t, b,
+                           {view_.offsetX + view_.CanvasPixelWidth() / 2,
+                            view_.offsetY + view_.CanvasPixelHeight() / 2},
+                           {view_.CanvasPixelWidth() * 0.5f, view_.CanvasPixelHeight() * 0.42f},
+                           ToSdlColor(camera->vignette));
+        stats_.vertices += batch_.VertexCount();
+        stats_.drawCalls += batch_.Flush(renderer_, SDL_BLENDMODE_NONE);
+        return;
+    }
     const SDL_Vertex quad[4] = {
         {{0, 0}, t, {0, 0}}, {{w, 0}, t, {0, 0}}, {{w, h}, b, {0, 0}}, {{0, h}, b, {0, 0}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
     ++stats_.drawCalls;
-    if (camera && camera->vignette.a > 0) {
-        batch_.AddVignette({view_.offsetX + view_.CanvasPixelWidth() / 2,
-                            view_.offsetY + view_.CanvasPixelHeight() / 2},
-                           {view_.CanvasPixelWidth() * 0.5f, view_.CanvasPixelHeight() * 0.42f},
-                           {w, h}, camera->vignette);
-        FlushShapes();
-    }
 }
 
 void SceneRenderer::Draw(const Scene& scene, const CanvasView& view) {
