@@ -333,7 +333,7 @@ void Builder::BuildUnsavedNotice(const json& spec) {
     banner.SetActive(false);
     auto& notice = holder.AddComponent<UnsavedNotice>();
     notice.banner = &banner;
-    notice.savesFailing = [] { return engine::SettingsStore::Shared().SavesFailing(); };
+    notice.savesFailing = [] { return engine::SettingsStore::Shared().SavesFailingSoFar(); };
     built_.unsaved = &notice;
 }
 

@@ -672,6 +672,10 @@ void SettingsStore::Set(std::string_view key, Value value) {
 
 bool SettingsStore::SavesFailing() const {
     WaitForSaves();
+    return SavesFailingSoFar();
+}
+
+bool SettingsStore::SavesFailingSoFar() const {
     std::lock_guard lock(mutex_);
     return failedSaves_ > 0 || db_ == nullptr || readOnly_;  // the latter from the start
 }

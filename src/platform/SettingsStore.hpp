@@ -105,6 +105,10 @@ public:
     /// can only be read or did not open: while it holds, progress is not being kept, and the
     /// game keeps saying so on screen. Waits for the saves in flight.
     bool SavesFailing() const;
+    /// SavesFailing() as far as is known now, without waiting: a save still in flight counts
+    /// from when it ends. For what is checked every frame (the on-screen notice), which a wait
+    /// would hold up at every drop; it is at most a frame behind.
+    bool SavesFailingSoFar() const;
     /// Changes not yet saved; waits for the saves in flight.
     int PendingCount() const;
     /// True when `key` holds a change (a write or a removal) not yet saved; waits for the saves

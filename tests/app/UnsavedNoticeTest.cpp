@@ -60,7 +60,10 @@ TEST_F(Unsaved, TheBannerStaysWhileSavesFailAndGoesWhenOneSucceeds) {
 
     ASSERT_TRUE(game.dropButton->Press());  // the wallet saves the bet taken
     scene.RunFrames(1);
+    // The save is written while the game plays on: the banner comes up in the first frame
+    // after it has failed, never more than a frame late.
     ASSERT_TRUE(engine::SettingsStore::Shared().SavesFailing());
+    scene.RunFrames(1);
     EXPECT_TRUE(Shown()) << "a failed save is not said on screen";
     EXPECT_EQ(Said(), testing_support::UiFile("screens")["unsaved"]["text"]["text"]);
     for (int second = 0; second < 15; ++second) {  // the ball lands and its save fails too
@@ -72,6 +75,7 @@ TEST_F(Unsaved, TheBannerStaysWhileSavesFailAndGoesWhenOneSucceeds) {
     ASSERT_TRUE(game.dropButton->Press());
     scene.RunFrames(1);
     EXPECT_FALSE(engine::SettingsStore::Shared().SavesFailing());
+    scene.RunFrames(1);
     EXPECT_FALSE(Shown()) << "the banner outlives a save that succeeded";
     const std::string kept = game.wallet->GetMoney().ToString();
     data.ReopenStore();
