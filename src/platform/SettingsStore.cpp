@@ -704,6 +704,9 @@ void SettingsStore::WaitForSaves() const {
     const uint64_t target = handedOver_;
     auto* self = const_cast<SettingsStore*>(this);  // a commit taken up here changes the store
     while (settled_ < target) {
+        // Taken before the lock is let go below: a commit that ends meanwhile has moved it, and
+        // the wait then returns at once instead of waiting for a commit that has already ended.
+        const uint64_t seen = settled_;
         if (!queued_.empty()) {
             // The writer has not taken the changes up yet (on a busy machine it may wait for a
             // core): this thread commits them rather than wait for it. A commit that runs is
@@ -714,7 +717,6 @@ void SettingsStore::WaitForSaves() const {
             lock.lock();
             if (commit.owns_lock()) continue;
         }
-        const uint64_t seen = settled_;
         done_.wait(lock, [&] { return settled_ != seen; });
     }
 }
