@@ -294,7 +294,7 @@ TEST(PinFlashes, AHitPinLightsAndFadesBackAndReducedMotionKeepsItStill) {
 }
 
 TEST(ReducedMotion, EveryChangeOfTheStoreIsSeenAtTheNextAsk) {
-    // The choice is asked at every pin hit and kept between changes of the store.
+    // The choice is asked at every pin hit: each change of the store shows at the next ask.
     testing_support::TempDataDir data;
     using Presentation::MotionSetting;
     auto store = []() -> engine::SettingsStore& { return engine::SettingsStore::Shared(); };
